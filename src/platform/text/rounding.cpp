@@ -1,0 +1,27 @@
+#include "platform/text/rounding.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+
+namespace kalvera::text {
+
+double roundHalfAway(double value, int decimals) {
+    if (!std::isfinite(value)) return value;
+    // The shortest text that reads back as the same double is the decimal value the user typed or the
+    // arithmetic meant; rounding that text avoids binary artefacts like 2.675 -> 2.67.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    double exact = std::strtod(buf, nullptr);
+    double scale = std::pow(10.0, decimals);
+    double scaled = exact * scale;
+    double r = std::round(scaled);  // std::round is half away from zero
+    // Guard against scaled values such as 267.49999999999997 that stand for 267.5.
+    double diff = std::fabs(scaled - std::trunc(scaled));
+    if (std::fabs(diff - 0.5) < 1e-9 * std::max(1.0, std::fabs(scaled)))
+        r = std::trunc(scaled) + (scaled < 0 ? -1.0 : 1.0);
+    return r / scale;
+}
+
+}  // namespace kalvera::text
