@@ -11,11 +11,11 @@ deps:
 
 build-test: deps
 	@cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Debug -DKALVERA_SANITIZE=ON >/dev/null
-	@cmake --build $(BUILD_TEST) -j $(JOBS)
+	@cmake --build $(BUILD_TEST) -j $(JOBS) -- --no-print-directory
 
 build-release: deps
 	@cmake -S . -B $(BUILD_REL) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(BUILD_REL) -j $(JOBS)
+	@cmake --build $(BUILD_REL) -j $(JOBS) -- --no-print-directory
 
 test: build-test
 	@cd $(BUILD_TEST) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
@@ -27,7 +27,7 @@ run: build-release
 bench:
 	@scripts/install-deps.sh --bench
 	@cmake -S . -B $(BUILD_REL) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVERA_BENCH=ON >/dev/null
-	@cmake --build $(BUILD_REL) -j $(JOBS)
+	@cmake --build $(BUILD_REL) -j $(JOBS) -- --no-print-directory
 	@for b in $(BUILD_REL)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
 
 format:

@@ -1,0 +1,59 @@
+#pragma once
+// Errors are values: every platform operation answers with a Status, or a Result carrying a value.
+// The error numbers are the ones the application's error handler decides on.
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace kalvera {
+
+namespace err {
+inline constexpr int None = 0;
+inline constexpr int FileNotFound = 1;
+inline constexpr int FileInUse = 3;               // file is in use (opening refused)
+inline constexpr int AliasNotFound = 13;
+inline constexpr int InvalidValue = 11;           // wrong type or out of range
+inline constexpr int FieldNotFound = 47;          // unknown field name
+inline constexpr int RecordLocked = 109;          // record is locked by another user
+inline constexpr int Syntax = 10;                 // malformed condition or expression
+inline constexpr int UpdateConflict = 1585;       // row changed by another user since it was buffered
+inline constexpr int MissingIndexTag = 1683;
+inline constexpr int FileAccessDenied = 1705;
+inline constexpr int ExclusiveElsewhere = 2005;   // a file needed exclusively is in use by another user
+inline constexpr int Io = 1104;                   // reading or writing a file failed
+}  // namespace err
+
+struct Status {
+    int number = err::None;
+    std::string message;
+
+    static Status ok() { return {}; }
+    static Status fail(int number, std::string message) { return {number, std::move(message)}; }
+    bool isOk() const { return number == err::None; }
+    explicit operator bool() const { return isOk(); }
+};
+
+template <class T>
+class Result {
+public:
+    Result(T value) : value_(std::move(value)) {}
+    Result(Status failure) : status_(std::move(failure)) {}
+    static Result fail(int number, std::string message) { return Result(Status::fail(number, std::move(message))); }
+
+    bool isOk() const { return status_.isOk(); }
+    explicit operator bool() const { return isOk(); }
+    const Status& status() const { return status_; }
+    const T& value() const& { return *value_; }
+    T& value() & { return *value_; }
+    T&& value() && { return std::move(*value_); }
+    const T& operator*() const { return *value_; }
+    const T* operator->() const { return &*value_; }
+    T valueOr(T fallback) const { return value_ ? *value_ : std::move(fallback); }
+
+private:
+    std::optional<T> value_;
+    Status status_;
+};
+
+}  // namespace kalvera
