@@ -133,6 +133,7 @@ TEST_F(BufferingTest, CommitRefusedWhenTheStoredRowVanished) {
 
 TEST_F(BufferingTest, UnbufferedWritesAtOnce) {
     Workspace direct(Settings::unbuffered());
+    direct.settings().lockRetry = 50ms;
     Cursor* d = *direct.use(db, "kontakte");
     ASSERT_TRUE(d->goTo(2));
     ASSERT_TRUE(d->replace("betrag", Value(7)));
@@ -144,6 +145,7 @@ TEST_F(BufferingTest, UnbufferedWritesAtOnce) {
 }
 
 TEST_F(BufferingTest, BulkReplaceBuffersAndLocksAllOrNothing) {
+    ws->settings().lockRetry = 50ms;
     ASSERT_TRUE(o->lock(3));
     EXPECT_EQ(c->replaceWhere({{"betrag", Value(0)}}, "lfdnr > 1").status().number, err::RecordLocked);
     EXPECT_FALSE(c->hasChanges());
