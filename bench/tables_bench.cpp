@@ -37,18 +37,21 @@ struct Fixture {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "daten");
         db = *Database::openProgramFolder(folder);
-        kalvera::Status s = db->createTable({"kontakte",
-                                    {FieldDef::N("lfdnr", 8), FieldDef::C("namen", 30), FieldDef::N("betrag", 10, 2)},
-                                    {{"namen", "UPPER(namen)", "", false}}});
+        kalvera::Status s = db->createTable(
+            {"kontakte",
+             {FieldDef::N("lfdnr", 8), FieldDef::C("namen", 30), FieldDef::N("betrag", 10, 2)},
+             {{"namen", "UPPER(namen)", "", false}}});
         if (!s) std::fprintf(stderr, "%s\n", s.message.c_str());
         // The rows go in with one raw transaction: the engine's own appends are measured by the tests.
         sqlite3_open(db->file().c_str(), &raw);
         registerSqlFunctions(raw);
         std::mt19937 rng(42);
-        const char* parts[] = {"Mü", "Sch", "Ber", "Ko", "Lä", "Wag", "Ner", "Hof", "Öz", "Stra", "ßen", "Al"};
+        const char* parts[] = {"Mü",  "Sch", "Ber", "Ko",   "Lä",  "Wag",
+                               "Ner", "Hof", "Öz",  "Stra", "ßen", "Al"};
         sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* ins = nullptr;
-        sqlite3_prepare_v2(raw, "INSERT INTO kontakte (lfdnr, namen, betrag) VALUES (?, ?, ?)", -1, &ins, nullptr);
+        sqlite3_prepare_v2(raw, "INSERT INTO kontakte (lfdnr, namen, betrag) VALUES (?, ?, ?)", -1, &ins,
+                           nullptr);
         for (int i = 0; i < kRows; ++i) {
             std::string n = std::string(parts[rng() % 12]) + parts[rng() % 12] + parts[rng() % 12] +
                             std::to_string(rng() % 1000);
@@ -118,10 +121,10 @@ void skip_engine(benchmark::State& state) {
 void skip_raw(benchmark::State& state) {
     sqlite3* db = fixture().raw;
     std::string key = "(kv_upper(namen)) COLLATE GENERAL";
-    std::string sql = std::string("SELECT ") + kCols + ", " + key + " FROM kontakte WHERE _deleted = 0 AND " + key +
-                      " >= ? AND (" + key + ", _recno) > (?, ?) ORDER BY " + key + ", _recno LIMIT 1";
-    std::string topSql = std::string("SELECT ") + kCols + ", " + key + " FROM kontakte WHERE _deleted = 0 ORDER BY " +
-                         key + ", _recno LIMIT 1";
+    std::string sql = std::string("SELECT ") + kCols + ", " + key + " FROM kontakte WHERE _deleted = 0 AND " +
+                      key + " >= ? AND (" + key + ", _recno) > (?, ?) ORDER BY " + key + ", _recno LIMIT 1";
+    std::string topSql = std::string("SELECT ") + kCols + ", " + key +
+                         " FROM kontakte WHERE _deleted = 0 ORDER BY " + key + ", _recno LIMIT 1";
     sqlite3_stmt *next = nullptr, *top = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &next, nullptr);
     sqlite3_prepare_v2(db, topSql.c_str(), -1, &top, nullptr);
@@ -140,7 +143,8 @@ void skip_raw(benchmark::State& state) {
         sqlite3_bind_int64(next, 3, r.recno);
         if (sqlite3_step(next) == SQLITE_ROW) {
             readRaw(next, r);
-            k.assign(reinterpret_cast<const char*>(sqlite3_column_text(next, 5)), sqlite3_column_bytes(next, 5));
+            k.assign(reinterpret_cast<const char*>(sqlite3_column_text(next, 5)),
+                     sqlite3_column_bytes(next, 5));
             sqlite3_reset(next);
         } else {
             sqlite3_reset(next);
@@ -171,8 +175,8 @@ void seek_raw(benchmark::State& state) {
     sqlite3* db = fixture().raw;
     const auto& names = fixture().names;
     std::string key = "(kv_upper(namen)) COLLATE GENERAL";
-    std::string sql = std::string("SELECT ") + kCols + ", " + key + " FROM kontakte WHERE _deleted = 0 AND " + key +
-                      " >= ? ORDER BY " + key + ", _recno LIMIT 1";
+    std::string sql = std::string("SELECT ") + kCols + ", " + key + " FROM kontakte WHERE _deleted = 0 AND " +
+                      key + " >= ? ORDER BY " + key + ", _recno LIMIT 1";
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
     std::size_t i = 0;
@@ -206,7 +210,8 @@ void filtered_scan_engine(benchmark::State& state) {
 
 void filtered_scan_raw(benchmark::State& state) {
     sqlite3* db = fixture().raw;
-    std::string sql = std::string("SELECT ") + kCols + " FROM kontakte WHERE _deleted = 0 AND betrag > ? ORDER BY _recno";
+    std::string sql =
+        std::string("SELECT ") + kCols + " FROM kontakte WHERE _deleted = 0 AND betrag > ? ORDER BY _recno";
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
     RowCopy r;
@@ -232,7 +237,7 @@ BENCHMARK(filtered_scan_raw)->Unit(benchmark::kMillisecond);
 
 // Keeps the time per iteration of each case for the ratio lines.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, double> times;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();

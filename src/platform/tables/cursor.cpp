@@ -32,6 +32,7 @@ struct Cursor::Impl {
     Statement* statement(sqlite3* db, const std::string& sql, Status& status) {
         auto it = statements.find(sql);
         if (it == statements.end()) {
+            if (statements.size() >= 64) statements.clear();  // many different conditions over time
             auto st = std::make_unique<Statement>(db, sql);
             if (!st->ok()) {
                 status = st->status();

@@ -55,8 +55,9 @@ class Workspace {
                         const UseOptions& options = {});
     // Opens the one table of a free table file.
     Result<Cursor*> useFile(const std::filesystem::path& file, const UseOptions& options = {});
-    // Select into a cursor: a temporary table with the chosen fields of the visible rows of `source` that
-    // meet the condition, opened under `alias` and selected; it vanishes when closed.
+    // Select into a cursor: a temporary table with the chosen fields of the rows of `source`'s table that
+    // meet the condition (deleted rows left out while hidden; the alias's own filter does not apply), opened
+    // under `alias` and selected; an open alias of that name is replaced. The cursor vanishes when closed.
     Result<Cursor*> selectInto(std::string_view alias, Cursor& source, const SelectSpec& spec);
 
     Cursor* cursor(std::string_view alias) const;  // nullptr when not open
