@@ -1,0 +1,73 @@
+#include "quantities/zehnerpotenz.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kalvera::zehner {
+namespace {
+
+constexpr int kMin = -324;
+constexpr int kMax = 308;
+
+const std::array<double, kMax - kMin + 1>& tabelle() {
+    static const auto t = [] {
+        std::array<double, kMax - kMin + 1> a{};
+        char buf[16];
+        for (int k = kMin; k <= kMax; ++k) {
+            std::snprintf(buf, sizeof buf, "1e%d", k);
+            a[k - kMin] = std::strtod(buf, nullptr);
+        }
+        return a;
+    }();
+    return t;
+}
+
+}  // namespace
+
+double potenz(std::int64_t k) {
+    if (k < kMin) return 0.0;
+    if (k > kMax) return HUGE_VAL;
+    return tabelle()[k - kMin];
+}
+
+double mal(double x, std::int64_t k) {
+    if (k == 0 || x == 0 || !std::isfinite(x)) return x;
+    if (k > 0 && k <= 22) return x * tabelle()[k - kMin];
+    if (k < 0 && k >= -22) return x / tabelle()[-k - kMin];
+    if (k > 700) return std::copysign(HUGE_VAL, x);
+    if (k < -700) return std::copysign(0.0, x);
+    // Two steps so that neither factor leaves the double range on its own.
+    while (k > kMax) {
+        x *= 1e300;
+        k -= 300;
+    }
+    while (k < -300) {
+        x *= 1e-300;
+        k += 300;
+    }
+    return k > 0 ? x * tabelle()[k - kMin] : x / tabelle()[-k - kMin];
+}
+
+double mal_bruch(double x, std::int64_t z, std::int64_t n) {
+    if (n == 1) return mal(x, z);
+    std::int64_t ganz = z / n, rest = z % n;
+    if (rest < 0) {
+        --ganz;
+        rest += n;
+    }
+    return mal(x * std::pow(10.0, static_cast<double>(rest) / static_cast<double>(n)), ganz);
+}
+
+int dekade(double a) {
+    int d = static_cast<int>(std::floor(std::ilogb(a) * 0.30102999566398120));
+    if (d < kMin) d = kMin;
+    if (d > kMax) d = kMax;
+    const auto& t = tabelle();
+    while (d > kMin && a < t[d - kMin]) --d;
+    while (d < kMax && a >= t[d + 1 - kMin]) ++d;
+    return d;
+}
+
+}  // namespace kalvera::zehner
