@@ -400,7 +400,9 @@ void arcsch_reell(rechenkontext& k, kdez& z, std::string& status) {
 }
 
 void fakultaet_kdez(rechenkontext& k, kdez& z, std::string& status) {
-    const double n = std::fabs(plainwert(z.re, z.pz, z.pn));
+    // n from the value: a whole number held as 8.001*10^3 must not become 8000.999...
+    double n = std::fabs(plainwert(z.re, z.pz, z.pn));
+    if (std::isfinite(n) && ganzzahlig(z)) n = std::round(n);
     double t = n - 1;
     if (!(t < 8000)) {
         status = k.meldung(meldung::fakult);
