@@ -191,6 +191,7 @@ TEST(Umkehrfunktionen, DomainsKeysAndValues) {
         {arccsc_reell, {2, 0, 0, 1}, false, "deu", "vorher", pi / 6, 0},
         {arccsc_reell, {0.5, 0, 0, 1}, false, "deu", "112: 112arccsc", 0, 0},
         {arsinh_reell, {-2, 0, 0, 1}, false, "deu", "vorher", -std::asinh(2.0), 0},
+        {arsinh_reell, {-1, 0, 10, 1}, false, "deu", "vorher", -std::asinh(1e10), 0},
         {arsinh_reell, {1, 1, 0, 1}, false, "eng", "115: 115arcsinh", 0, 0},
         {arcosh_reell, {0.5, 0, 0, 1}, false, "deu", "105: 105arcosh", 0, 0},
         {arcosh_reell, {0.5, 0, 0, 1}, false, "eng", "105: 105arccosh", 0, 0},
