@@ -3,6 +3,7 @@
 // in 128 bits; a result outside [-(2^63 - 1), 2^63 - 1] is refused, never wrapped.
 
 #include <cstdint>
+#include <numeric>
 
 namespace kalvera::bruch {
 
@@ -29,6 +30,14 @@ inline bool kuerzen(i128 z, i128 n, std::int64_t& zr, std::int64_t& nr) {
     if (z == 0) {
         zr = 0;
         nr = 1;
+        return true;
+    }
+    if (passt(z) && passt(n)) {
+        // The common case: 64-bit operands and the fast binary gcd.
+        const std::uint64_t g64 =
+            std::gcd(static_cast<std::uint64_t>(z < 0 ? -z : z), static_cast<std::uint64_t>(n));
+        zr = static_cast<std::int64_t>(z / static_cast<i128>(g64));
+        nr = static_cast<std::int64_t>(n / static_cast<i128>(g64));
         return true;
     }
     unsigned __int128 g = ggt(z < 0 ? static_cast<unsigned __int128>(-z) : static_cast<unsigned __int128>(z),

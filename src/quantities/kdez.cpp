@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <numbers>
 
@@ -36,9 +37,8 @@ void bruchoptimierung(std::int64_t& zaehler, std::int64_t& nenner) {
     }
 }
 
-bool Normal(kdez& z) {
+bool detail::normal_schritte(kdez& z) {
     const double a = std::fabs(z.re), b = std::fabs(z.im);
-    if (z.pn == 1 && istZehnerbereich(a) && b <= 1e15 * a) return true;
     if (!std::isfinite(z.re) || !std::isfinite(z.im) || z.pn == 0) return false;
 
     int d = 0;
@@ -64,8 +64,8 @@ bool Normal(kdez& z) {
             ++d;
         }
     }
-    std::int64_t pz, pn;
-    if (!bruch::summe(z.pz, z.pn, d, 1, pz, pn)) return false;
+    std::int64_t pz = z.pz, pn = z.pn;
+    if ((d != 0 || pn != 1) && !bruch::summe(z.pz, z.pn, d, 1, pz, pn)) return false;
     z = {re, im, pz, pn};
     return true;
 }
@@ -216,18 +216,22 @@ void potenz(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, std::stri
         const double r2 = c.re * c.re + c.im * c.im;
         if (r2 == 0) {
             c = {0, 0, ez, en};
+        } else if (!zweig && a == 1 && b == 2) {
+            // Square root: the library root, turned into the upper half-plane where the base angle in
+            // [0, 2pi) halved lies.
+            std::complex<double> w = std::sqrt(std::complex<double>(c.re, c.im == 0 ? 0.0 : c.im));
+            if (w.imag() < 0) w = -w;
+            c = {w.real(), w.imag(), ez, en};
         } else {
             constexpr double pi = std::numbers::pi;
             double phi = std::atan2(c.im == 0 ? 0.0 : c.im, c.re);
             if (phi < 0) phi += 2 * pi;
             if (zweig && c.im == 0 && c.re < 0 && (b % 2) == 1) phi += static_cast<double>(b - 1) * pi;
             const double hoch = static_cast<double>(a) / (2.0 * static_cast<double>(b));
-            // rho = (r^2)^(a/2b) may lie beyond the double range: its decade goes into the exponent.
-            const double lgrho = std::log10(r2) * hoch;
-            double rho;
-            if (std::fabs(lgrho) < 300) {
-                rho = std::pow(r2, hoch);
-            } else {
+            double rho = std::pow(r2, hoch);
+            if (!std::isnormal(rho)) {
+                // rho = (r^2)^(a/2b) lies beyond the double range: its decade goes into the exponent.
+                const double lgrho = std::log10(r2) * hoch;
                 const double dek = std::floor(lgrho);
                 if (std::fabs(dek) > 9e18 ||
                     !bruch::summe(ez, en, static_cast<std::int64_t>(dek), 1, ez, en)) {

@@ -38,7 +38,15 @@ void bruchoptimierung(std::int64_t& zaehler, std::int64_t& nenner);
 // Normal form: value unchanged, |re| <= 10, a real part below 1 in magnitude at least 0.1 or below
 // 10^-14, fraction reduced. False (number unchanged) when a mantissa part is not finite or the exponent
 // would leave the 64-bit range.
-bool Normal(kdez& z);
+namespace detail {
+bool normal_schritte(kdez& z);
+}  // namespace detail
+inline bool Normal(kdez& z) {
+    // Most numbers are in normal form already.
+    const double a = z.re < 0 ? -z.re : z.re, b = z.im < 0 ? -z.im : z.im;
+    if (z.pn == 1 && a >= 0.1 && a <= 10.0 && b <= 1e15 * a) return true;
+    return detail::normal_schritte(z);
+}
 
 void addi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status);
 void multi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status);

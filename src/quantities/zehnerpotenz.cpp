@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace kalvera::zehner {
 namespace {
@@ -11,18 +12,20 @@ namespace {
 constexpr int kMin = -324;
 constexpr int kMax = 308;
 
-const std::array<double, kMax - kMin + 1>& tabelle() {
-    static const auto t = [] {
-        std::array<double, kMax - kMin + 1> a{};
-        char buf[16];
-        for (int k = kMin; k <= kMax; ++k) {
-            std::snprintf(buf, sizeof buf, "1e%d", k);
-            a[k - kMin] = std::strtod(buf, nullptr);
-        }
-        return a;
-    }();
-    return t;
-}
+using Tabelle = std::array<double, kMax - kMin + 1>;
+
+// Every entry is the double nearest to its power of ten, as the decimal reader gives it.
+const Tabelle kTabelle = [] {
+    Tabelle a{};
+    char buf[16];
+    for (int k = kMin; k <= kMax; ++k) {
+        std::snprintf(buf, sizeof buf, "1e%d", k);
+        a[k - kMin] = std::strtod(buf, nullptr);
+    }
+    return a;
+}();
+
+const Tabelle& tabelle() { return kTabelle; }
 
 }  // namespace
 
@@ -61,10 +64,18 @@ double mal_bruch(double x, std::int64_t z, std::int64_t n) {
 }
 
 int dekade(double a) {
+    const auto& t = tabelle();
+    if (a >= 2.2250738585072014e-308) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &a, sizeof bits);
+        const int e2 = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
+        // floor(e2 * log10(2)); a lies below 2^(e2+1), so the decade is this one or the next.
+        int d = (e2 * 78913) >> 18;
+        if (d < kMax && a >= t[d + 1 - kMin]) ++d;
+        return d;
+    }
     int d = static_cast<int>(std::floor(std::ilogb(a) * 0.30102999566398120));
     if (d < kMin) d = kMin;
-    if (d > kMax) d = kMax;
-    const auto& t = tabelle();
     while (d > kMin && a < t[d - kMin]) --d;
     while (d < kMax && a >= t[d + 1 - kMin]) ++d;
     return d;

@@ -51,7 +51,9 @@ TEST(Hochzahlen, CharacterSetsAndReaders) {
         {" " H7 " ", 7, 7, 1, 1}, {H2 HB H3, 23, 2, 3, 2}, {H2 HB, 2, 2, 1, 1},
     };
     for (const auto& f : faelle) {
-        if (std::string(f.text).find('\xC3') == std::string::npos) EXPECT_EQ(exgza(f.text), f.wert);
+        if (std::string(f.text).find('\xC3') == std::string::npos) {
+            EXPECT_EQ(exgza(f.text), f.wert);
+        }
         EXPECT_EQ(expoa_pz(f.text), f.pz);
         EXPECT_EQ(expoa_pn(f.text), f.pn);
         EXPECT_EQ(expoa_ziza(f.text), f.ziffern);
