@@ -31,7 +31,7 @@ namespace kalvera::tables {
 class Database;
 class Workspace;
 struct Settings;
-struct SelectSpec;
+struct SelectQuery;
 struct SqlExpr;
 
 enum class SeekMode {
@@ -148,7 +148,7 @@ class Cursor {
     struct Query;
     Cursor(Workspace& ws, std::shared_ptr<Database> db, std::string table, std::string alias);
     Status open(const TableDef& def, bool exclusive);
-    Status fillFrom(Cursor& source, const SelectSpec& spec);
+    Status fillFrom(Cursor& source, const SelectQuery& query);
 
     struct Row {
         std::int64_t recno = 0;  // at eof 0
