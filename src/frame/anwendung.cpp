@@ -9,6 +9,7 @@
 #include "frame/fehlerbehandlung.h"
 #include "frame/navigationsleiste.h"
 #include "frame/nutzer.h"
+#include "frame/platzhalter.h"
 #include "frame/texte.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
@@ -44,7 +45,10 @@ void anwendung::setumgebung() {
         g_.bildschirm->setMaximumWidth(g_.bildschirm->width());
     }
     g_.geloeschteausblenden = true;
-    if (haken_.platzhalterSchreiben) haken_.platzhalterSchreiben(g_);
+    // Like the rest of the environment this runs before the error handler is installed; a placeholder
+    // that cannot be written shows up where a picture control uses it.
+    (void)pv_leer_bmp_gif(g_.sys2008);
+    registrierung(QStringLiteral("richtx32.ocx"));
 
     g_.fehler1429.reset();
     g_.fehler14xx = false;

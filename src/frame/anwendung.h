@@ -35,8 +35,6 @@ struct anwendungshaken {
     // The number of logged-in users; the emptying of the calculation engine's tables va and co.
     std::function<int(globale&)> nutzerzahl;
     std::function<void(globale&)> rechentabellenLeeren;
-    // The placeholder files of the program folder.
-    std::function<void(globale&)> platzhalterSchreiben;
     // The navigation toolbar.
     std::function<std::unique_ptr<navigationsleiste>(globale&)> symbolleisteErzeugen;
     // The program's own process id and the workstation's identification "<machine>#<log-on name>".
