@@ -127,15 +127,15 @@ TEST_F(Texte, FehlertextCutsAfterEachFilling) {
 
 TEST_F(Texte, FehlertextReportsAParameterThatIsNoText) {
     g.aplsprache = "deu";
-    const QString t = fehlertext(g, "311zwei", 5.0, QString("b"));
-    EXPECT_EQ(t, QString("311: b und %s"));
+    const QString t = fehlertext(g, "311zwei", 5.0, QString("b"), QString("c"));
+    EXPECT_EQ(t, QString("311: b und c"));
     ASSERT_EQ(dialoge.shown().size(), 1);
     EXPECT_EQ(dialoge.shown()[0].kind, ui::FakeDialogs::Kind::WaitForKey);
     EXPECT_EQ(dialoge.shown()[0].text, QString(">>>Parameterfehler im Fehlertextaufruf >>>311zwei<<<-->ZRK! ENTER typeps1=N"));
 
     dialoge.clear();
-    EXPECT_EQ(fehlertext(g, "311zwei", QString("a"), QDate(2024, 1, 2)), QString("311: a und %s"));
-    ASSERT_EQ(dialoge.shown().size(), 1);  // the later steps do not name the type
+    EXPECT_EQ(fehlertext(g, "311zwei", QString("a"), QDate(2024, 1, 2), true), QString("311: a und %s"));
+    ASSERT_EQ(dialoge.shown().size(), 2);  // the later steps do not name the type
     EXPECT_EQ(dialoge.shown()[0].text, QString(">>>Parameterfehler im Fehlertextaufruf >>>311zwei<<<-->ZRK! ENTER"));
 
     // left out: the placeholder waits through all three steps, each reports
