@@ -54,7 +54,7 @@ struct umgebung {
 };
 
 class anwendung {
-public:
+  public:
     anwendung(globale& g, anwendungshaken haken, umgebung aufrufer);
     ~anwendung();  // Destroy: the quit unless it has run
 
@@ -89,7 +89,7 @@ public:
     const umgebung& alteumgebung() const { return alt_; }
     anwendungshaken& haken() { return haken_; }
 
-private:
+  private:
     bool fensterSchliessen(bool nurFormulare);
     void symbolleisteFreigeben();
 

@@ -10,7 +10,7 @@ namespace kalvera {
 namespace {
 
 class Fehler : public ::testing::Test {
-protected:
+  protected:
     Fehler() {
         g.nutzer = std::make_unique<nutzer>();
         g.dialoge = &dialoge;
@@ -39,13 +39,25 @@ TEST_F(Fehler, DecisionsByNumber) {
         {1499, fehlerentscheidung::weiter, true, false, false, {}},
         {1900, fehlerentscheidung::weiter, false, true, {}, {}},
         {1999, fehlerentscheidung::weiter, false, true, {}, {}},
-        {1683, fehlerentscheidung::weiter, false, false, {},
+        {1683,
+         fehlerentscheidung::weiter,
+         false,
+         false,
+         {},
          "-->F1683: Fehlender Index  Modul:liste Zeile:   42" + cr +
              "-->Verwaltung->Servive-> DB-Designer neu erstellen.ZRK anrufen!"},
-        {109, fehlerentscheidung::weiter, false, false, {},
+        {109,
+         fehlerentscheidung::weiter,
+         false,
+         false,
+         {},
          "-->F109: Der Zugriff auf den aktuellen Datensatz wurde verweigert." + cr +
              "Ein Datensatz kann nicht von mehreren Anwendern gleichzeitig geändert werden."},
-        {2005, fehlerentscheidung::weiter, false, false, {},
+        {2005,
+         fehlerentscheidung::weiter,
+         false,
+         false,
+         {},
          "-->liste-->Z.   42-->F2005: Dieses Kommando ist momentan nicht möglich." + cr +
              "Ein anderer Nutzer nutzt eine exclusiv benötigte Datei!"},
     };
@@ -91,11 +103,12 @@ TEST_F(Fehler, UnexpectedErrorIsReportedWithTheOfferToRetry) {
         dialoge.queueAnswer(ui::Answer::TimedOut);
         dialoge.queueAnswer(antwort);
         EXPECT_EQ(Fehlerbehandlung(g, f), antwort == ui::Answer::Retry ? fehlerentscheidung::wiederholen
-                                                                        : fehlerentscheidung::weiter);
+                                                                       : fehlerentscheidung::weiter);
         ASSERT_EQ(dialoge.shown().size(), 2);
         EXPECT_EQ(dialoge.shown()[0].title, QString("PV-Fehlerbehandlung"));
         EXPECT_EQ(dialoge.shown()[0].requestedTimeoutMs, 5);
-        EXPECT_GE(dialoge.shown()[0].timeoutMs, ui::Dialogs::kDefaultMinimumReadableMs);  // long enough to read
+        EXPECT_GE(dialoge.shown()[0].timeoutMs,
+                  ui::Dialogs::kDefaultMinimumReadableMs);  // long enough to read
         EXPECT_EQ(dialoge.shown()[1].title, QString("-PV-"));
         EXPECT_EQ(dialoge.shown()[1].icon, ui::Icon::Stop);
         EXPECT_EQ(dialoge.shown()[1].buttons, ui::Buttons::RetryCancel);
@@ -139,7 +152,8 @@ TEST_F(Fehler, WrapperGivesTheFailureBackAndRepeatsOnRetry) {
     int versuche = 0;
     dialoge.queueAnswer(ui::Answer::Ok);
     dialoge.queueAnswer(ui::Answer::Retry);
-    s = mitfehlerbehandlung(g, "lesen", 1, "", [&] { return ++versuche == 1 ? Status::fail(1104, "io") : Status::ok(); });
+    s = mitfehlerbehandlung(g, "lesen", 1, "",
+                            [&] { return ++versuche == 1 ? Status::fail(1104, "io") : Status::ok(); });
     EXPECT_TRUE(s.isOk());
     EXPECT_EQ(versuche, 2);
 

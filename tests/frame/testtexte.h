@@ -8,8 +8,10 @@
 namespace kalvera::test {
 
 class testtexte : public textquelle {
-public:
-    void ct(const QString& nummer, const QString& deu, const QString& eng) { ct_[nummer] = {nummer, deu, eng}; }
+  public:
+    void ct(const QString& nummer, const QString& deu, const QString& eng) {
+        ct_[nummer] = {nummer, deu, eng};
+    }
     void tt(const QString& key, const QString& deu, const QString& eng) { tt_[key] = {key, deu, eng}; }
     // `breite`: the width of the field fehler, to which the stored key is padded.
     void me(const QString& key, const QString& deu, const QString& eng, bool zoz = false, int breite = 10) {
@@ -28,7 +30,7 @@ public:
 
     int abfragen = 0;
 
-private:
+  private:
     QMap<QString, textzeile> ct_, tt_, me_;
     int fehler_ = 0;
 };

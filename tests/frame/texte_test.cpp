@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/fehlerbehandlung.h"
 #include "frame/globale.h"
 #include "frame/nutzer.h"
-#include "frame/fehlerbehandlung.h"
-#include "frame/testtexte.h"
 #include "frame/qstring_druck.h"
+#include "frame/testtexte.h"
 #include "platform/ui/fakedialogs.h"
 
 namespace kalvera {
 namespace {
 
 class Texte : public ::testing::Test {
-protected:
+  protected:
     Texte() {
         g.nutzer = std::make_unique<nutzer>();
         g.dialoge = &dialoge;
@@ -35,10 +35,12 @@ TEST_F(Texte, TransDefisChoosesByLanguage) {
     const struct {
         const char* sprache;
         const char* erwartet;
-    } faelle[] = {{"deu", "d"}, {"eng", "e"}, {"fra", "f"}, {"ita", "i"}, {"spa", "s"}, {"xyz", "e"}, {"", "e"}};
+    } faelle[] = {{"deu", "d"}, {"eng", "e"}, {"fra", "f"}, {"ita", "i"},
+                  {"spa", "s"}, {"xyz", "e"}, {"", "e"}};
     for (const auto& f : faelle) {
         g.aplsprache = QString::fromLatin1(f.sprache);
-        EXPECT_EQ(trans_defis(g, "d  ", "e ", "f", "i", "s   "), QString::fromLatin1(f.erwartet)) << f.sprache;
+        EXPECT_EQ(trans_defis(g, "d  ", "e ", "f", "i", "s   "), QString::fromLatin1(f.erwartet))
+            << f.sprache;
     }
 }
 
@@ -113,7 +115,8 @@ TEST_F(Texte, FehlertextFillsPlaceholders) {
     };
     for (const auto& f : faelle) {
         g.aplsprache = QString::fromLatin1(f.sprache);
-        EXPECT_EQ(fehlertext(g, QString::fromLatin1(f.schluessel), f.p1, f.p2, f.p3), f.erwartet) << f.schluessel;
+        EXPECT_EQ(fehlertext(g, QString::fromLatin1(f.schluessel), f.p1, f.p2, f.p3), f.erwartet)
+            << f.schluessel;
     }
     EXPECT_TRUE(dialoge.shown().isEmpty());
 }
@@ -122,7 +125,8 @@ TEST_F(Texte, FehlertextCutsAfterEachFilling) {
     texte.me("330lang", "A%s" + QString(90, QLatin1Char('b')) + "%sC", "");
     g.aplsprache = "deu";
     // 80 characters remain after the first filling, so the second placeholder is gone
-    EXPECT_EQ(fehlertext(g, "330lang", QString("1"), QString("2")), "330: A1" + QString(80, QLatin1Char('b')));
+    EXPECT_EQ(fehlertext(g, "330lang", QString("1"), QString("2")),
+              "330: A1" + QString(80, QLatin1Char('b')));
 }
 
 TEST_F(Texte, FehlertextReportsAParameterThatIsNoText) {
@@ -131,12 +135,14 @@ TEST_F(Texte, FehlertextReportsAParameterThatIsNoText) {
     EXPECT_EQ(t, QString("311: b und c"));
     ASSERT_EQ(dialoge.shown().size(), 1);
     EXPECT_EQ(dialoge.shown()[0].kind, ui::FakeDialogs::Kind::WaitForKey);
-    EXPECT_EQ(dialoge.shown()[0].text, QString(">>>Parameterfehler im Fehlertextaufruf >>>311zwei<<<-->ZRK! ENTER typeps1=N"));
+    EXPECT_EQ(dialoge.shown()[0].text,
+              QString(">>>Parameterfehler im Fehlertextaufruf >>>311zwei<<<-->ZRK! ENTER typeps1=N"));
 
     dialoge.clear();
     EXPECT_EQ(fehlertext(g, "311zwei", QString("a"), QDate(2024, 1, 2), true), QString("311: a und %s"));
     ASSERT_EQ(dialoge.shown().size(), 2);  // the later steps do not name the type
-    EXPECT_EQ(dialoge.shown()[0].text, QString(">>>Parameterfehler im Fehlertextaufruf >>>311zwei<<<-->ZRK! ENTER"));
+    EXPECT_EQ(dialoge.shown()[0].text,
+              QString(">>>Parameterfehler im Fehlertextaufruf >>>311zwei<<<-->ZRK! ENTER"));
 
     // left out: the placeholder waits through all three steps, each reports
     dialoge.clear();
