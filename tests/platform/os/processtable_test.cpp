@@ -1,6 +1,9 @@
 #include "platform/os/processtable.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 #include <unistd.h>
 
 #include <filesystem>
@@ -44,7 +47,14 @@ TEST(ProcessTable, FindsOwnProcessAndASpawnedChild) {
     auto child = p.start("sleep", {"30", "1"});
     ASSERT_TRUE(child.isOk());
 
+    // Right after the spawn the child may not have reached its exec yet and still shows our image.
     auto table = ProcProcessTable().list();
+    for (int i = 0; i < 200 && table.isOk(); ++i) {
+        const ProcessEntry* c = find(*table, *child);
+        if (c && c->name == "sleep") break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        table = ProcProcessTable().list();
+    }
     ASSERT_TRUE(table.isOk()) << table.status().message;
 
     const ProcessEntry* self = find(*table, ownPid());
