@@ -233,6 +233,34 @@ TEST_F(Anwendung, MenuAndStartFile) {
     EXPECT_EQ(abmeldungen, 1);
 }
 
+TEST_F(Anwendung, RestartEndsTheLoopWithoutEndingTheProcess) {
+    const struct {
+        int angemeldete;
+        bool geleert;
+    } faelle[] = {{0, true}, {2, false}};
+    for (const auto& f : faelle) {
+        globale frisch;
+        frisch.dialoge = &dialoge;
+        frisch.formulare = &formulare;
+        frisch.textquelle = &texte;
+        auto h = haken();
+        bool geleert = false;
+        h.nutzerzahl = [&](globale&) { return f.angemeldete; };
+        h.rechentabellenLeeren = [&](globale&) { geleert = true; };
+        enden.clear();
+        abmeldungen = 0;
+        anwendung anw(frisch, h, aufrufer());
+        ASSERT_TRUE(anw.Init());
+        QTimer::singleShot(0, [&] { EXPECT_TRUE(anw.neustart()); });
+        anw.start("deu");  // returns once the restart has ended the loop
+        EXPECT_TRUE(anw.istbeendet);
+        EXPECT_TRUE(enden.empty());
+        EXPECT_EQ(abmeldungen, 1);
+        EXPECT_EQ(geleert, f.geleert) << f.angemeldete;
+        EXPECT_FALSE(frisch.fehlerbehandlung);
+    }
+}
+
 class Fenster : public ui::Form {
   public:
     Fenster(const QString& name, bool schliessbar) : Form(name) { setClosable(schliessbar); }
