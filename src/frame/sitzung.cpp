@@ -88,15 +88,42 @@ QString sitzungssperre::datei(const QString& datenordner, const QString& kennzei
                                               QStringLiteral(".lck"));
 }
 
+namespace {
+bool inode(const QString& datei, struct stat& st) {
+    return ::stat(QFile::encodeName(datei).constData(), &st) == 0;
+}
+}  // namespace
+
 Result<sitzungssperre> sitzungssperre::halten(const QString& datenordner, const QString& kennzeichen) {
     if (!QDir().mkpath(ordner(datenordner))) return Status::fail(err::Io, "Sitzungsordner fehlt");
+    const QString d = datei(datenordner, kennzeichen);
     os::FileLock::Options o;
     o.mode = os::FileLock::Mode::Shared;
-    auto lock = os::FileLock::acquire(fspfad(datei(datenordner, kennzeichen)), o);
-    if (!lock) return lock.status();
-    sitzungssperre s;
-    s.sperre_ = std::move(lock.value());
-    return s;
+    o.retry = std::chrono::milliseconds(3000);
+    // The last session of a mark removes the file when it ends; a lock that was taken on a file removed in
+    // the meantime is taken again on the file that now stands under the name.
+    for (int versuch = 0; versuch < 5; ++versuch) {
+        struct stat vorher {}, nachher {};
+        const bool da = inode(d, vorher);
+        auto lock = os::FileLock::acquire(fspfad(d), o);
+        if (!lock) return lock.status();
+        if (da && inode(d, nachher) && nachher.st_ino == vorher.st_ino && nachher.st_dev == vorher.st_dev) {
+            sitzungssperre s;
+            s.datei_ = d;
+            s.sperre_ = std::move(lock.value());
+            return s;
+        }
+    }
+    return Status::fail(err::FileInUse, "Sitzungssperre nicht zu halten");
+}
+
+void sitzungssperre::freigeben() {
+    if (!sperre_.held()) return;
+    sperre_.release();
+    // The file goes when no other session of the mark holds it.
+    os::FileLock::Options o;
+    o.create = false;
+    if (auto allein = os::FileLock::acquire(fspfad(datei_), o); allein.isOk()) QFile::remove(datei_);
 }
 
 bool sitzungssperre::lebt(const QString& datenordner, const QString& kennzeichen) {

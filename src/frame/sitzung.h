@@ -54,10 +54,14 @@ class sitzungssperre {
     sitzungssperre(sitzungssperre&&) noexcept = default;
     sitzungssperre& operator=(sitzungssperre&&) noexcept = default;
 
+    ~sitzungssperre() { freigeben(); }
+
     bool gehalten() const { return sperre_.held(); }
-    void freigeben() { sperre_.release(); }
+    // Ends holding the session; the lock file goes when no other session of the mark holds it.
+    void freigeben();
 
   private:
+    QString datei_;
     os::FileLock sperre_;
 };
 
