@@ -9,6 +9,7 @@
 #include "frame/fehlerbehandlung.h"
 #include "frame/navigationsleiste.h"
 #include "frame/nutzer.h"
+#include "frame/platzhalter.h"
 #include "frame/texte.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
@@ -44,7 +45,10 @@ void anwendung::setumgebung() {
         g_.bildschirm->setMaximumWidth(g_.bildschirm->width());
     }
     g_.geloeschteausblenden = true;
-    if (haken_.platzhalterSchreiben) haken_.platzhalterSchreiben(g_);
+    // Like the rest of the environment this runs before the error handler is installed; a placeholder
+    // that cannot be written shows up where a picture control uses it.
+    (void)pv_leer_bmp_gif(g_.sys2008);
+    registrierung(QStringLiteral("richtx32.ocx"));
 
     g_.fehler1429.reset();
     g_.fehler14xx = false;
@@ -89,8 +93,8 @@ bool anwendung::Init() {
     if (QFileInfo::exists(sperre) && (!haken_.sperreBelegt || haken_.sperreBelegt(sperre))) {
         if (g_.dialoge) {
             ui::Message m;
-            m.text = QStringLiteral("das Programm wurde doppelt gestartet!") + chr13chr10 + QStringLiteral("ggf. ") +
-                     sperre + QStringLiteral(" manuell löschen ");
+            m.text = QStringLiteral("das Programm wurde doppelt gestartet!") + chr13chr10 +
+                     QStringLiteral("ggf. ") + sperre + QStringLiteral(" manuell löschen ");
             m.title = QStringLiteral("Kalvera -Startproblem!");
             g_.dialoge->messageBox(m);
         }
@@ -119,8 +123,9 @@ bool anwendung::Init() {
     if (haken_.datenbankSchliessen) haken_.datenbankSchliessen(g_);
     datenbank = g_.sys2008 + QStringLiteral("/daten/pvdaten.dbc");
     if (haken_.datenbankOeffnen) {
-        const Status s = mitfehlerbehandlung(g_, QStringLiteral("anwendung.init"), 6, QStringLiteral("open database"),
-                                             [&] { return haken_.datenbankOeffnen(g_, datenbank); });
+        const Status s =
+            mitfehlerbehandlung(g_, QStringLiteral("anwendung.init"), 6, QStringLiteral("open database"),
+                                [&] { return haken_.datenbankOeffnen(g_, datenbank); });
         if (!s.isOk() || !g_.datenbank) {
             g_.nutzer->abmelden();
             resetumgebung();
@@ -141,8 +146,8 @@ void anwendung::hauptmenue() {
         };
     };
     w.clearMenu();
-    w.addPad(QStringLiteral("stammdaten"), QStringLiteral("&Datenservice"), oeffnen(QStringLiteral("service")),
-             QStringLiteral("Pflege der Stammdaten"));
+    w.addPad(QStringLiteral("stammdaten"), QStringLiteral("&Datenservice"),
+             oeffnen(QStringLiteral("service")), QStringLiteral("Pflege der Stammdaten"));
     w.addPad(QStringLiteral("nutzer"), QStringLiteral("&Nutzer"), oeffnen(QStringLiteral("nutzer")));
     w.addPad(QStringLiteral("kontakte"), QStringLiteral("&Kontakte"), oeffnen(QStringLiteral("pv_run")));
     w.addPopupPad(QStringLiteral("hilfe"), QStringLiteral("&Hilfe"));
@@ -175,10 +180,12 @@ void anwendung::start(const QString& sprache) {
     }
 
     if (g_.nutzer->apldatei) {
-        if (haken_.DoForm) haken_.DoForm(g_, QStringLiteral("pv_run"), {QStringLiteral("file"), *g_.nutzer->apldatei});
+        if (haken_.DoForm)
+            haken_.DoForm(g_, QStringLiteral("pv_run"), {QStringLiteral("file"), *g_.nutzer->apldatei});
     } else {
         g_.nutzer->apldatei = ct(g_, QStringLiteral("341"));
-        if (haken_.DoForm) haken_.DoForm(g_, QStringLiteral("pv_run"), {QStringLiteral("new"), *g_.nutzer->apldatei});
+        if (haken_.DoForm)
+            haken_.DoForm(g_, QStringLiteral("pv_run"), {QStringLiteral("new"), *g_.nutzer->apldatei});
     }
 
     if (!istbeendet && !schleifeEnde_) {

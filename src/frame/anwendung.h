@@ -35,8 +35,6 @@ struct anwendungshaken {
     // The number of logged-in users; the emptying of the calculation engine's tables va and co.
     std::function<int(globale&)> nutzerzahl;
     std::function<void(globale&)> rechentabellenLeeren;
-    // The placeholder files of the program folder.
-    std::function<void(globale&)> platzhalterSchreiben;
     // The navigation toolbar.
     std::function<std::unique_ptr<navigationsleiste>(globale&)> symbolleisteErzeugen;
     // The program's own process id and the workstation's identification "<machine>#<log-on name>".
@@ -56,7 +54,7 @@ struct umgebung {
 };
 
 class anwendung {
-public:
+  public:
     anwendung(globale& g, anwendungshaken haken, umgebung aufrufer);
     ~anwendung();  // Destroy: the quit unless it has run
 
@@ -91,7 +89,7 @@ public:
     const umgebung& alteumgebung() const { return alt_; }
     anwendungshaken& haken() { return haken_; }
 
-private:
+  private:
     bool fensterSchliessen(bool nurFormulare);
     void symbolleisteFreigeben();
 

@@ -10,8 +10,8 @@
 namespace kalvera {
 
 QStringList hauptsuchpfad() {
-    return {QStringLiteral("api"), QStringLiteral("Daten"), QStringLiteral("Bericht"), QStringLiteral("Sonstige"),
-            QStringLiteral("formular")};
+    return {QStringLiteral("api"), QStringLiteral("Daten"), QStringLiteral("Bericht"),
+            QStringLiteral("Sonstige"), QStringLiteral("formular")};
 }
 
 int haupt(globale& g, const kommandozeile& k, anwendungshaken haken, const QString& programmdatei) {
@@ -28,7 +28,8 @@ int haupt(globale& g, const kommandozeile& k, anwendungshaken haken, const QStri
     if (k.parameterzahl > 1) {
         const QString schalter = k.p2.value_or(QString());
         if (g.dialoge)
-            g.dialoge->waitWindow(QStringLiteral("Sprachparameter>>>") + schalter + QStringLiteral("<<<"), 1000);
+            g.dialoge->waitWindow(QStringLiteral("Sprachparameter>>>") + schalter + QStringLiteral("<<<"),
+                                  1000);
         g.aplsprache = spracheAusSchalter(schalter);
     }
 

@@ -10,7 +10,7 @@ namespace kalvera {
 struct globale;
 
 class navigationsleiste {
-public:
+  public:
     virtual ~navigationsleiste() = default;
     virtual QString name() const { return QStringLiteral("toolbarzrk"); }
     // Docks the toolbar at the top of the main window and shows it.
@@ -25,13 +25,13 @@ public:
 // The toolbar until the full navigation toolbar exists: only its close button `beenden`.
 class schliessleiste : public QToolBar, public navigationsleiste {
     Q_OBJECT
-public:
+  public:
     explicit schliessleiste(globale& g);
     void zeigen() override;
     void deaktivieren() override {}
     void beendenKlick() override;
 
-private:
+  private:
     globale& g_;
 };
 

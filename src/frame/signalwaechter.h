@@ -11,12 +11,12 @@ namespace kalvera {
 
 class signalwaechter : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit signalwaechter(std::function<void()> handler, QObject* parent = nullptr);
     ~signalwaechter() override;
     bool aktiv() const { return notifier_ != nullptr; }
 
-private:
+  private:
     std::function<void()> handler_;
     QSocketNotifier* notifier_ = nullptr;
 };
