@@ -13,7 +13,7 @@ namespace tables {
 class Workspace;
 }
 
-class globale;
+struct globale;
 
 class formparameter : public QWidget {
     Q_OBJECT
