@@ -1,0 +1,60 @@
+#pragma once
+// Base of the program's form windows. A form is a top-level window over the main window. By default it
+// refuses its own close box: it closes only when its code releases it (its buttons), so the frame can
+// tell the user to use them. A closable form (setClosable) lets the close box ask queryUnload().
+
+#include <QString>
+#include <QWidget>
+
+namespace kalvera::ui {
+
+class Form : public QWidget {
+    Q_OBJECT
+  public:
+    // name: the form's name (its objectName), e.g. "pv_run".
+    explicit Form(const QString& name, QWidget* parent = nullptr);
+    ~Form() override;
+
+    QString name() const { return objectName(); }
+    // The name under which a second opening of the form is refused; empty never blocks.
+    const QString& dosname() const { return dosname_; }
+    void setDosname(const QString& dosname) { dosname_ = dosname; }
+
+    void setCaption(const QString& caption);
+    QString caption() const { return windowTitle(); }
+
+    void setClosable(bool closable) { closable_ = closable; }
+    bool closable() const { return closable_; }
+
+    // Whether the form may close now; a derived form asks its own questions here (unsaved data ...).
+    // The default answers closable().
+    virtual bool queryUnload() { return closable_; }
+
+    // The close box and the program's quit: closes when queryUnload() agrees, otherwise emits
+    // closeRefused() and returns false.
+    bool requestClose();
+    // The form's own code closes it, nothing is asked.
+    void release();
+
+    // Open from show() until it has closed.
+    bool isOpen() const { return open_; }
+
+  signals:
+    void activated();
+    void closeRefused();
+    void closed();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+  private:
+    QString dosname_;
+    bool closable_ = false;
+    bool released_ = false;
+    bool asked_ = false;  // requestClose already asked queryUnload
+    bool open_ = false;
+};
+
+}  // namespace kalvera::ui
