@@ -75,14 +75,18 @@ class formparameter : public ui::Form {
     // Runs once when the form is closed, before it leaves the open forms.
     virtual void Destroy() {}
 
-  private:
+      void showEvent(QShowEvent* e) override;
+
+private:
     void aktivgeaendert(ui::Form* aktiv);
+    void arbeitsbereichanlegen();
 
     globale& g_;
-    std::unique_ptr<tables::Workspace> eigener_;
+    std::shared_ptr<tables::Workspace> eigener_;
     bool modal_ = true;
     bool aktiv_ = false;
     bool zerstoert_ = false;
+    bool zentriert_ = false;
 };
 
 }  // namespace kalvera
