@@ -7,6 +7,8 @@
 #include "frame/globale.h"
 #include "frame/meldungstitel.h"
 #include "frame/nutzer.h"
+#include "platform/tables/settings.h"
+#include "platform/tables/workspace.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/formregistry.h"
 
@@ -38,6 +40,20 @@ formparameter::~formparameter() = default;
 
 tables::Workspace* formparameter::arbeitsbereich() const {
     return eigener_ ? eigener_.get() : g_.hauptarbeitsbereich;
+}
+
+void formparameter::arbeitsbereichanlegen() {
+    eigener_ = std::make_shared<tables::Workspace>(tables::Settings::form(), objectName().toStdString());
+}
+
+void formparameter::setumgebung() {
+    // The German date and number formats stay fixed whatever the machine's regional settings are: the
+    // program writes and reads its texts ("2,3", amounts, dd.mm.yy) in them.
+    if (tables::Workspace* ws = arbeitsbereich()) {
+        const tables::Buffering pufferung = ws->settings().buffering;
+        ws->settings() = tables::Settings::form();
+        if (!eigener_) ws->settings().buffering = pufferung;
+    }
 }
 
 void formparameter::setSchliessfeld(bool erlaubt) {
