@@ -1,4 +1,4 @@
-// Widget tests need an application object; the offscreen platform is set by CTest.
+// Test main of the frame's window tests: one QApplication for all of them (offscreen under CTest).
 #include <gtest/gtest.h>
 
 #include <QApplication>
