@@ -6,6 +6,7 @@
 
 #include "frame/erweiterungen.h"
 #include "frame/globale.h"
+#include "frame/nutzerlisten.h"
 #include "frame/pv_ww.h"
 #include "frame/rechnername.h"
 #include "frame/rechfiles.h"
@@ -35,11 +36,6 @@ ui::Answer meldung(globale& g, const QString& text, const QString& titel, ui::Bu
 QDateTime jetzt(globale& g) { return g.uhr ? g.uhr->now() : QDateTime::currentDateTime(); }
 
 QString datumstext(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yy")); }
-
-// The minutes since the log-in of a row, as the users list shows them.
-qint64 minutenSeit(const std::optional<QDateTime>& an, const QDateTime& jetzt) {
-    return an ? an->secsTo(jetzt) / 60 : 0;
-}
 
 }  // namespace
 
@@ -115,19 +111,14 @@ void anmeld::altdatenbereinigen() {
     nutzerzeilenLesen();
 }
 
-bool anmeld::datumtest() {
-    const QDate heute = jetzt(g_).date();
-    bool fremd = false;
-    for (const auto& z : zeilen_) {
-        if (!z.angemeldet) continue;
-        const QDate an = z.an_ab_zeit ? z.an_ab_zeit->date() : QDate();
-        if (an == heute) continue;
-        fremd = true;
-        pv_ww(g_, fehlertext(g_, QStringLiteral("303window"), datumstext(heute), datumstext(an), z.kurz.trimmed()),
-              2);
-    }
-    return !fremd;
+std::vector<nutzerzeile> anmeld::listenzeilen() const {
+    std::vector<nutzerzeile> z;
+    for (const auto& s : zeilen_)
+        z.push_back({s.nutzer, s.angemeldet, s.an_ab_zeit.value_or(QDateTime()), s.kurz});
+    return z;
 }
+
+bool anmeld::datumtest() { return kalvera::datumtest(g_, listenzeilen(), jetzt(g_).date()); }
 
 void anmeld::Init() {
     programmrahmen rahmen(g_, QStringLiteral("anmeld.init"));
@@ -144,12 +135,7 @@ void anmeld::Init() {
         automat_->stop();
     }
 
-    QStringList liste;
-    for (const auto& z : zeilen_)
-        if (z.angemeldet)
-            liste << z.nutzer.trimmed() + QStringLiteral("(") + QString::number(minutenSeit(z.an_ab_zeit, t)) +
-                         QStringLiteral("Min)");
-    nutzerli = liste.join(QLatin1Char(','));
+    nutzerli = nutzerliste(listenzeilen(), t, true);
 
     if (!datumtest()) {
         pv_ww(g_, fehlertext(g_, QStringLiteral("451anmeld")), 2);
@@ -165,7 +151,7 @@ void anmeld::Init() {
     for (const auto& z : zeilen_)
         if (z.angemeldet) ++angemeldete;
 
-    const nutzerzeile* frei = nullptr;
+    const nutzersatz* frei = nullptr;
     for (const auto& z : zeilen_)
         if (!z.angemeldet) {
             frei = &z;
@@ -340,7 +326,7 @@ void anmeld::Start1() {
                 mb_titel, ui::Buttons::Ok, ui::Icon::Information);
     }
 
-    const nutzerzeile* zeile = nullptr;
+    const nutzersatz* zeile = nullptr;
     for (const auto& z : zeilen_)
         if (!name.isEmpty() && z.nutzer.trimmed() == name) {
             zeile = &z;
@@ -377,7 +363,7 @@ void anmeld::Start1() {
                 ui::Icon::None, 2);
     }
     nutzerzeilenLesen();
-    const nutzerzeile* eigene = nullptr;
+    const nutzersatz* eigene = nullptr;
     for (const auto& z : zeilen_)
         if (z.nutzer.trimmed() == name) {
             eigene = &z;
@@ -411,7 +397,7 @@ void anmeld::Start1() {
     schliessen();
 }
 
-bool anmeld::einrichten(const nutzerzeile& zeile) {
+bool anmeld::einrichten(const nutzersatz& zeile) {
     programmrahmen rahmen(g_, QStringLiteral("anmeld.einrichten"));
     if (n_.waehrdate) daten_.firma_schreiben(QStringLiteral("waehrdate"), *n_.waehrdate);
 
@@ -438,10 +424,10 @@ bool anmeld::einrichten(const nutzerzeile& zeile) {
     n_.urlhistdn = n_.tempverz + QStringLiteral("urlhist_") + mark;
     for (const QString& d : {n_.pv_savedn, n_.resultatedn, n_.pv_resdn}) QFile::remove(d);
     if (g_.dialoge) g_.dialoge->clearWaitWindow();
-    if (u_.rechentabellen) {
-        u_.rechentabellen->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("pv_save"), n_.pv_savedn);
-        u_.rechentabellen->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("pv_res"), n_.pv_resdn);
-        u_.rechentabellen->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("resultate"), n_.resultatedn);
+    if (u_.nutzertabellen) {
+        u_.nutzertabellen->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("pv_save"), n_.pv_savedn);
+        u_.nutzertabellen->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("pv_res"), n_.pv_resdn);
+        u_.nutzertabellen->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("resultate"), n_.resultatedn);
     }
 
     const auto programm = textverarbeitung_suchen();

@@ -20,6 +20,7 @@ namespace kalvera {
 struct globale;
 class verbindungspruefung;
 class rechentabellen;
+struct nutzerzeile;
 
 namespace os {
 class ProcessTable;
@@ -31,7 +32,7 @@ class Timer;
 // What the log-on needs besides the frame's context; the program fills it, a test makes its own.
 struct anmeldumgebung {
     verbindungspruefung* verbindung = nullptr;    // internet connection state (server file exchange)
-    rechentabellen* rechentabellen = nullptr;     // per-user tables of the calculation engine
+    rechentabellen* nutzertabellen = nullptr;    // per-user tables of the calculation engine
     QString konfigordner;   // the user's own configuration folder: the key of the stored secrets
     QString lokalordner;    // the workstation's local folder that stands for the drives of temporary folders
     QString programmdatei;  // the program file whose name and date the form shows
@@ -96,10 +97,11 @@ class anmeld {
 
   private:
     void schliessen();
-    bool einrichten(const nutzerzeile& zeile);
+    bool einrichten(const nutzersatz& zeile);
     void altdatenbereinigen();
     void tabellenaktualisieren();
     bool datumtest();
+    std::vector<nutzerzeile> listenzeilen() const;
     int angemeldeteZahl();  // rows marked logged in whose session is alive
     Status nutzerzeilenLesen();
 
@@ -107,7 +109,7 @@ class anmeld {
     nutzer& n_;
     anmeldumgebung& u_;
     anmeldedaten daten_;
-    std::vector<nutzerzeile> zeilen_;
+    std::vector<nutzersatz> zeilen_;
     std::optional<geheimschluessel> schluessel_;
     startsperre sperre_;
     std::unique_ptr<ui::Timer> wecker_;

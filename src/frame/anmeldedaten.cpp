@@ -65,15 +65,15 @@ Result<Cursor*> anmeldedaten::oeffnen(const char* tabelle, bool exklusiv) {
 
 // --- users table
 
-Result<std::vector<nutzerzeile>> anmeldedaten::nutzerzeilen() {
+Result<std::vector<nutzersatz>> anmeldedaten::nutzerzeilen() {
     auto c = oeffnen(aliasNutzer, false);
     if (!c) return c.status();
     Cursor& n = *c.value();
     n.setOrder("");
-    std::vector<nutzerzeile> zeilen;
+    std::vector<nutzersatz> zeilen;
     for (Status s = n.top(); s && !n.eof(); s = n.skip()) {
         if (n.deleted()) continue;
-        nutzerzeile z;
+        nutzersatz z;
         z.satz = n.recno();
         z.nutzer = textfeld(n, "nutzer");
         z.kennwort = textfeld(n, "kennwort");

@@ -24,7 +24,7 @@ class Cursor;
 class Value;
 }
 
-struct nutzerzeile {
+struct nutzersatz {
     long long satz = 0;  // record number
     QString nutzer;      // user mark, as stored
     QString kennwort;    // plain password of an older row; empty once converted
@@ -58,7 +58,7 @@ class anmeldedaten {
 
     // --- users table
     // The undeleted rows in storage order (opens the table shared when needed).
-    Result<std::vector<nutzerzeile>> nutzerzeilen();
+    Result<std::vector<nutzersatz>> nutzerzeilen();
     Status angemeldet_setzen(long long satz, bool angemeldet);
     Status abmeldzeit_setzen(long long satz, const std::optional<QDateTime>& zeit);
     // The row's password in its new form: the hash stored, the plain field emptied.
