@@ -142,6 +142,15 @@ void anwendung::hauptmenue() {
     ui::MainWindow& w = *g_.bildschirm;
     auto oeffnen = [this](const QString& name) {
         return [this, name] {
+            if (haken_.formVorhanden && !haken_.formVorhanden(name)) {
+                if (g_.dialoge) {
+                    ui::Message m;
+                    m.text = QStringLiteral("Diese Funktion ist nicht verfügbar!");
+                    m.explains = true;
+                    g_.dialoge->messageBox(m);
+                }
+                return;
+            }
             if (haken_.DoForm) haken_.DoForm(g_, name, {});
         };
     };
@@ -179,14 +188,14 @@ void anwendung::start(const QString& sprache) {
         if (g_.bildschirm) g_.bildschirm->setCaption(g_.hauptfenstertitel);
     }
 
-    if (g_.nutzer->apldatei) {
-        if (haken_.DoForm)
-            haken_.DoForm(g_, QStringLiteral("pv_run"), {QStringLiteral("file"), *g_.nutzer->apldatei});
-    } else {
+    QString art = QStringLiteral("file");
+    if (!g_.nutzer->apldatei) {
+        art = QStringLiteral("new");
         g_.nutzer->apldatei = ct(g_, QStringLiteral("341"));
-        if (haken_.DoForm)
-            haken_.DoForm(g_, QStringLiteral("pv_run"), {QStringLiteral("new"), *g_.nutzer->apldatei});
     }
+    // Until the program holds the contacts window it goes straight into the main event loop.
+    const bool kontakte = !haken_.formVorhanden || haken_.formVorhanden(QStringLiteral("pv_run"));
+    if (kontakte && haken_.DoForm) haken_.DoForm(g_, QStringLiteral("pv_run"), {art, *g_.nutzer->apldatei});
 
     if (!istbeendet && !schleifeEnde_) {
         schleifeLaeuft_ = true;

@@ -24,6 +24,8 @@ struct anwendungshaken {
     anmeldung* anmeldeform = nullptr;
     // DoForm(name, parameters...).
     std::function<void(globale&, const QString& name, const QStringList& parameter)> DoForm;
+    // Whether the program holds a form of that name; a menu choice without one has no action.
+    std::function<bool(const QString& name)> formVorhanden;
     // Opens the database file shared and makes it current (g.datenbank); closes all tables and databases
     // of the main workspace.
     std::function<Status(globale&, const QString& datei)> datenbankOeffnen;

@@ -58,7 +58,7 @@ struct globale {
     std::unique_ptr<::kalvera::nutzer> nutzer;  // created by anwendung::Init
 
     // --- services (not owned; set by the program or by a test)
-    tables::Database* datenbank = nullptr;             // the shared database of the data folder, when open
+    std::shared_ptr<tables::Database> datenbank;  // the shared database of the data folder, when open
     tables::Workspace* hauptarbeitsbereich = nullptr;  // the main workspace
     ui::Dialogs* dialoge = nullptr;
     ui::Clock* uhr = nullptr;

@@ -135,7 +135,9 @@ TEST_F(Fehler, AccessConflictIsRetriedWithPausesThenGivenBack) {
             return versuche <= f.fehlschlaege ? Status::fail(1705, "Zugriff verweigert") : Status::ok();
         });
         EXPECT_EQ(s.isOk(), f.ok) << f.fehlschlaege;
-        if (!f.ok) EXPECT_EQ(s.number, 1705);
+        if (!f.ok) {
+            EXPECT_EQ(s.number, 1705);
+        }
         EXPECT_EQ(versuche, f.versuche) << f.fehlschlaege;
         EXPECT_EQ(int(pausen.size()), versuche - 1);
         for (int p : pausen) EXPECT_EQ(p, f1705pausems);
