@@ -126,7 +126,7 @@ struct programmtest {
                               {"betrag", tables::Value::number(z.betrag)}});
         }
         k.g.formulare = &formulare;
-        k.g.datenbank = db.get();
+        k.g.datenbank = db;
         k.g.fehlerbehandlung = [this](globale&, const fehlerfall& f) {
             fehler << f;
             return fehlerentscheidung::weiter;
