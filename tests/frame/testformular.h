@@ -82,7 +82,6 @@ class testformular : public formzrk {
         dateivorhanden = positionierenmöglich = neumöglich = löschenmöglich = korrigierenmöglich = true;
         auto c = arbeitsbereich()->use(db, "kunden");
         if (c) (*c)->setOrder("KD_NR");
-        arbeitsbereich()->settings().lockRetry = std::chrono::milliseconds(50);
     }
 
     std::optional<bool> satzneu(const QVariant& wert) override {
@@ -152,6 +151,8 @@ struct programmtest {
         auto* f = new testformular(k.g, db, name);
         f->setAusdrucksgenerator(&generator);
         f->Init();
+        // A record lock held elsewhere is given up on quickly.
+        f->arbeitsbereich()->settings().lockRetry = std::chrono::milliseconds(50);
         formulare.showModeless(f);
         formulare.activate(f);
         return f;
