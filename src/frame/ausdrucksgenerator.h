@@ -13,7 +13,7 @@ class QWidget;
 namespace kalvera {
 
 class ausdrucksgenerator {
-public:
+  public:
     virtual ~ausdrucksgenerator() = default;
     // Opens the builder titled `titel` and preset with `vorgabe`; answers the condition, empty when the
     // user emptied it or cancelled.
@@ -24,12 +24,12 @@ public:
 // The builder as a dialog: the table's fields, the operators and functions of the language, the text of
 // the condition and its check against the fields; OK takes only a condition the engine accepts.
 class qtausdrucksgenerator : public ausdrucksgenerator {
-public:
+  public:
     explicit qtausdrucksgenerator(QWidget* eltern = nullptr) : eltern_(eltern) {}
     QString bedingung(const QString& titel, const QString& vorgabe,
                       const std::vector<tables::FieldDef>& felder) override;
 
-private:
+  private:
     QWidget* eltern_;
 };
 

@@ -14,12 +14,12 @@ class Cursor;
 class tabellenmodell;
 
 class datenblattfenster : public QWidget {
-public:
+  public:
     datenblattfenster(tables::Cursor& alias, const QString& titel, QWidget* parent);
     QTableView* ansicht() const { return ansicht_; }
     tabellenmodell* modell() const { return modell_; }
 
-private:
+  private:
     QTableView* ansicht_;
     tabellenmodell* modell_;
 };

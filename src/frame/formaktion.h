@@ -13,7 +13,7 @@ class labelüberschrift;
 
 class formaktion : public formparameter {
     Q_OBJECT
-public:
+  public:
     formaktion(globale& g, const QString& name, QWidget* parent = nullptr, bool eigenerArbeitsbereich = true);
 
     bool druckenmöglich = true;
@@ -28,7 +28,7 @@ public:
     // The close box closes the window without a question.
     bool QueryUnload() override { return true; }
 
-protected:
+  protected:
     void Activate() override;
     void Deactivate() override;
     void Destroy() override;

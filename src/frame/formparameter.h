@@ -75,9 +75,9 @@ class formparameter : public ui::Form {
     // Runs once when the form is closed, before it leaves the open forms.
     virtual void Destroy() {}
 
-      void showEvent(QShowEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
-private:
+  private:
     void aktivgeaendert(ui::Form* aktiv);
     void arbeitsbereichanlegen();
 

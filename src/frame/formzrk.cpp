@@ -22,6 +22,7 @@
 #include "platform/tables/workspace.h"
 #include "platform/text/germanformat.h"
 #include "platform/ui/accessible.h"
+#include "platform/ui/clock.h"
 #include "platform/ui/dialogs.h"
 
 namespace kalvera {
@@ -74,7 +75,8 @@ tables::Cursor* formzrk::tabelle() const {
 }
 
 void formzrk::aliaswaehlen() {
-    if (tables::Workspace* ws = arbeitsbereich(); ws && !alias.isEmpty()) (void)ws->select(alias.toStdString());
+    if (tables::Workspace* ws = arbeitsbereich(); ws && !alias.isEmpty())
+        (void)ws->select(alias.toStdString());
 }
 
 void formzrk::leisteauffrischen() {
@@ -169,9 +171,11 @@ void formzrk::bindungschreiben(const bindung& b) {
         if (text == anzeige(*alt)) return;
         switch (alt->type()) {
             case tables::ValueType::Date: {
-                const auto r = datumvervollstaendigen(text, kontext().uhr ? kontext().uhr->today().year() : 2000);
-                neu = r.gueltig ? tables::Value::date(tables::Date{r.datum.year(), r.datum.month(), r.datum.day()})
-                                : tables::Value::date(tables::Date{});
+                const auto r =
+                    datumvervollstaendigen(text, kontext().uhr ? kontext().uhr->today().year() : 2000);
+                neu = r.gueltig
+                          ? tables::Value::date(tables::Date{r.datum.year(), r.datum.month(), r.datum.day()})
+                          : tables::Value::date(tables::Date{});
                 break;
             }
             case tables::ValueType::Number:
@@ -239,7 +243,8 @@ bool formzrk::satzjetztspeichern() {
     tables::Workspace* ws = arbeitsbereich();
     tables::Cursor* c = ws ? ws->selected() : nullptr;
     if (!c) return false;
-    if (fehler(c->commit(), QStringLiteral("satzjetztspeichern"), __LINE__, QStringLiteral("TABLEUPDATE(.T.)")))
+    if (fehler(c->commit(), QStringLiteral("satzjetztspeichern"), __LINE__,
+               QStringLiteral("TABLEUPDATE(.T.)")))
         return false;
     neuaufnahme = false;
     hinweis(QStringLiteral("Satz wurde gespeichert"));
@@ -297,7 +302,8 @@ bool formzrk::satzjetztlöschen() {
         if (fehler(c->deleteRecord(), QStringLiteral("satzjetztlöschen"), __LINE__, QStringLiteral("DELETE")))
             return false;
         // The delete is stored at once: a later undo or closing the form must not bring the record back.
-        if (fehler(c->commit(), QStringLiteral("satzjetztlöschen"), __LINE__, QStringLiteral("TABLEUPDATE(.T.)")))
+        if (fehler(c->commit(), QStringLiteral("satzjetztlöschen"), __LINE__,
+                   QStringLiteral("TABLEUPDATE(.T.)")))
             return false;
     }
     neuaufnahme = false;
@@ -399,7 +405,8 @@ bool formzrk::filter(const QString& variante) {
     const QString v = variante.toLower();
     Status s;
     if (v == QLatin1String("e")) {
-        filterbedingung = generator().bedingung(QStringLiteral("Filterbedingung"), filterbedingung, c->fields());
+        filterbedingung =
+            generator().bedingung(QStringLiteral("Filterbedingung"), filterbedingung, c->fields());
         s = c->setFilter(filterbedingung.toStdString());
     } else if (v == QLatin1String("a")) {
         s = c->setFilter(filterbedingung.toStdString());
@@ -420,7 +427,8 @@ bool formzrk::indexsuche(const QVariant& indexwert) {
     if (!c) return false;
     tables::ExprType typ = tables::ExprType::Text;
     for (const auto& t : c->tags())
-        if (!c->order().empty() && QString::fromStdString(t.name).compare(qs(c->order()), Qt::CaseInsensitive) == 0) {
+        if (!c->order().empty() &&
+            QString::fromStdString(t.name).compare(qs(c->order()), Qt::CaseInsensitive) == 0) {
             if (auto k = tables::Condition::parse(t.key, c->fields())) typ = k->type();
         }
     tables::SeekOptions o;
@@ -487,10 +495,10 @@ bool formzrk::Init(formzrk* Master, const QString& Index, const QVariant& Wert, 
                 tables::SeekOptions o;
                 o.mode = tables::SeekMode::Exact;
                 o.nearest = false;
-                const auto r = c->seek(schluesselwert(Wert, Wert.typeId() == QMetaType::QString
-                                                                ? tables::ExprType::Text
-                                                                : tables::ExprType::Number),
-                                       o);
+                const auto r = c->seek(
+                    schluesselwert(Wert, Wert.typeId() == QMetaType::QString ? tables::ExprType::Text
+                                                                             : tables::ExprType::Number),
+                    o);
                 if (!r || !*r) {
                     masterneuaufnahme = Neuaufnehmen;
                     (void)c->top();
@@ -558,13 +566,15 @@ bool formzrk::QueryUnload() {
             a = ui::Answer::No;
         } else {
             const QString mastername = masterformular ? masterformular->name() : QString();
-            meldung(QStringLiteral("Daten nach ") + mastername + QStringLiteral(" übernehmen ?"), ui::Icon::Question,
-                    ui::Buttons::YesNoCancel);
+            meldung(QStringLiteral("Daten nach ") + mastername + QStringLiteral(" übernehmen ?"),
+                    ui::Icon::Question, ui::Buttons::YesNoCancel);
             a = letzteantwort_;
         }
         masterübergabe = u'f';
         if (a == ui::Answer::Yes || a == ui::Answer::No) {
-            if (masterformular) masterformular->slavestatus = a == ui::Answer::Yes ? QStringLiteral("w") : QStringLiteral("e");
+            if (masterformular)
+                masterformular->slavestatus =
+                    a == ui::Answer::Yes ? QStringLiteral("w") : QStringLiteral("e");
             masterrückgabe();
         } else {
             return false;

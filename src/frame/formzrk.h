@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "frame/datenblattfenster.h"
 #include "frame/formaktion.h"
 #include "platform/result.h"
 #include "platform/ui/dialogs.h"
@@ -30,7 +31,7 @@ class pageframezrk;
 
 class formzrk : public formaktion {
     Q_OBJECT
-public:
+  public:
     formzrk(globale& g, const QString& name, QWidget* parent = nullptr);
     ~formzrk() override;
 
@@ -58,8 +59,8 @@ public:
     std::optional<double> leftfaktor;
     bool maximiert = false;
 
-    commandbuttonzrk* Sp;                    // hidden save button
-    pageframezrk* pageframezrk1 = nullptr;   // the page frame that blättern turns, set by the derived form
+    commandbuttonzrk* Sp;                   // hidden save button
+    pageframezrk* pageframezrk1 = nullptr;  // the page frame that blättern turns, set by the derived form
 
     // The expression builder of search and filter; the Qt dialog unless a test sets another.
     void setAusdrucksgenerator(ausdrucksgenerator* a) { generator_ = a; }
@@ -72,8 +73,8 @@ public:
     virtual void auffrischen();
 
     bool Init() override;
-    bool Init(formzrk* Master, const QString& Index = {}, const QVariant& Wert = {}, bool Neuaufnehmen = false,
-              const QString& Filter = {});
+    bool Init(formzrk* Master, const QString& Index = {}, const QVariant& Wert = {},
+              bool Neuaufnehmen = false, const QString& Filter = {});
 
     bool speichern();
     bool datengeändert();
@@ -117,12 +118,12 @@ public:
     // The open data sheet, if any.
     datenblattfenster* datenblattoffen() const { return datenblatt_; }
 
-protected:
+  protected:
     void Activate() override;
     void Deactivate() override;
     void Destroy() override;
 
-private:
+  private:
     struct bindung {
         QPointer<QWidget> steuerelement;
         QString feld;

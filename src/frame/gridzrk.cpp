@@ -49,7 +49,8 @@ void gridzrk::currentChanged(const QModelIndex& current, const QModelIndex& prev
     // A grid over the form's table moves the form's record pointer to the chosen row.
     if (auto* m = dynamic_cast<tabellenmodell*>(model()); m && current.row() != previous.row()) {
         if (tables::Workspace* ws = f->arbeitsbereich())
-            if (tables::Cursor* c = ws->cursor(f->alias.toStdString())) (void)c->goTo(m->satznummer(current.row()));
+            if (tables::Cursor* c = ws->cursor(f->alias.toStdString()))
+                (void)c->goTo(m->satznummer(current.row()));
     }
     f->satzposende();
 }

@@ -14,26 +14,26 @@ class Workspace;
 class formzrk;
 
 class gridzrk : public QTableView {
-public:
+  public:
     explicit gridzrk(QWidget* parent = nullptr);
 
-protected:
+  protected:
     bool viewportEvent(QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
-private:
+  private:
     formzrk* formular() const;
     bool eintretenerlaubt();
 };
 
 class griderfassung : public QTableView {
-public:
+  public:
     // `arbeitsbereich`: the workspace of the grid's form.
     griderfassung(tables::Workspace* arbeitsbereich, QWidget* parent = nullptr);
     ~griderfassung() override;
 
-private:
+  private:
     tables::Workspace* arbeitsbereich_;
 };
 

@@ -7,7 +7,7 @@
 namespace kalvera {
 
 class pageframezrk : public QTabWidget {
-public:
+  public:
     explicit pageframezrk(QWidget* parent = nullptr);
     QWidget* page(int nummer) const { return widget(nummer - 1); }  // from 1
 };

@@ -4,7 +4,8 @@
 
 namespace kalvera {
 
-tabellenmodell::tabellenmodell(tables::Cursor& alias, QObject* parent) : QAbstractTableModel(parent), alias_(alias) {
+tabellenmodell::tabellenmodell(tables::Cursor& alias, QObject* parent)
+    : QAbstractTableModel(parent), alias_(alias) {
     neuladen();
 }
 
@@ -46,9 +47,13 @@ int tabellenmodell::zeilevon(long long satznummer) const {
     return -1;
 }
 
-int tabellenmodell::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(zeilen_.size()); }
+int tabellenmodell::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(zeilen_.size());
+}
 
-int tabellenmodell::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(spalten_.size()); }
+int tabellenmodell::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(spalten_.size());
+}
 
 QVariant tabellenmodell::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) return {};

@@ -13,11 +13,11 @@ class Cursor;
 }
 
 class tabellenmodell : public QAbstractTableModel {
-public:
+  public:
     explicit tabellenmodell(tables::Cursor& alias, QObject* parent = nullptr);
 
     void neuladen();
-    long long satznummer(int zeile) const;  // record number of a row; 0 when out of range
+    long long satznummer(int zeile) const;     // record number of a row; 0 when out of range
     int zeilevon(long long satznummer) const;  // -1 when not shown
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -25,7 +25,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
-private:
+  private:
     tables::Cursor& alias_;
     QStringList spalten_;
     std::vector<long long> nummern_;

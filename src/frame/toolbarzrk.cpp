@@ -66,8 +66,8 @@ toolbarzrk::toolbarzrk(globale& g) : QToolBar(QStringLiteral("Formularsteuerung"
                     QStringLiteral("Voriger Datensatz"), QStringLiteral("TT0002"));
     nächster = knopf(QStringLiteral("nächster"), QStyle::SP_MediaSeekForward,
                      QStringLiteral("Nächster Datensatz"), QStringLiteral("TT0003"));
-    letzter = knopf(QStringLiteral("letzter"), QStyle::SP_MediaSkipForward, QStringLiteral("Letzter Datensatz"),
-                    QStringLiteral("TT0004"));
+    letzter = knopf(QStringLiteral("letzter"), QStyle::SP_MediaSkipForward,
+                    QStringLiteral("Letzter Datensatz"), QStringLiteral("TT0004"));
     addSeparator();
     neu = knopf(QStringLiteral("neu"), QStyle::SP_FileIcon, QStringLiteral("Neuen Datensatz einfügen"),
                 QStringLiteral("TT0005"));
@@ -130,18 +130,20 @@ toolbarzrk::toolbarzrk(globale& g) : QToolBar(QStringLiteral("Formularsteuerung"
     auto* hc = schlicht(QStringLiteral("desk_to_jpg"), st->standardIcon(QStyle::SP_ComputerIcon), QString(),
                         QStringLiteral("TT0708"));
     desk_to_jpg = hc;
-    auto* kal = schlicht(QStringLiteral("Command1"), st->standardIcon(QStyle::SP_FileDialogInfoView), QString(), {});
+    auto* kal =
+        schlicht(QStringLiteral("Command1"), st->standardIcon(QStyle::SP_FileDialogInfoView), QString(), {});
     Command1 = kal;
     auto* re = schlicht(QStringLiteral("Command2"), st->standardIcon(QStyle::SP_DesktopIcon), QString(), {});
     re->setEnabled(false);
     Command2 = re;
-    beenden = knopf(QStringLiteral("beenden"), QStyle::SP_DialogCloseButton, QStringLiteral("Formular schließen"),
-                    QStringLiteral("TT0019"));
+    beenden = knopf(QStringLiteral("beenden"), QStyle::SP_DialogCloseButton,
+                    QStringLiteral("Formular schließen"), QStringLiteral("TT0019"));
     urlbox = new QComboBox(this);
     ui::nameControl(urlbox, QStringLiteral("urlbox"));
     urlbox->setVisible(false);  // not added to the bar: the URL history only
     addSeparator();
-    auto* mp = schlicht(QStringLiteral("mplaydock"), QIcon(), QStringLiteral("Video"), QStringLiteral("TT0712"));
+    auto* mp =
+        schlicht(QStringLiteral("mplaydock"), QIcon(), QStringLiteral("Video"), QStringLiteral("TT0712"));
     mplaydock = mp;
     actions().last()->setVisible(false);
     auto* hd = schlicht(QStringLiteral("htmldock"), st->standardIcon(QStyle::SP_DriveNetIcon), QString(),
@@ -164,8 +166,10 @@ toolbarzrk::toolbarzrk(globale& g) : QToolBar(QStringLiteral("Formularsteuerung"
     connect(Indexfolge, &QPushButton::clicked, this, aufForm([](formzrk& f) { f.index(QString()); }));
     connect(Suchen, &QPushButton::clicked, this, aufForm([](formzrk& f) { f.suchen(false); }));
     connect(Weitersuchen, &QPushButton::clicked, this, aufForm([](formzrk& f) { f.suchen(true); }));
-    connect(Filtersetzen, &QPushButton::clicked, this, aufForm([](formzrk& f) { f.filter(QStringLiteral("e")); }));
-    connect(Filterlöschen, &QPushButton::clicked, this, aufForm([](formzrk& f) { f.filter(QStringLiteral("l")); }));
+    connect(Filtersetzen, &QPushButton::clicked, this,
+            aufForm([](formzrk& f) { f.filter(QStringLiteral("e")); }));
+    connect(Filterlöschen, &QPushButton::clicked, this,
+            aufForm([](formzrk& f) { f.filter(QStringLiteral("l")); }));
     connect(Datenblatt, &QPushButton::clicked, this, aufForm([](formzrk& f) { f.datenblatt(); }));
     connect(Index, &QComboBox::activated, this, [this](int i) {
         if (formzrk* a = aktivesformular()) a->index(Index->itemText(i));
@@ -215,8 +219,8 @@ ui::Form* toolbarzrk::aktivesfenster() const { return g_.formulare ? g_.formular
 formzrk* toolbarzrk::aktivesformular() const { return qobject_cast<formzrk*>(aktivesfenster()); }
 
 QList<QWidget*> toolbarzrk::formgebunden() const {
-    return {erster,  voriger,      nächster,     letzter,       neu,           löschen,
-            speichern, rückgängig, Index,        Indexfolge,    Indexwert,     Suchen,
+    return {erster,       voriger,      nächster,      letzter,    neu,        löschen,
+            speichern,    rückgängig,   Index,         Indexfolge, Indexwert,  Suchen,
             Weitersuchen, Filtersetzen, Filterlöschen, Datenblatt, Uebernehmen};
 }
 
@@ -239,7 +243,8 @@ void toolbarzrk::aktualisieren() {
         Index->clear();
         Index->addItems(f->indexliste);
         Index->setCurrentIndex(Index->findText(f->aktuellerindex));
-        Indexfolge->setIcon(style()->standardIcon(f->indexaufsteigend ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
+        Indexfolge->setIcon(
+            style()->standardIcon(f->indexaufsteigend ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
         Indexfolge->setAccessibleDescription(f->indexaufsteigend ? QStringLiteral("sortaz")
                                                                  : QStringLiteral("sortza"));
     }
@@ -261,8 +266,8 @@ void toolbarzrk::deaktivieren() {
 }
 
 bool toolbarzrk::eventFilter(QObject* o, QEvent* e) {
-    if ((o == Index || o == Indexwert) && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::FocusIn ||
-                                           e->type() == QEvent::KeyPress)) {
+    if ((o == Index || o == Indexwert) && (e->type() == QEvent::MouseButtonPress ||
+                                           e->type() == QEvent::FocusIn || e->type() == QEvent::KeyPress)) {
         // Entering the index controls is refused while the active form has unsaved changes.
         formzrk* f = aktivesformular();
         if (f && e->type() != QEvent::KeyPress && !f->satzgespeichert()) {

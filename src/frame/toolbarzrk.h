@@ -29,7 +29,7 @@ class textboxzrk;
 
 class toolbarzrk : public QToolBar, public navigationsleiste {
     Q_OBJECT
-public:
+  public:
     explicit toolbarzrk(globale& g);
     ~toolbarzrk() override;
 
@@ -56,7 +56,8 @@ public:
     std::function<void()> rechnerBefehl;   // the pocket calculator
 
     // Controls, by their names.
-    commandbuttonzrk *erster, *voriger, *nächster, *letzter, *neu, *löschen, *speichern, *rückgängig, *berichte;
+    commandbuttonzrk *erster, *voriger, *nächster, *letzter, *neu, *löschen, *speichern, *rückgängig,
+        *berichte;
     comboboxzrk* Index;
     commandbuttonzrk* Indexfolge;
     textboxzrk* Indexwert;
@@ -75,11 +76,11 @@ public:
     // A change of the index value box's text.
     void indexwertGeaendert(const QString& text);
 
-protected:
+  protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
-private:
+  private:
     formzrk* aktivesformular() const;
     ui::Form* aktivesfenster() const;
     QList<QWidget*> formgebunden() const;

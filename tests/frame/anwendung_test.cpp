@@ -15,6 +15,7 @@
 #include "frame/nutzer.h"
 #include "frame/qstring_druck.h"
 #include "frame/signalwaechter.h"
+#include "frame/startsperre.h"
 #include "frame/testtexte.h"
 #include "platform/ui/fakedialogs.h"
 #include "platform/ui/form.h"
@@ -123,6 +124,25 @@ TEST_F(Anwendung, LockFileLeftByACrashDoesNotBlock) {
     sperreAnlegen();
     sperreGehalten = false;
     anwendung anw(g, haken(), aufrufer());
+    EXPECT_TRUE(anw.Init());
+    EXPECT_TRUE(dialoge.shown().isEmpty());
+    anw.istbeendet = true;
+}
+
+TEST_F(Anwendung, StartLockCountsOnlyWhileItsHolderRuns) {
+    auto h = haken();
+    h.sperreBelegt = startsperreBelegt;
+    auto sperre = startsperreNehmen(ordner.filePath("pvsperre.dbf"));
+    ASSERT_TRUE(sperre.isOk());
+    {
+        anwendung anw(g, h, aufrufer());
+        EXPECT_FALSE(anw.Init());
+        EXPECT_EQ(enden, std::vector<int>{1});
+    }
+    sperre.value().release();  // as a crash would: the file stays, its lock is gone
+    ASSERT_TRUE(QFile::exists(ordner.filePath("pvsperre.dbf")));
+    dialoge.clear();
+    anwendung anw(g, h, aufrufer());
     EXPECT_TRUE(anw.Init());
     EXPECT_TRUE(dialoge.shown().isEmpty());
     anw.istbeendet = true;
