@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "frame/meldungstitel.h"
+
 namespace kalvera {
 
 struct globale;
@@ -22,9 +24,6 @@ class anmeldung {
 
 // The administrator's mark; compared with trimmed marks.
 inline const QString Administrator = QStringLiteral("ADMIN");
-
-// The standard title of the program's message boxes.
-inline const QString mb_titel = QStringLiteral("Kalvera");
 
 // Access data of the maker's web and FTP server and the reachability address: installation settings, read
 // from the settings file, never built into the program.
