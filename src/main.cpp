@@ -1,16 +1,23 @@
 // The program kalvera: wires the platform services into the frame and runs the main program.
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 
-#include "frame/demoanmeldung.h"
+#include "evaluation/nutzertabellen.h"
+#include "frame/anmeldfenster.h"
+#include "frame/einstellungen.h"
 #include "frame/formen.h"
 #include "frame/globale.h"
 #include "frame/haupt.h"
 #include "frame/leistenbefehle.h"
 #include "frame/navigationsleiste.h"
+#include "frame/notabmeld.h"
 #include "frame/toolbarzrk.h"
 #include "frame/seedtexte.h"
 #include "frame/signalwaechter.h"
 #include "frame/startsperre.h"
+#include "ftp/ftp_service.h"
+#include "platform/net/connectionstate.h"
 #include "platform/os/machine.h"
 #include "platform/os/processtable.h"
 #include "platform/ui/clock.h"
@@ -30,7 +37,22 @@ int main(int argc, char** argv) {
     ui::FormRegistry formulare;
     seedtexte texte;
     formverzeichnis verzeichnis;
-    demoanmeldung anmeldeform(k.demoanmeldung);
+    // The log-on: the connection state of the server file exchange, the per-user tables of the
+    // calculation engine, and the settings and local folders of the user's own account.
+    net::SystemConnectionState verbindungszustand;
+    ftpverbindungspruefung verbindung(verbindungszustand);
+    engine_nutzertabellen rechentabellen;
+    anmeldumgebung umgebung;
+    umgebung.verbindung = &verbindung;
+    umgebung.nutzertabellen = &rechentabellen;
+    umgebung.konfigordner = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    umgebung.lokalordner =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("laufwerke"));
+    umgebung.programmdatei = QCoreApplication::applicationFilePath();
+    const anmeldeeinstellungen einstellungen = einstellungen_lesen(umgebung.konfigordner);
+    umgebung.zugang = einstellungen.zugang;
+    umgebung.webhost = einstellungen.webhost;
+    anmeldeformular anmeldeform(umgebung);
 
     globale g;
     g.bildschirm = &fenster;
@@ -48,6 +70,7 @@ int main(int argc, char** argv) {
 
     anwendungshaken h;
     h.anmeldeform = &anmeldeform;
+    h.notabmeld = [](globale& g) { notabmeld(g); };
     h.DoForm = [&verzeichnis](globale& g, const QString& name, const QStringList& parameter) {
         QVariantList p;
         for (const QString& s : parameter) p << s;

@@ -60,6 +60,7 @@ void anmeld::Load() {
     zoz_dat.clear();
     anmeldefehler = false;
     nutzerli.clear();
+    if (u_.zugang) n_.zugangsvorgabe(*u_.zugang);
 
     if (auto s = startsperre::anlegen(g_.sys2008, jetzt(g_)); s.isOk())
         sperre_ = std::move(s.value());

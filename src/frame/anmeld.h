@@ -37,6 +37,7 @@ struct anmeldumgebung {
     QString lokalordner;    // the workstation's local folder that stands for the drives of temporary folders
     QString programmdatei;  // the program file whose name and date the form shows
     QString webhost;        // the maker's web host name, written into the company record at every start
+    std::optional<zugangsdaten> zugang;  // the installation's default access data
     kennwortkosten kosten = kennwortkosten::interaktiv();
 };
 

@@ -19,17 +19,21 @@ nutzer::nutzer() { Init(); }
 nutzer::nutzer(const zugangsdaten& vorgabe) { Init(vorgabe); }
 nutzer::~nutzer() = default;
 
-void nutzer::Init(const zugangsdaten& vorgabe) {
+void nutzer::zugangsvorgabe(const zugangsdaten& vorgabe) {
     pv_host = vorgabe.pv_host;
     pv_user = vorgabe.pv_user;
     pv_pass = vorgabe.pv_pass;
     pingadresse = vorgabe.pingadresse;
+    zugangsadressen_bilden();
+    httpcom = QStringLiteral("HTTP://") + pv_host;
+}
+
+void nutzer::Init(const zugangsdaten& vorgabe) {
+    zugangsvorgabe(vorgabe);
     tempverz = templw + QStringLiteral("/temp/");
     dezgruqua = dezgru * dezgru;
     dezgroqua = dezgro * dezgro;
     datumstr = QDate::currentDate().toString(QStringLiteral("dd.MM.yy"));
-    zugangsadressen_bilden();
-    httpcom = QStringLiteral("HTTP://") + pv_host;
 }
 
 void nutzer::zugangsadressen_bilden() {

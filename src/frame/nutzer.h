@@ -51,6 +51,8 @@ class nutzer {
     // The defaults of a user object that has not logged in.
     void Init(const zugangsdaten& vorgabe = {});
 
+    // The installation's access data, as the user object has them before a log-on.
+    void zugangsvorgabe(const zugangsdaten& vorgabe);
     // FTP address and web address built from the access data. The password is not part of the address:
     // whoever connects passes it separately.
     void zugangsadressen_bilden();
