@@ -17,8 +17,6 @@ tables::TableDef nutzer() {
                 FieldDef::C("templw", 1),
                 FieldDef::I("pid"),
                 FieldDef::T("abmeldzeit"),
-                FieldDef::G("bild"),
-                FieldDef::G("wtext"),
                 FieldDef::C("kwhash", 128),  // salted argon2id hash of the password
             },
             {{"nutzer", "nutzer", "", false}}};

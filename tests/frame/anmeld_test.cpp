@@ -259,7 +259,7 @@ TEST_F(Anmeldung, AutostartMeldetNieOhneKennwortAn) {
     oeffnen();
     form->NUTZER1 = "M";
     uhr.advance(1000);
-    EXPECT_EQ(dialoge.shown().first().text, "Auto-Start!");
+    EXPECT_EQ(texteVon(Kind::ShowWaitWindow), QStringList{"Auto-Start!"});
     EXPECT_TRUE(form->geschlossen());
     EXPECT_FALSE(g.nutzer->angemeldet);
     EXPECT_EQ(meldungen().last(), "Kennwort ist falsch!");
@@ -283,10 +283,11 @@ TEST_F(Anmeldung, Verbindungszustand) {
         const char* text;
     };
     const Fall faelle[] = {
-        {-1, "deu", "keine Internetverbindung. Status: -1"},
-        {2, "deu", "Verbindung über LAN. Status: 2"},
-        {66, "deu", "Verbindung eingerichtet. Status: 66"},
-        {66, "eng", "connection configured. State:66"},
+        // the text from the fifth character of "738: ..." on
+        {-1, "deu", " keine Internetverbindung. Status: -1"},
+        {2, "deu", " Verbindung über LAN. Status: 2"},
+        {66, "deu", " Verbindung eingerichtet. Status: 66"},
+        {66, "eng", " connection configured. State:66"},
     };
     tabellenAnlegen();
     oeffnen();
