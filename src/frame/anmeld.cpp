@@ -12,7 +12,9 @@
 #include "frame/rechfiles.h"
 #include "frame/texte.h"
 #include "frame/textverarbeitung.h"
+#include "frame/tabellenwerte.h"
 #include "platform/os/paths.h"
+#include "platform/tables/database.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/dialogs.h"
 
@@ -388,8 +390,8 @@ void anmeld::Start1() {
     n_.rechte = eigene->rechte;
     n_.angemeldet = true;
 
-    const QString rechfilesdatei = QDir(g_.sys2008).filePath(QStringLiteral("rechfiles.dbf"));
-    QFile::remove(rechfilesdatei);
+    const QString rechfilesdatei = QDir(arbeitsordner(g_)).filePath(QStringLiteral("rechfiles.dbf"));
+    if (QFile::exists(rechfilesdatei)) tables::Database::removeTableFile(pfad(rechfilesdatei));
     if (!QFile::exists(rechfilesdatei))
         makeverzfile(g_, daten_.arbeitsbereich(), QStringLiteral("rechnungen"), QStringLiteral("rechfiles"),
                      QStringLiteral("rechfiles"), QStringLiteral("*.doc"));
@@ -423,7 +425,8 @@ bool anmeld::einrichten(const nutzersatz& zeile) {
     n_.resultatedn = n_.tempverz + QStringLiteral("resultate_") + mark + QStringLiteral(".dbf");
     n_.pv_resdn = n_.tempverz + QStringLiteral("pv_res_") + mark + QStringLiteral(".dbf");
     n_.urlhistdn = n_.tempverz + QStringLiteral("urlhist_") + mark;
-    for (const QString& d : {n_.pv_savedn, n_.resultatedn, n_.pv_resdn}) QFile::remove(d);
+    for (const QString& d : {n_.pv_savedn, n_.resultatedn, n_.pv_resdn})
+        if (QFile::exists(d)) tables::Database::removeTableFile(pfad(d));
     if (g_.dialoge) g_.dialoge->clearWaitWindow();
     if (u_.nutzertabellen) {
         u_.nutzertabellen->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("pv_save"), n_.pv_savedn);

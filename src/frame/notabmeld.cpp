@@ -6,6 +6,7 @@
 #include "frame/fehlerbehandlung.h"
 #include "frame/globale.h"
 #include "frame/nutzer.h"
+#include "frame/rechfiles.h"
 #include "frame/sitzung.h"
 #include "frame/tabellenwerte.h"
 #include "platform/tables/database.h"
@@ -102,6 +103,8 @@ void notabmeld(globale& g) {
     });
 
     if (n.sitzung) n.sitzung->freigeben();
+    // the running program's own working files
+    QDir(arbeitsordner(g)).removeRecursively();
 
     if (angemeldet <= 1) {
         leeren(g, *ws, db.value(), "positionen", false);

@@ -20,9 +20,11 @@ QString arbeitsordner(const globale& g) {
     return QDir(g.systemp).filePath(QString::number(pid));
 }
 
-int makeverzfile(globale& g, tables::Workspace& ws, const QString& relverz, const QString&,
+int makeverzfile(globale& g, tables::Workspace& aufrufer, const QString& relverz, const QString&,
                  const QString& dateinamen, const QString& maske) {
-    const std::string gewaehlt = ws.selectedAlias();
+    const std::string gewaehlt = aufrufer.selectedAlias();
+    // The table is filled in a workspace of its own, so that no handle of it stays open afterwards.
+    tables::Workspace ws(tables::Settings::unbuffered());
     const QString ordner = arbeitsordner(g);
     QDir().mkpath(ordner);
     const QString datei = QDir(ordner).filePath(dateinamen + QStringLiteral(".dbf"));
@@ -67,7 +69,7 @@ int makeverzfile(globale& g, tables::Workspace& ws, const QString& relverz, cons
         c.value()->commit();
     }
     ws.close(dateinamen.toStdString());
-    ws.select(gewaehlt);
+    aufrufer.select(gewaehlt);
     return zahl;
 }
 

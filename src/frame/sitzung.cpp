@@ -16,41 +16,50 @@ namespace {
 std::filesystem::path fspfad(const QString& p) { return std::filesystem::path(QFile::encodeName(p).toStdString()); }
 }  // namespace
 
+namespace {
+// The file and what the table engine keeps beside it.
+void wegmitNeben(const QString& datei) {
+    QFile::remove(datei);
+    for (const char* neben : {"-wal", "-shm", ".lck"}) QFile::remove(datei + QLatin1String(neben));
+}
+}  // namespace
+
 Result<startsperre> startsperre::anlegen(const QString& ordner, const QDateTime& zeit) {
     const QString ziel = QDir(ordner).filePath(dateiname());
     const QString vorlage =
         QDir(ordner).filePath(QStringLiteral(".pvsperre.%1.neu").arg(static_cast<long long>(::getpid())));
-    QFile::remove(vorlage);
+    wegmitNeben(vorlage);
     // The file is complete and locked before it appears under its name: a second start never sees a
     // lock file that nobody holds yet.
     if (Status s = sperrtabelle_schreiben(vorlage, zeit); !s) {
-        QFile::remove(vorlage);
+        wegmitNeben(vorlage);
         return s;
     }
     os::FileLock::Options o;
     o.create = false;
     auto lock = os::FileLock::acquire(fspfad(vorlage), o);
     if (!lock) {
-        QFile::remove(vorlage);
+        wegmitNeben(vorlage);
         return lock.status();
     }
     const QByteArray v = QFile::encodeName(vorlage), z = QFile::encodeName(ziel);
     if (::link(v.constData(), z.constData()) == 0) {
-        ::unlink(v.constData());
+        wegmitNeben(vorlage);
     } else if (errno == EEXIST) {
         if (aktiv(ordner)) {
-            ::unlink(v.constData());
+            wegmitNeben(vorlage);
             return Status::fail(err::FileInUse, "die Startsperre hält ein laufendes Programm");
         }
         // left by a program that has ended
         if (std::rename(v.constData(), z.constData()) != 0) {
-            ::unlink(v.constData());
+            wegmitNeben(vorlage);
             return Status::fail(err::Io, "die Startsperre kann nicht angelegt werden");
         }
     } else {
-        ::unlink(v.constData());
+        wegmitNeben(vorlage);
         return Status::fail(err::Io, "die Startsperre kann nicht angelegt werden");
     }
+    for (const char* neben : {"-wal", "-shm", ".lck"}) QFile::remove(vorlage + QLatin1String(neben));
     startsperre s;
     s.pfad_ = ziel;
     struct stat st {};
@@ -74,7 +83,10 @@ void startsperre::freigeben() {
     // Only the file this lock holds is removed; a file another start has put in its place stays.
     struct stat st {};
     const QByteArray p = QFile::encodeName(pfad_);
-    if (::stat(p.constData(), &st) == 0 && st.st_ino == inode_ && st.st_dev == geraet_) ::unlink(p.constData());
+    if (::stat(p.constData(), &st) == 0 && st.st_ino == inode_ && st.st_dev == geraet_) {
+        ::unlink(p.constData());
+        for (const char* neben : {"-wal", "-shm", ".lck"}) QFile::remove(pfad_ + QLatin1String(neben));
+    }
     sperre_.release();
 }
 
