@@ -2,6 +2,7 @@
 
 #include "daten/nutzertabellen.h"
 #include "daten/stammtabellen.h"
+#include "daten/texttabellen.h"
 
 namespace kalvera {
 
@@ -11,6 +12,7 @@ std::vector<tables::TableDef> tabellendefinitionen() {
     // for (auto& t : kontakttabellen()) alle.push_back(std::move(t));
     for (auto& t : daten::nutzertabellen()) alle.push_back(std::move(t));
     for (auto& t : daten::stammtabellen()) alle.push_back(std::move(t));
+    for (auto& t : texttabellen()) alle.push_back(std::move(t));
     return alle;
 }
 
