@@ -236,7 +236,20 @@ bool formzrk::datengeändert() {
 }
 
 bool formzrk::satzgespeichert() {
-    if (!datengeändert()) return true;
+    if (!datengeändert()) {
+        // The user leaves a new record none of whose fields was touched: it is not kept, so that no
+        // blank record reaches the table with the next save.
+        tables::Workspace* ws = arbeitsbereich();
+        if (tables::Cursor* c = ws ? ws->selected() : nullptr) {
+            const auto zustand = c->fieldState();
+            if (zustand && zustand->find('3') != std::string::npos) {
+                c->revert();
+                neuaufnahme = false;
+                if (c->eof()) (void)c->bottom();
+            }
+        }
+        return true;
+    }
     meldung(QStringLiteral("Daten wurden geändert; Bitte erst speichern!"), ui::Icon::Information);
     return false;
 }

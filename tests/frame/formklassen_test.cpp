@@ -2,6 +2,8 @@
 #include <QHeaderView>
 #include <gtest/gtest.h>
 
+#include "qstring_druck.h"
+
 #include "frame/formaktion.h"
 #include "frame/nutzer.h"
 #include "frame/gridzrk.h"

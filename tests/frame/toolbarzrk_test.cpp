@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "qstring_druck.h"
+
 #include <QComboBox>
 #include <QFocusEvent>
 
