@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "qstring_druck.h"
-
 #include <QComboBox>
 #include <QFocusEvent>
 
 #include "frame/commandbuttonzrk.h"
 #include "frame/formparameter.h"
+#include "qstring_druck.h"
 #include "testformular.h"
 
 namespace kalvera {
