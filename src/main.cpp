@@ -1,6 +1,7 @@
 // The program kalvera: wires the platform services into the frame and runs the main program.
 #include <QApplication>
 
+#include "daten/texttabellen.h"
 #include "frame/demoanmeldung.h"
 #include "frame/formen.h"
 #include "frame/globale.h"
@@ -8,11 +9,13 @@
 #include "frame/leistenbefehle.h"
 #include "frame/navigationsleiste.h"
 #include "frame/toolbarzrk.h"
-#include "frame/seedtexte.h"
 #include "frame/signalwaechter.h"
 #include "frame/startsperre.h"
+#include "frame/tabellentexte.h"
 #include "platform/os/machine.h"
 #include "platform/os/processtable.h"
+#include "platform/tables/database.h"
+#include "platform/tables/workspace.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/mainwindow.h"
@@ -28,7 +31,8 @@ int main(int argc, char** argv) {
     ui::QtDialogs dialoge(&fenster);
     ui::SystemClock uhr;
     ui::FormRegistry formulare;
-    seedtexte texte;
+    tabellentexte texte;
+    tables::Workspace hauptarbeitsbereich(tables::Settings::form(), "haupt");
     formverzeichnis verzeichnis;
     demoanmeldung anmeldeform(k.demoanmeldung);
 
@@ -38,6 +42,7 @@ int main(int argc, char** argv) {
     g.uhr = &uhr;
     g.formulare = &formulare;
     g.textquelle = &texte;
+    g.hauptarbeitsbereich = &hauptarbeitsbereich;
 
     // The shut-down request and the window's close go to the handler the environment installs.
     auto beimBeenden = [&g] {
@@ -62,6 +67,18 @@ int main(int argc, char** argv) {
     };
     h.eigenePid = [] { return (long long)os::ownPid(); };
     h.rechnerkennung = [] { return QString::fromStdString(os::machineIdentity()); };
+    h.datenbankOeffnen = [](globale& g, const QString& datei) -> Status {
+        auto db = tables::Database::open(datei.toStdString(), tables::Database::Mode::Shared);
+        if (!db) return db.status();
+        // the text tables and their rows come with the program
+        if (Status s = textzeilenErgaenzen(*db); !s) return s;
+        g.datenbank = *db;
+        return Status::ok();
+    };
+    h.datenbankSchliessen = [](globale& g) {
+        if (g.hauptarbeitsbereich) g.hauptarbeitsbereich->closeAll();
+        g.datenbank.reset();
+    };
     h.sperreBelegt = startsperreBelegt;
     h.prozessende = [](int code) { QCoreApplication::exit(code); };
 

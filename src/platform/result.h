@@ -26,10 +26,10 @@ inline constexpr int UncommittedChanges = 1545;  // the table buffer holds chang
 inline constexpr int UpdateConflict = 1585;      // row changed by another user since it was buffered
 inline constexpr int MissingIndexTag = 1683;
 inline constexpr int FileAccessDenied = 1705;
-inline constexpr int ExclusiveElsewhere = 2005;   // a file needed exclusively is in use by another user
-inline constexpr int Io = 1104;                   // reading or writing a file failed
-inline constexpr int TimedOut = 3001;             // a wait for a process or a file ran out of time
-inline constexpr int NotPermitted = 3002;         // the program may not do this (e.g. end a foreign process)
+inline constexpr int ExclusiveElsewhere = 2005;  // a file needed exclusively is in use by another user
+inline constexpr int Io = 1104;                  // reading or writing a file failed
+inline constexpr int TimedOut = 3001;            // a wait for a process or a file ran out of time
+inline constexpr int NotPermitted = 3002;        // the program may not do this (e.g. end a foreign process)
 }  // namespace err
 
 struct Status {

@@ -175,7 +175,7 @@ TEST_F(Anwendung, DatabaseThatCannotBeOpenedIsReportedAndEndsTheStart) {
     dialoge.queueAnswer(ui::Answer::Cancel);
     anwendung anw(g, h, aufrufer());
     EXPECT_FALSE(anw.Init());
-    EXPECT_EQ(geoeffnet, QDir::currentPath() + "/daten/pvdaten.dbc");
+    EXPECT_EQ(geoeffnet, QDir::currentPath() + "/daten/pvdaten.db");
     ASSERT_EQ(dialoge.shown().size(), 2);
     EXPECT_TRUE(dialoge.shown()[1].text.startsWith("-->Fehlernummer: 1\r"));
     EXPECT_EQ(g.nutzer->aplfehler, 1);
@@ -231,6 +231,34 @@ TEST_F(Anwendung, MenuAndStartFile) {
     EXPECT_EQ(formaufrufe[0].parameter, QStringList({"file", "start.pvd"}));
     EXPECT_TRUE(anw.istbeendet);  // the end of the loop quits
     EXPECT_EQ(abmeldungen, 1);
+}
+
+TEST_F(Anwendung, RestartEndsTheLoopWithoutEndingTheProcess) {
+    const struct {
+        int angemeldete;
+        bool geleert;
+    } faelle[] = {{0, true}, {2, false}};
+    for (const auto& f : faelle) {
+        globale frisch;
+        frisch.dialoge = &dialoge;
+        frisch.formulare = &formulare;
+        frisch.textquelle = &texte;
+        auto h = haken();
+        bool geleert = false;
+        h.nutzerzahl = [&](globale&) { return f.angemeldete; };
+        h.rechentabellenLeeren = [&](globale&) { geleert = true; };
+        enden.clear();
+        abmeldungen = 0;
+        anwendung anw(frisch, h, aufrufer());
+        ASSERT_TRUE(anw.Init());
+        QTimer::singleShot(0, [&] { EXPECT_TRUE(anw.neustart()); });
+        anw.start("deu");  // returns once the restart has ended the loop
+        EXPECT_TRUE(anw.istbeendet);
+        EXPECT_TRUE(enden.empty());
+        EXPECT_EQ(abmeldungen, 1);
+        EXPECT_EQ(geleert, f.geleert) << f.angemeldete;
+        EXPECT_FALSE(frisch.fehlerbehandlung);
+    }
 }
 
 class Fenster : public ui::Form {
