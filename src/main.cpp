@@ -13,6 +13,7 @@
 #include "frame/leistenbefehle.h"
 #include "frame/navigationsleiste.h"
 #include "frame/notabmeld.h"
+#include "frame/toolbarzrk.h"
 #include "frame/signalwaechter.h"
 #include "frame/startsperre.h"
 #include "frame/tabellentexte.h"

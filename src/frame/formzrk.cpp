@@ -100,32 +100,39 @@ void formzrk::hinweis(const QString& text) {
 
 bool formzrk::fehler(const Status& s, const QString& methode, int zeile, const QString& quelle) {
     if (s.isOk()) return false;
-    fehlerfall f;
-    f.nummer = s.number;
-    f.meldung = qs(s.message);
-    f.quellzeile = quelle.isEmpty() ? QStringLiteral(" ") : quelle;
-    f.programm = name() + "." + methode;
-    f.zeile = zeile;
-    globale& g = kontext();
-    if (g.fehlerbehandlung)
-        g.fehlerbehandlung(g, f);
-    else
-        Fehlerbehandlung(g, f);
+    const QString grund = qs(s.message);
+    Error(s.number, methode, zeile, quelle.isEmpty() ? grund : quelle + QStringLiteral(": ") + grund);
     return true;
 }
 
-void formzrk::Error(int nError, const QString& cMethod, int nLine) {
+bool formzrk::speicherfehler(const Status& s, const QString& methode, int zeile) {
+    if (s.isOk()) return false;
     fehlerfall f;
-    f.nummer = nError;
-    f.meldung = QStringLiteral("-Klassenfehler..");
-    f.quellzeile = QStringLiteral(" ");
-    f.programm = cMethod;
-    f.zeile = nLine;
+    f.nummer = s.number;
+    f.meldung = qs(s.message);
+    f.quellzeile = QStringLiteral("TABLEUPDATE(.T.)");
+    f.programm = name() + QStringLiteral(".") + methode;
+    f.zeile = zeile;
+    melden(f);
+    return true;
+}
+
+void formzrk::melden(const fehlerfall& f) {
     globale& g = kontext();
     if (g.fehlerbehandlung)
         g.fehlerbehandlung(g, f);
     else
         Fehlerbehandlung(g, f);
+}
+
+void formzrk::Error(int nError, const QString& cMethod, int nLine, const QString& quelle) {
+    fehlerfall f;
+    f.nummer = nError;
+    f.meldung = QStringLiteral("-Klassenfehler..");
+    f.quellzeile = quelle.isEmpty() ? QStringLiteral(" ") : quelle;
+    f.programm = cMethod;
+    f.zeile = nLine;
+    melden(f);
 }
 
 // --- bound controls
@@ -181,13 +188,17 @@ void formzrk::bindungschreiben(const bindung& b) {
             case tables::ValueType::Number:
             case tables::ValueType::Integer: {
                 auto z = text::parseNumber(text.toStdString(), c->workspace().settings().formats);
-                neu = z ? tables::Value::number(*z) : tables::Value::number(0);
+                const double zahl = z ? *z : 0;
+                neu = alt->type() == tables::ValueType::Integer
+                          ? tables::Value::integer(static_cast<std::int64_t>(zahl))
+                          : tables::Value::number(zahl);
                 break;
             }
             default:
                 neu = tables::Value::text(text.toStdString());
         }
     }
+    if (neu == *alt) return;  // "120,50" for 120.5: the same value, not a change
     fehler(c->replace(b.feld.toStdString(), neu), QStringLiteral("pufferschreiben"), __LINE__);
 }
 
@@ -229,7 +240,20 @@ bool formzrk::datengeändert() {
 }
 
 bool formzrk::satzgespeichert() {
-    if (!datengeändert()) return true;
+    if (!datengeändert()) {
+        // The user leaves a new record none of whose fields was touched: it is not kept, so that no
+        // blank record reaches the table with the next save.
+        tables::Workspace* ws = arbeitsbereich();
+        if (tables::Cursor* c = ws ? ws->selected() : nullptr) {
+            const auto zustand = c->fieldState();
+            if (zustand && zustand->find('3') != std::string::npos) {
+                c->revert();
+                neuaufnahme = false;
+                if (c->eof()) (void)c->bottom();
+            }
+        }
+        return true;
+    }
     meldung(QStringLiteral("Daten wurden geändert; Bitte erst speichern!"), ui::Icon::Information);
     return false;
 }
@@ -243,9 +267,7 @@ bool formzrk::satzjetztspeichern() {
     tables::Workspace* ws = arbeitsbereich();
     tables::Cursor* c = ws ? ws->selected() : nullptr;
     if (!c) return false;
-    if (fehler(c->commit(), QStringLiteral("satzjetztspeichern"), __LINE__,
-               QStringLiteral("TABLEUPDATE(.T.)")))
-        return false;
+    if (speicherfehler(c->commit(), QStringLiteral("satzjetztspeichern"), __LINE__)) return false;
     neuaufnahme = false;
     hinweis(QStringLiteral("Satz wurde gespeichert"));
     satzbearbeitungende();
@@ -302,9 +324,7 @@ bool formzrk::satzjetztlöschen() {
         if (fehler(c->deleteRecord(), QStringLiteral("satzjetztlöschen"), __LINE__, QStringLiteral("DELETE")))
             return false;
         // The delete is stored at once: a later undo or closing the form must not bring the record back.
-        if (fehler(c->commit(), QStringLiteral("satzjetztlöschen"), __LINE__,
-                   QStringLiteral("TABLEUPDATE(.T.)")))
-            return false;
+        if (speicherfehler(c->commit(), QStringLiteral("satzjetztlöschen"), __LINE__)) return false;
     }
     neuaufnahme = false;
     satzbearbeitungende();
