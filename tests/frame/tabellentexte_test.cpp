@@ -99,15 +99,15 @@ TEST_F(Tabellen, MessagesWithTheirMark) {
     ASSERT_TRUE(textzeilenErgaenzen(g.datenbank).isOk());
     tables::Cursor& c = tabelle("pv_me");
     ASSERT_TRUE(c.appendBlank().isOk());
-    ASSERT_TRUE(c.replace({{"fehler", tables::Value("451anmeld")},
+    ASSERT_TRUE(c.replace({{"fehler", tables::Value("459probe")},
                            {"me_deu", tables::Value("Kennwort für %s falsch")},
                            {"me_eng", tables::Value("wrong password for %s")},
                            {"zoz", tables::Value(true)}})
                     .isOk());
     g.aplsprache = "eng";
     g.nutzer->msglen = 12;
-    EXPECT_EQ(fehlertext(g, "451ANMELD", QString("ab")),
-              "451anmeld : wrong password for ab" + QString(QChar(248)));
+    EXPECT_EQ(fehlertext(g, "459PROBE", QString("ab")),
+              "459probe  : wrong password for ab" + QString(QChar(248)));
 }
 
 TEST_F(Tabellen, MissingTextTableGoesToTheErrorHandler) {
