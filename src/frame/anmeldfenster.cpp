@@ -9,10 +9,13 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "daten/texttabellen.h"
 #include "frame/blasen.h"
 #include "frame/commandbuttonzrk.h"
 #include "frame/globale.h"
 #include "frame/texte.h"
+#include "frame/tabellenwerte.h"
+#include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
 #include "platform/ui/accessible.h"
 #include "platform/ui/clock.h"
@@ -160,6 +163,24 @@ void anmeldfenster::Activate() {
 }
 
 void anmeldeformular::ausfuehren(globale& g, nutzer& n) {
+    // The form reads its texts and messages from the database of the data folder, which the program opens
+    // for good only after the log-on.
+    const bool eigeneDatenbank = !g.datenbank;
+    if (eigeneDatenbank && QDir(QDir(g.sys2008).filePath(QStringLiteral("daten"))).exists())
+        if (auto db = tables::Database::openProgramFolder(pfad(g.sys2008)); db.isOk()) {
+            textzeilenErgaenzen(db.value());
+            g.datenbank = db.value();
+        }
+    struct zurueck {
+        globale& g;
+        bool eigene;
+        ~zurueck() {
+            if (!eigene) return;
+            if (g.hauptarbeitsbereich) g.hauptarbeitsbereich->closeAll();
+            g.datenbank.reset();
+        }
+    } aufraeumen{g, eigeneDatenbank};
+
     auto* f = new anmeldfenster(g, n, u_);
     if (!f->starten()) {
         f->deleteLater();
