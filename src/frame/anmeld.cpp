@@ -17,6 +17,7 @@
 #include "platform/tables/database.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/mainwindow.h"
 
 namespace kalvera {
 
@@ -126,6 +127,7 @@ bool anmeld::datumtest() { return kalvera::datumtest(g_, listenzeilen(), jetzt(g
 void anmeld::Init() {
     programmrahmen rahmen(g_, QStringLiteral("anmeld.init"));
     const QDateTime t = jetzt(g_);
+    if (g_.bildschirm) g_.bildschirm->setControlBoxVisible(false);
 
     altdatenbereinigen();
 
@@ -490,6 +492,7 @@ void anmeld::schliessen() {
 void anmeld::Unload() {
     wecker_->stop();
     automat_->stop();
+    if (sperre_.gehalten() && g_.bildschirm) g_.bildschirm->setControlBoxVisible(true);
     sperre_.freigeben();
 }
 
