@@ -492,7 +492,7 @@ void anmeld::schliessen() {
 void anmeld::Unload() {
     wecker_->stop();
     automat_->stop();
-    if (sperre_.gehalten() && g_.bildschirm) g_.bildschirm->setControlBoxVisible(true);
+    if (g_.bildschirm) g_.bildschirm->setControlBoxVisible(true);
     sperre_.freigeben();
 }
 
