@@ -1,6 +1,9 @@
 #include "frame/sitzung.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -80,6 +83,30 @@ TEST(Sitzungssperre, LebtSolangeEineSitzungSieHaelt) {
     // a mark with characters a file name must not hold still makes a plain file name
     EXPECT_EQ(QFileInfo(sitzungssperre::datei(tmp.path(), "../x")).path(),
               sitzungssperre::ordner(tmp.path()));
+}
+
+TEST(Sitzungssperre, EinGetoetetesProgrammHaeltKeineSitzungMehr) {
+    QTemporaryDir tmp;
+    int bereit[2];
+    ASSERT_EQ(::pipe(bereit), 0);
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        auto s = sitzungssperre::halten(tmp.path(), "EVA");
+        const char c = s.isOk() ? '1' : '0';
+        (void)::write(bereit[1], &c, 1);
+        for (;;) ::pause();
+    }
+    char c = 0;
+    ASSERT_EQ(::read(bereit[0], &c, 1), 1);
+    ASSERT_EQ(c, '1');
+    EXPECT_TRUE(sitzungssperre::lebt(tmp.path(), "EVA"));
+    ::kill(kind, SIGKILL);
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    EXPECT_FALSE(sitzungssperre::lebt(tmp.path(), "EVA"));
+    ::close(bereit[0]);
+    ::close(bereit[1]);
 }
 
 TEST(Prozess, EigeneIdUndZahlDerInstanzen) {
