@@ -201,6 +201,13 @@ TEST_F(LockingTest, ProcessKilledInTheMiddleOfCommitsLeavesConsistentRows) {
                 if (!k->commit()) _exit(3);
             }
         });
+        // Under load the first commit can take long: kill only once one has landed, then at the delay.
+        {
+            Workspace watch(Settings::unbuffered(), "watch");
+            Cursor* w = *watch.use(db, "kontakte");
+            for (int i = 0; i < 1000 && w->max("betrag")->asNumber() <= highest; ++i)
+                std::this_thread::sleep_for(10ms);
+        }
         std::this_thread::sleep_for(delay);
         killChild(pid);
         Workspace a(quick(), "after");
