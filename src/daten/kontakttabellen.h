@@ -5,16 +5,10 @@
 
 #include <vector>
 
+#include "daten/positionsfelder.h"
 #include "platform/tables/tabledef.h"
 
 namespace kalvera {
-
-// Decimals of the position fields, so that code computing a stored value rounds it as the field does.
-namespace positionsfelder {
-inline constexpr int betragsstellen = 2;  // betrag, ergebnis1, ergebnis2, auslagen
-inline constexpr int faktorstellen = 3;   // faktor
-inline constexpr int prozentstellen = 2;  // abzugproz
-}  // namespace positionsfelder
 
 namespace daten {
 
