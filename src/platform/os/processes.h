@@ -32,6 +32,8 @@ class Processes {
     // process keeps running (it can be waited for again or ended).
     Result<int> run(const std::string& program, const std::vector<std::string>& args, int timeoutMs);
     // Waits for a process started here (see run). Not started here: err::NotPermitted.
+    // run and wait block the calling thread; a window that must stay alive meanwhile polls isRunning
+    // from a timer instead.
     Result<int> wait(int pid, int timeoutMs);
 
     bool startedHere(int pid) const { return children_.count(pid) != 0; }

@@ -24,7 +24,9 @@ class Timer {
 
   protected:
     void fire() {
-        if (handler_) handler_();
+        // A copy, as the handler may destroy this timer.
+        auto handler = handler_;
+        if (handler) handler();
     }
 
   private:

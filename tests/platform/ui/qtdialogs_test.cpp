@@ -1,0 +1,145 @@
+#include "platform/ui/qtdialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace kalvera::ui;
+
+namespace {
+
+// The dialog on top, once it is up.
+QWidget* topDialog() {
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    return nullptr;
+}
+
+// Runs f on the shown dialog as soon as the dialog's event loop runs.
+void onDialog(int ms, std::function<void(QWidget*)> f) {
+    QTimer::singleShot(ms, qApp, [f = std::move(f)] { f(topDialog()); });
+}
+
+}  // namespace
+
+TEST(QtDialogs, MessageBoxTimesOut) {
+    QtDialogs d;
+    Message m{"Das Pogramm wurde mehrfach gestartet!", "Hinweis bei 2 Nutzern"};
+    m.timeoutMs = 30;
+    EXPECT_EQ(d.messageBox(m), Answer::TimedOut);
+}
+
+TEST(QtDialogs, ExplainingMessageStaysForTheMinimum) {
+    QtDialogs d;
+    d.setMinimumReadableMs(300);
+    Message m{"Anmeldename ist falsch!", "Kalvera"};
+    m.timeoutMs = 2;
+    m.explains = true;
+    bool upAfter100 = false;
+    onDialog(100, [&](QWidget* w) { upAfter100 = w != nullptr; });
+    EXPECT_EQ(d.messageBox(m), Answer::TimedOut);
+    EXPECT_TRUE(upAfter100);
+}
+
+TEST(QtDialogs, MessageBoxAnswersTheClickedOrDefaultButton) {
+    struct Case {
+        Buttons buttons;
+        int defaultButton;
+        const char* click;  // objectName of the button to click; null: press Enter
+        Answer answer;
+    } cases[] = {
+        {Buttons::YesNo, 1, "nein", Answer::No},
+        {Buttons::YesNoCancel, 1, "abbrechen", Answer::Cancel},
+        {Buttons::RetryCancel, 1, "wiederholen", Answer::Retry},
+        {Buttons::YesNo, 2, nullptr, Answer::No},
+        {Buttons::OkCancel, 1, nullptr, Answer::Ok},
+    };
+    QtDialogs d;
+    for (const auto& c : cases) {
+        QString title;
+        onDialog(0, [&](QWidget* w) {
+            ASSERT_NE(w, nullptr);
+            title = w->windowTitle();
+            if (c.click) {
+                auto* b = w->findChild<QPushButton*>(c.click);
+                ASSERT_NE(b, nullptr) << c.click;
+                b->click();
+            } else {
+                QTest::keyClick(w, Qt::Key_Return);
+            }
+        });
+        Message m{"Frage", "-PV-", c.buttons, Icon::Question, c.defaultButton};
+        m.timeoutMs = 2000;  // a fault must not hang the test
+        EXPECT_EQ(d.messageBox(m), c.answer) << (c.click ? c.click : "Enter");
+        EXPECT_EQ(title, "-PV-");
+    }
+}
+
+TEST(QtDialogs, WaitWindowsEndByTimeOrKey) {
+    QtDialogs d;
+    QElapsedTimer t;
+    t.start();
+    d.waitWindow("Sprachparameter>>>L:E<<<", 30);
+    EXPECT_LT(t.elapsed(), 1000);
+
+    bool wasUp = false;
+    onDialog(20, [&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        wasUp = true;
+        QTest::keyClick(w, Qt::Key_Space);
+    });
+    d.waitForKey("S2 ist kein string");
+    EXPECT_TRUE(wasUp);
+}
+
+TEST(QtDialogs, MessageWindowClosesByItsButtonOrTimeOut) {
+    QtDialogs d;
+    d.timedMessage("(ZRK):Hinweis", "Text", 30);  // returns by its time-out
+
+    onDialog(20, [](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->windowTitle(), "(ZRK):Hinweis");
+        auto* b = w->findChild<QPushButton*>("beenden");
+        ASSERT_NE(b, nullptr);
+        b->click();
+    });
+    d.timedMessage("(ZRK):Hinweis", "Text", 0);
+}
+
+TEST(QtDialogs, NonWaitingWaitWindowStandsUntilReplacedOrCleared) {
+    QtDialogs d;
+    d.showWaitWindow("Auto-Start!");
+    QPointer<QWidget> first = d.standingWaitWindow();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isVisible());
+    d.showWaitWindow("Neustart wird  ausgelöst...");
+    EXPECT_FALSE(first && first->isVisible());
+    ASSERT_TRUE(d.standingWaitWindow());
+    EXPECT_EQ(d.standingWaitWindow()->accessibleName(), "Neustart wird  ausgelöst...");
+    d.clearWaitWindow();
+    EXPECT_EQ(d.standingWaitWindow(), nullptr);
+}
+
+TEST(QtDialogs, CalendarReturnsThePickedDateOrNothing) {
+    QtDialogs d;
+    onDialog(0, [](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        auto* cal = w->findChild<QCalendarWidget*>("kalenderblatt");
+        ASSERT_NE(cal, nullptr);
+        EXPECT_EQ(cal->selectedDate(), QDate(2024, 12, 24));
+        cal->setSelectedDate(QDate(2024, 12, 31));
+        w->findChild<QPushButton*>("ok")->click();
+    });
+    EXPECT_EQ(d.calendar(QDate(2024, 12, 24)), std::optional<QDate>(QDate(2024, 12, 31)));
+
+    onDialog(0, [](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        w->findChild<QPushButton*>("abbrechen")->click();
+    });
+    EXPECT_EQ(d.calendar(QDate(2024, 12, 24)), std::nullopt);
+}
