@@ -46,7 +46,7 @@ std::filesystem::path pv_run_logik::datenordner() const { return g_.datenbank->f
 
 Status pv_run_logik::oeffnen() {
     if (!g_.datenbank) return Status::fail(err::FileNotFound, "Die Datenbank ist nicht geöffnet.");
-    const auto db = g_.datenbank->shared_from_this();
+    const std::shared_ptr<tables::Database> db = g_.datenbank;
     auto k = oeffne(ws_, db, daten::kontakte(), "lfdnr");
     if (!k) return k.status();
     kontakte_ = *k;
