@@ -1,6 +1,8 @@
 // The program kalvera: wires the platform services into the frame and runs the main program.
 #include <QApplication>
 
+#include "billing/fensterabrechnung.h"
+#include "contacts/pv_run_eintrag.h"
 #include "frame/demoanmeldung.h"
 #include "frame/formen.h"
 #include "frame/globale.h"
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
     demoanmeldung anmeldeform(k.demoanmeldung);
 
     globale g;
+    fensterabrechnung abrechnung(g);
+    pv_run_eintragen(verzeichnis, abrechnung);
     g.bildschirm = &fenster;
     g.dialoge = &dialoge;
     g.uhr = &uhr;
