@@ -19,7 +19,6 @@
 #include "frame/signalwaechter.h"
 #include "frame/startsperre.h"
 #include "frame/tabellentexte.h"
-#include "frame/toolbarzrk.h"
 #include "ftp/ftp_service.h"
 #include "platform/net/connectionstate.h"
 #include "platform/os/machine.h"
