@@ -1,15 +1,26 @@
 // The program kalvera: wires the platform services into the frame and runs the main program.
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 
+#include "billing/fensterabrechnung.h"
+#include "contacts/pv_run_eintrag.h"
 #include "daten/texttabellen.h"
-#include "frame/demoanmeldung.h"
+#include "evaluation/nutzertabellen.h"
+#include "frame/anmeldfenster.h"
+#include "frame/einstellungen.h"
 #include "frame/formen.h"
 #include "frame/globale.h"
 #include "frame/haupt.h"
+#include "frame/leistenbefehle.h"
 #include "frame/navigationsleiste.h"
+#include "frame/notabmeld.h"
+#include "frame/toolbarzrk.h"
 #include "frame/signalwaechter.h"
 #include "frame/startsperre.h"
 #include "frame/tabellentexte.h"
+#include "ftp/ftp_service.h"
+#include "platform/net/connectionstate.h"
 #include "platform/os/machine.h"
 #include "platform/os/processtable.h"
 #include "platform/tables/database.h"
@@ -32,9 +43,26 @@ int main(int argc, char** argv) {
     tabellentexte texte;
     tables::Workspace hauptarbeitsbereich(tables::Settings::form(), "haupt");
     formverzeichnis verzeichnis;
-    demoanmeldung anmeldeform(k.demoanmeldung);
+    // The log-on: the connection state of the server file exchange, the per-user tables of the
+    // calculation engine, and the settings and local folders of the user's own account.
+    net::SystemConnectionState verbindungszustand;
+    ftpverbindungspruefung verbindung(verbindungszustand);
+    engine_nutzertabellen rechentabellen;
+    anmeldumgebung umgebung;
+    umgebung.verbindung = &verbindung;
+    umgebung.nutzertabellen = &rechentabellen;
+    umgebung.konfigordner = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    umgebung.lokalordner =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("laufwerke"));
+    umgebung.programmdatei = QCoreApplication::applicationFilePath();
+    const anmeldeeinstellungen einstellungen = einstellungen_lesen(umgebung.konfigordner);
+    umgebung.zugang = einstellungen.zugang;
+    umgebung.webhost = einstellungen.webhost;
+    anmeldeformular anmeldeform(umgebung);
 
     globale g;
+    fensterabrechnung abrechnung(g);
+    pv_run_eintragen(verzeichnis, abrechnung);
     g.bildschirm = &fenster;
     g.dialoge = &dialoge;
     g.uhr = &uhr;
@@ -55,13 +83,19 @@ int main(int argc, char** argv) {
 
     anwendungshaken h;
     h.anmeldeform = &anmeldeform;
+    h.notabmeld = [](globale& g) { notabmeld(g); };
     h.DoForm = [&verzeichnis](globale& g, const QString& name, const QStringList& parameter) {
         QVariantList p;
         for (const QString& s : parameter) p << s;
         DoForm(g, verzeichnis, name, p);
     };
     h.formVorhanden = [&verzeichnis](const QString& name) { return verzeichnis.suchen(name) != nullptr; };
-    h.symbolleisteErzeugen = [](globale& g) { return std::make_unique<schliessleiste>(g); };
+    h.symbolleisteErzeugen = [&verzeichnis](globale& g) {
+        auto leiste = std::make_unique<toolbarzrk>(g);
+        leiste->termineBefehl = [&g] { termine(g); };
+        leiste->berichteBefehl = [&g, &verzeichnis] { berichte(g, verzeichnis); };
+        return leiste;
+    };
     h.eigenePid = [] { return (long long)os::ownPid(); };
     h.rechnerkennung = [] { return QString::fromStdString(os::machineIdentity()); };
     h.datenbankOeffnen = [](globale& g, const QString& datei) -> Status {

@@ -1,5 +1,8 @@
 #include "daten/tabellen.h"
 
+#include "daten/kontakttabellen.h"
+#include "daten/nutzertabellen.h"
+#include "daten/stammtabellen.h"
 #include "daten/texttabellen.h"
 
 namespace kalvera {
@@ -8,6 +11,9 @@ std::vector<tables::TableDef> tabellendefinitionen() {
     std::vector<tables::TableDef> alle;
     // Each group adds its definitions here, e.g.:
     // for (auto& t : kontakttabellen()) alle.push_back(std::move(t));
+    for (auto& t : daten::kontakttabellen()) alle.push_back(std::move(t));
+    for (auto& t : daten::nutzertabellen()) alle.push_back(std::move(t));
+    for (auto& t : daten::stammtabellen()) alle.push_back(std::move(t));
     for (auto& t : texttabellen()) alle.push_back(std::move(t));
     return alle;
 }

@@ -100,7 +100,7 @@ TEST_F(Tabellen, MessagesWithTheirMark) {
     ASSERT_TRUE(textzeilenErgaenzen(g.datenbank).isOk());
     tables::Cursor& c = tabelle("pv_me");
     ASSERT_TRUE(c.appendBlank().isOk());
-    ASSERT_TRUE(c.replace({{"fehler", tables::Value("451anmeld")},
+    ASSERT_TRUE(c.replace({{"fehler", tables::Value("459probe")},
                            {"me_deu", tables::Value("Kennwort für %s falsch")},
                            {"me_eng", tables::Value("wrong password for %s")},
                            {"zoz", tables::Value(true)}})
@@ -108,8 +108,8 @@ TEST_F(Tabellen, MessagesWithTheirMark) {
     g.aplsprache = "eng";
     g.nutzer->msglen = 12;
     // the key field is wider than the code length: its blanks stand before the colon
-    EXPECT_EQ(fehlertext(g, "451ANMELD", QString("ab")),
-              "451anmeld   : wrong password for ab" + QString(QChar(248)));
+    EXPECT_EQ(fehlertext(g, "459PROBE", QString("ab")),
+              "459probe    : wrong password for ab" + QString(QChar(248)));
     // every seed key fits its field
     g.nutzer->msglen = 3;
     for (const auto& z : seedLesen(seeddatei("pv_me")).zeilen) {

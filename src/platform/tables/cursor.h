@@ -135,6 +135,8 @@ class Cursor {
     bool buffered() const;
     bool hasChanges() const { return !buffer_.empty(); }
     Status commit();
+    // Commits the buffers of several aliases of one database in one transaction: all or none.
+    static Status commitTogether(const std::vector<Cursor*>& cursors);
     void revert();
 
     // --- record locks (the workspace's lock retry time applies)
@@ -177,6 +179,8 @@ class Cursor {
     // Ends a seek or locate on the row found, or at eof.
     bool endSearch(bool hit);
     Status reloadCurrent();
+    Status writeBuffer(std::map<std::int64_t, std::int64_t>& inserted);  // inside an open transaction
+    Status finishCommit(const std::map<std::int64_t, std::int64_t>& inserted);
     void setEof();
     // Moves to a stored row; a missing row leaves the pointer where it was.
     Result<Row> readStored(std::int64_t recno);
