@@ -122,11 +122,7 @@ void registrieren() {
          [](rechenkontext& k, kdez& z, const kdez& b, std::string& st) { kalvera::multi_kdez(k, z, b, st); },
          [](cd a, cd b) { return a * b; }, [](Number& z, const Number& b) { z.multiply(b); }},
         {"divide",
-         [](rechenkontext& k, kdez& z, const kdez& b, std::string& st) {
-             kdez r = b;
-             kalvera::reziprok_kdez(k, r, st);
-             kalvera::multi_kdez(k, z, r, st);
-         },
+         [](rechenkontext& k, kdez& z, const kdez& b, std::string& st) { kalvera::divi_kdez(k, z, b, st); },
          [](cd a, cd b) { return a / b; }, [](Number& z, const Number& b) { z.divide(b); }},
         {"power",
          [](rechenkontext& k, kdez& z, const kdez&, std::string& st) {

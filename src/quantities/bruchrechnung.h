@@ -33,11 +33,17 @@ inline bool kuerzen(i128 z, i128 n, std::int64_t& zr, std::int64_t& nr) {
         return true;
     }
     if (passt(z) && passt(n)) {
-        // The common case: 64-bit operands and the fast binary gcd.
-        const std::uint64_t g64 =
-            std::gcd(static_cast<std::uint64_t>(z < 0 ? -z : z), static_cast<std::uint64_t>(n));
-        zr = static_cast<std::int64_t>(z / static_cast<i128>(g64));
-        nr = static_cast<std::int64_t>(n / static_cast<i128>(g64));
+        // The common case: 64-bit operands, the fast binary gcd and 64-bit divisions.
+        const std::int64_t z64 = static_cast<std::int64_t>(z), n64 = static_cast<std::int64_t>(n);
+        if (n64 == 1) {
+            zr = z64;
+            nr = 1;
+            return true;
+        }
+        const auto g64 = static_cast<std::int64_t>(
+            std::gcd(static_cast<std::uint64_t>(z64 < 0 ? -z64 : z64), static_cast<std::uint64_t>(n64)));
+        zr = z64 / g64;
+        nr = n64 / g64;
         return true;
     }
     unsigned __int128 g = ggt(z < 0 ? static_cast<unsigned __int128>(-z) : static_cast<unsigned __int128>(z),

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 
 #include "quantities/bruchrechnung.h"
@@ -18,6 +19,129 @@ namespace {
 constexpr double kKlein = 1e-17;
 
 bool istZehnerbereich(double a) { return a >= 0.1 && a <= 10.0; }
+
+// z1/n1 + z2/n2 with the common case of whole exponents kept inline.
+[[gnu::always_inline]] inline bool exponentensumme(std::int64_t z1, std::int64_t n1, std::int64_t z2,
+                                                   std::int64_t n2, std::int64_t& z, std::int64_t& n) {
+    if (n1 == 1 && n2 == 1) {
+        std::int64_t summe;
+        if (__builtin_add_overflow(z1, z2, &summe) || summe == INT64_MIN) return false;
+        z = summe;
+        n = 1;
+        return true;
+    }
+    return bruch::summe(z1, n1, z2, n2, z, n);
+}
+
+// Both mantissa parts over one divisor in one step; each quotient is the correctly rounded one.
+using Paar = double __attribute__((vector_size(16)));
+inline void geteilt(double& re, double& im, double d) {
+    const Paar q = Paar{re, im} / Paar{d, d};
+    re = q[0];
+    im = q[1];
+}
+
+[[gnu::always_inline]] inline bool normalform(kdez& z) {
+    const double a = std::fabs(z.re), b = std::fabs(z.im);
+    if (!std::isfinite(z.re) || !std::isfinite(z.im) || z.pn == 0) return false;
+
+    int d = 0;
+    bool reellFuehrt = true;
+    if (a == 0 && b == 0) {
+        d = 0;
+    } else if (a >= 1e-15 * b) {
+        // The real part leads: into [1, 10] unless it is already in [0.1, 10] or negligibly small.
+        if (!istZehnerbereich(a) && !(a >= kKlein && a < 1e-14)) d = zehner::dekade(a);
+    } else {
+        // The real part is negligible beside the imaginary part, which keeps its digits unless it is
+        // very large or very small.
+        reellFuehrt = false;
+        if (!(a < 1e-14 && b >= kKlein && b < 1e15)) d = zehner::dekade(b);
+    }
+    double re = z.re, im = z.im;
+    if (d != 0) {
+        if (d >= 1 && d <= zehner::detail::kNahGrenze) {
+            geteilt(re, im, zehner::detail::nah(d));
+        } else {
+            re = zehner::mal(re, -d);
+            im = zehner::mal(im, -d);
+        }
+        if (std::fabs(reellFuehrt ? re : im) > 10.0) {
+            geteilt(re, im, 10.0);
+            ++d;
+        }
+    }
+    std::int64_t pz = z.pz, pn = z.pn;
+    if ((d != 0 || pn != 1) && !exponentensumme(z.pz, z.pn, d, 1, pz, pn)) return false;
+    z = {re, im, pz, pn};
+    return true;
+}
+
+// Normal() with its steps inlined.
+[[gnu::always_inline]] inline bool normal(kdez& z) {
+    const double a = std::fabs(z.re), b = std::fabs(z.im);
+    if (z.pn == 1 && a >= 0.1 && a <= 10.0 && b <= 1e15 * a) return true;
+    return normalform(z);
+}
+
+// The same for a number whose exponent fraction is known to be reduced with a positive denominator (as
+// every result of the kernel's exponent arithmetic is): the mantissa alone decides.
+[[gnu::always_inline]] inline bool normal_gekuerzt(kdez& z) {
+    const double a = std::fabs(z.re), b = std::fabs(z.im);
+    if (a >= 0.1 && a <= 10.0 && b <= 1e15 * a) return true;
+    return normalform(z);
+}
+
+// Kernel steps report a failure by its message key, success by nullptr; the procedures below turn the
+// key into the status text.
+using Fehler = const std::string*;
+
+[[gnu::noinline, gnu::cold]] void fehlerMelden(rechenkontext& k, Fehler f, std::string& status) {
+    status = k.meldung(*f);
+}
+
+// Most calls find the status of their last call still there: it is written only where it differs.
+[[gnu::always_inline]] inline void melden(rechenkontext& k, Fehler f, std::string_view ok,
+                                          const std::string& okText, std::string& status) {
+    if (f) {
+        fehlerMelden(k, f, status);
+    } else if (status.size() != ok.size() || std::memcmp(status.data(), ok.data(), ok.size()) != 0) {
+        status = okText;
+    }
+}
+
+// z2 in normal form with a reduced exponent fraction.
+[[gnu::always_inline]] inline Fehler produkt_normal(kdez& z1, const kdez& z2) {
+    kdez a = z1;
+    if (!normal(a)) return &meldung::normal;
+    std::int64_t pz, pn;
+    if (!exponentensumme(a.pz, a.pn, z2.pz, z2.pn, pz, pn)) return &meldung::bruch;
+    z1 = {a.re * z2.re - a.im * z2.im, a.re * z2.im + a.im * z2.re, pz, pn};
+    return nullptr;
+}
+
+[[gnu::always_inline]] inline Fehler produkt(kdez& z1, kdez z2) {
+    if (!normal(z2)) return &meldung::normal;
+    return produkt_normal(z1, z2);
+}
+
+// The reciprocal of z, whose exponent fraction is then reduced with a positive denominator.
+[[gnu::always_inline]] inline Fehler kehrwert(const rechenkontext& k, kdez& z) {
+    kdez c = z;
+    if (!normal(c)) return &meldung::normal;
+    double n = std::max(std::fabs(c.re), std::fabs(c.im));
+    if (n == 0 && k.fidmodus) {
+        // Poles of a function table or graph: zero stands for 10^-(genau+1).
+        c = {zehner::potenz(-(k.genau + 1)), 0, 0, 1};
+        n = c.re;
+    }
+    if (n == 0) return &meldung::rezipr;
+    const double d = c.re * c.re + c.im * c.im;
+    double re = c.re, im = -c.im;
+    geteilt(re, im, d);
+    z = {re, c.im == 0 ? 0.0 : im, -c.pz, c.pn};
+    return nullptr;
+}
 
 }  // namespace
 
@@ -37,38 +161,7 @@ void bruchoptimierung(std::int64_t& zaehler, std::int64_t& nenner) {
     }
 }
 
-bool detail::normal_schritte(kdez& z) {
-    const double a = std::fabs(z.re), b = std::fabs(z.im);
-    if (!std::isfinite(z.re) || !std::isfinite(z.im) || z.pn == 0) return false;
-
-    int d = 0;
-    bool reellFuehrt = true;
-    if (a == 0 && b == 0) {
-        d = 0;
-    } else if (a >= 1e-15 * b) {
-        // The real part leads: into [1, 10] unless it is already in [0.1, 10] or negligibly small.
-        if (!istZehnerbereich(a) && !(a >= kKlein && a < 1e-14)) d = zehner::dekade(a);
-    } else {
-        // The real part is negligible beside the imaginary part, which keeps its digits unless it is
-        // very large or very small.
-        reellFuehrt = false;
-        if (!(a < 1e-14 && b >= kKlein && b < 1e15)) d = zehner::dekade(b);
-    }
-    double re = z.re, im = z.im;
-    if (d != 0) {
-        re = zehner::mal(re, -d);
-        im = zehner::mal(im, -d);
-        if (std::fabs(reellFuehrt ? re : im) > 10.0) {
-            re /= 10.0;
-            im /= 10.0;
-            ++d;
-        }
-    }
-    std::int64_t pz = z.pz, pn = z.pn;
-    if ((d != 0 || pn != 1) && !bruch::summe(z.pz, z.pn, d, 1, pz, pn)) return false;
-    z = {re, im, pz, pn};
-    return true;
-}
+bool detail::normal_schritte(kdez& z) { return normalform(z); }
 
 void addi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status) {
     status = kStatusOk;
@@ -107,18 +200,13 @@ void addi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status) {
 }
 
 void multi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status) {
-    status = kStatusOk;
-    kdez a = z1;
-    if (!Normal(z2) || !Normal(a)) {
-        status = k.meldung(meldung::normal);
-        return;
-    }
-    std::int64_t pz, pn;
-    if (!bruch::summe(a.pz, a.pn, z2.pz, z2.pn, pz, pn)) {
-        status = k.meldung(meldung::bruch);
-        return;
-    }
-    z1 = {a.re * z2.re - a.im * z2.im, a.re * z2.im + a.im * z2.re, pz, pn};
+    melden(k, produkt(z1, z2), detail::kOk, kStatusOk, status);
+}
+
+void divi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status) {
+    Fehler f = kehrwert(k, z2);
+    if (!f) f = normal_gekuerzt(z2) ? produkt_normal(z1, z2) : &meldung::normal;
+    melden(k, f, detail::kOk, kStatusOk, status);
 }
 
 void multi_kdz(double& re1, double& im1, double re2, double im2) {
@@ -135,83 +223,57 @@ void divis_kdz(double& re1, double& im1, double re2, double im2) {
 }
 
 void reziprok_kdez(rechenkontext& k, kdez& z, std::string& status) {
-    status = kStatusReziprok;
-    kdez c = z;
-    if (!Normal(c)) {
-        status = k.meldung(meldung::normal);
-        return;
-    }
-    double n = std::max(std::fabs(c.re), std::fabs(c.im));
-    if (n == 0 && k.fidmodus) {
-        // Poles of a function table or graph: zero stands for 10^-(genau+1).
-        c = {zehner::potenz(-(k.genau + 1)), 0, 0, 1};
-        n = c.re;
-    }
-    if (n == 0) {
-        status = k.meldung(meldung::rezipr);
-        return;
-    }
-    const double d = c.re * c.re + c.im * c.im;
-    z = {c.re / d, c.im == 0 ? 0.0 : -c.im / d, -c.pz, c.pn};
-}
-
-void ganzexpo_kdez(rechenkontext& k, kdez& z, std::uint64_t n, std::string& status) {
-    status = kStatusOk;
-    kdez ergebnis{1, 0, 0, 1};
-    kdez f = z;
-    std::string st;
-    while (n != 0) {
-        if (n & 1) {
-            multi_kdez(k, ergebnis, f, st);
-            if (!statusOk(st)) {
-                status = st;
-                return;
-            }
-        }
-        n >>= 1;
-        if (n != 0) {
-            multi_kdez(k, f, f, st);
-            if (!statusOk(st)) {
-                status = st;
-                return;
-            }
-        }
-    }
-    z = ergebnis;
+    melden(k, kehrwert(k, z), detail::kReziprok, kStatusReziprok, status);
 }
 
 namespace {
 
-void potenz(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, std::string& status, bool zweig) {
-    status = kStatusOk;
-    if (q == 0) {
-        status = k.meldung(meldung::bruch);
-        return;
+// z^n by squaring.
+Fehler ganzpotenz(kdez& z, std::uint64_t n) {
+    kdez ergebnis{1, 0, 0, 1};
+    kdez f = z;
+    while (n != 0) {
+        if (n & 1) {
+            if (Fehler fehler = produkt(ergebnis, f)) return fehler;
+        }
+        n >>= 1;
+        if (n != 0) {
+            if (Fehler fehler = produkt(f, f)) return fehler;
+        }
     }
+    z = ergebnis;
+    return nullptr;
+}
+
+}  // namespace
+
+void ganzexpo_kdez(rechenkontext& k, kdez& z, std::uint64_t n, std::string& status) {
+    melden(k, ganzpotenz(z, n), detail::kOk, kStatusOk, status);
+}
+
+namespace {
+
+Fehler potenz(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, bool zweig) {
+    if (q == 0) return &meldung::bruch;
     const std::int64_t a = p < 0 ? -p : p;
     const std::int64_t b = q < 0 ? -q : q;
     const bool negativ = p != 0 && ((p < 0) != (q < 0));
     kdez c = z;
-    if (!Normal(c)) {
-        status = k.meldung(meldung::normal);
-        return;
-    }
+    if (!normal(c)) return &meldung::normal;
     if (p == 0) {
         z = {1, 0, 0, 1};
-        return;
+        return nullptr;
     }
-    std::string st;
+    // From here on the exponent fraction of c is reduced with a positive denominator.
     if (b == 1) {
-        ganzexpo_kdez(k, c, static_cast<std::uint64_t>(a), st);
-        if (!statusOk(st)) {
-            status = st;
-            return;
-        }
+        if (Fehler f = ganzpotenz(c, static_cast<std::uint64_t>(a))) return f;
     } else {
         std::int64_t ez, en;
-        if (!bruch::produkt(c.pz, c.pn, a, b, ez, en)) {
-            status = k.meldung(meldung::bruch);
-            return;
+        if (c.pn == 1 && a == 1 && c.pz % b == 0) {
+            ez = c.pz / b;
+            en = 1;
+        } else if (!bruch::produkt(c.pz, c.pn, a, b, ez, en)) {
+            return &meldung::bruch;
         }
         const double r2 = c.re * c.re + c.im * c.im;
         if (r2 == 0) {
@@ -233,11 +295,8 @@ void potenz(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, std::stri
                 // rho = (r^2)^(a/2b) lies beyond the double range: its decade goes into the exponent.
                 const double lgrho = std::log10(r2) * hoch;
                 const double dek = std::floor(lgrho);
-                if (std::fabs(dek) > 9e18 ||
-                    !bruch::summe(ez, en, static_cast<std::int64_t>(dek), 1, ez, en)) {
-                    status = k.meldung(meldung::bruch);
-                    return;
-                }
+                if (std::fabs(dek) > 9e18 || !bruch::summe(ez, en, static_cast<std::int64_t>(dek), 1, ez, en))
+                    return &meldung::bruch;
                 rho = std::pow(10.0, lgrho - dek);
             }
             double theta = phi * static_cast<double>(a) / static_cast<double>(b);
@@ -267,27 +326,21 @@ void potenz(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, std::stri
         }
     }
     if (negativ) {
-        reziprok_kdez(k, c, st);
-        if (!statusOk(st)) {
-            status = st;
-            return;
-        }
+        if (Fehler f = kehrwert(k, c)) return f;
     }
-    if (!Normal(c)) {
-        status = k.meldung(meldung::normal);
-        return;
-    }
+    if (!normal_gekuerzt(c)) return &meldung::normal;
     z = c;
+    return nullptr;
 }
 
 }  // namespace
 
 void potenz_kdez(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, std::string& status) {
-    potenz(k, z, p, q, status, false);
+    melden(k, potenz(k, z, p, q, false), detail::kOk, kStatusOk, status);
 }
 
 void potenz_kdez_zweig(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, std::string& status) {
-    potenz(k, z, p, q, status, true);
+    melden(k, potenz(k, z, p, q, true), detail::kOk, kStatusOk, status);
 }
 
 double plainwert(double m, std::int64_t pz, std::int64_t pn) {

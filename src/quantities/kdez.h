@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kalvera {
 
@@ -19,8 +20,12 @@ struct kdez {
 };
 
 // Status texts of the kernel; failures come from the context's message function.
-inline const std::string kStatusOk = "000...";
-inline const std::string kStatusReziprok = "000 reziprok_kdez...";
+namespace detail {
+inline constexpr std::string_view kOk = "000...";
+inline constexpr std::string_view kReziprok = "000 reziprok_kdez...";
+}  // namespace detail
+inline const std::string kStatusOk{detail::kOk};
+inline const std::string kStatusReziprok{detail::kReziprok};
 inline bool statusOk(const std::string& status) { return status.compare(0, 3, "000") == 0; }
 
 // Message keys of the kernel.
@@ -50,6 +55,9 @@ inline bool Normal(kdez& z) {
 
 void addi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status);
 void multi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status);
+// z1 / z2 in one step, with the result and status of reziprok_kdez on z2 and then multi_kdez; on a
+// failure z1 is left as it was.
+void divi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status);
 void multi_kdz(double& re1, double& im1, double re2, double im2);
 void divis_kdz(double& re1, double& im1, double re2, double im2);
 void reziprok_kdez(rechenkontext& k, kdez& z, std::string& status);

@@ -35,10 +35,7 @@ double potenz(std::int64_t k) {
     return tabelle()[k - kMin];
 }
 
-double mal(double x, std::int64_t k) {
-    if (k == 0 || x == 0 || !std::isfinite(x)) return x;
-    if (k > 0 && k <= 22) return x * tabelle()[k - kMin];
-    if (k < 0 && k >= -22) return x / tabelle()[-k - kMin];
+double detail::mal_weit(double x, std::int64_t k) {
     if (k > 700) return std::copysign(HUGE_VAL, x);
     if (k < -700) return std::copysign(0.0, x);
     // Two steps so that neither factor leaves the double range on its own.
@@ -63,7 +60,7 @@ double mal_bruch(double x, std::int64_t z, std::int64_t n) {
     return mal(x * std::pow(10.0, static_cast<double>(rest) / static_cast<double>(n)), ganz);
 }
 
-int dekade(double a) {
+int detail::dekade_weit(double a) {
     const auto& t = tabelle();
     if (a >= 2.2250738585072014e-308) {
         std::uint64_t bits;

@@ -209,6 +209,75 @@ TEST(ReziprokKdez, ZeroFailsOrStandsForASmallNumberInFunctionTables) {
     EXPECT_EQ(code(st), "171");
 }
 
+TEST(DiviKdez, QuotientEqualsReciprocalThenProduct) {
+    rechenkontext k;
+    struct Fall {
+        kdez a, b;
+        double lg, winkel;
+    } faelle[] = {
+        {{6, 0, 0, 1}, {3, 0, 0, 1}, std::log10(2.0), 0},
+        {{1, 2, 0, 1}, {3, -4, 0, 1}, std::log10(std::hypot(0.2, 0.4)), std::atan2(0.4, -0.2)},
+        {{5, 0, -400, 1}, {2, 0, 400, 1}, std::log10(2.5) - 800, 0},
+        {{2, 0, 1, 2}, {4, 0, 1, 3}, std::log10(0.5) + 1.0 / 6, 0},
+        {{3, 0, 0, 1}, {0.05, 0, 0, 1}, std::log10(60.0), 0},  // divisor not in normal form
+        // Reciprocals that leave the normal form.
+        {{1, 1, 0, 1}, {0.2, 3, 0, 1}, std::log10(std::hypot(3.2, 2.8) / 9.04), std::atan2(-2.8, 3.2)},
+        {{1, 0, 0, 1}, {0.3, 5, 1, 3}, -std::log10(std::hypot(0.3, 5.0)) - 1.0 / 3, std::atan2(-5, 0.3)},
+        {{-7, 1, 3, 1}, {0, 2e20, 0, 1}, std::log10(std::hypot(7.0, 1.0) / 2) - 17, std::atan2(3.5, 0.5)},
+        {{0, 0, 9, 1}, {4, 4, 0, 1}, -HUGE_VAL, 0},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(::testing::Message() << f.a.re << "e" << f.a.pz << " / " << f.b.re << "e" << f.b.pz);
+        kdez z = f.a;
+        std::string st = kStatusReziprok;  // the status of an earlier call is replaced
+        divi_kdez(k, z, f.b, st);
+        EXPECT_EQ(st, kStatusOk);
+        if (f.lg == -HUGE_VAL) {
+            EXPECT_TRUE(istnull(z));
+        } else {
+            EXPECT_TRUE(nahe(lg_betrag(z), f.lg));
+            EXPECT_TRUE(nahe(std::atan2(z.im, z.re), f.winkel));
+        }
+        kdez kehrwert = f.b, erwartet = f.a;
+        std::string st2;
+        reziprok_kdez(k, kehrwert, st2);
+        multi_kdez(k, erwartet, kehrwert, st2);
+        EXPECT_EQ(z, erwartet);  // the same doubles as the two steps, not just a close value
+    }
+    kdez x{2, 3, 5, 1};
+    std::string st;
+    divi_kdez(k, x, x, st);
+    EXPECT_TRUE(nahe(wert(x), 1));
+    EXPECT_TRUE(nahe(test::iwert(x), 0));
+}
+
+TEST(DiviKdez, FailuresLeaveTheDividend) {
+    struct Fall {
+        kdez a, b;
+        const char* status;
+    } faelle[] = {
+        {{2, 0, 0, 1}, {0, 0, 3, 1}, "150: 150rezipr"},
+        {{2, 0, 0, 1}, {NAN, 0, 0, 1}, "171: 171normal"},
+        {{INFINITY, 0, 0, 1}, {2, 0, 0, 1}, "171: 171normal"},
+        {{1, 0, INT64_MAX, 1}, {1, 0, -5, 1}, "170: 170bruch_"},
+    };
+    rechenkontext k;
+    for (const auto& f : faelle) {
+        kdez z = f.a;
+        std::string st = kStatusOk;
+        divi_kdez(k, z, f.b, st);
+        EXPECT_EQ(st, f.status) << f.a.re << " / " << f.b.re;
+        EXPECT_EQ(z, f.a);
+    }
+    // Function tables divide by zero as by 10^-(genau+1).
+    k.fidmodus = true;
+    kdez z{2, 0, 0, 1};
+    std::string st;
+    divi_kdez(k, z, kdez{0, 0, 3, 1}, st);
+    EXPECT_EQ(st, kStatusOk);
+    EXPECT_TRUE(nahe(wert(z), 2e5));
+}
+
 TEST(GanzexpoKdez, PowersBySquaring) {
     rechenkontext k;
     struct Fall {
