@@ -78,7 +78,7 @@ inline void geteilt(double& re, double& im, double d) {
 }
 
 // Normal() with its steps inlined.
-[[gnu::always_inline]] inline bool normal(kdez& z) {
+[[gnu::always_inline]] inline bool normalisieren(kdez& z) {
     const double a = std::fabs(z.re), b = std::fabs(z.im);
     if (z.pn == 1 && a >= 0.1 && a <= 10.0 && b <= 1e15 * a) return true;
     return normalform(z);
@@ -86,10 +86,19 @@ inline void geteilt(double& re, double& im, double d) {
 
 // The same for a number whose exponent fraction is known to be reduced with a positive denominator (as
 // every result of the kernel's exponent arithmetic is): the mantissa alone decides.
-[[gnu::always_inline]] inline bool normal_gekuerzt(kdez& z) {
+[[gnu::always_inline]] inline bool normalisieren_gekuerzt(kdez& z) {
     const double a = std::fabs(z.re), b = std::fabs(z.im);
     if (a >= 0.1 && a <= 10.0 && b <= 1e15 * a) return true;
     return normalform(z);
+}
+
+// A number assembled part by part is copied part by part: a copy in wider pieces would have to wait for
+// the parts' stores.
+[[gnu::always_inline]] inline void uebertragen(kdez& ziel, const kdez& quelle) {
+    ziel.re = quelle.re;
+    ziel.im = quelle.im;
+    ziel.pz = quelle.pz;
+    ziel.pn = quelle.pn;
 }
 
 // Kernel steps report a failure by its message key, success by nullptr; the procedures below turn the
@@ -113,7 +122,7 @@ using Fehler = const std::string*;
 // z2 in normal form with a reduced exponent fraction.
 [[gnu::always_inline]] inline Fehler produkt_normal(kdez& z1, const kdez& z2) {
     kdez a = z1;
-    if (!normal(a)) return &meldung::normal;
+    if (!normalisieren(a)) return &meldung::normal;
     std::int64_t pz, pn;
     if (!exponentensumme(a.pz, a.pn, z2.pz, z2.pn, pz, pn)) return &meldung::bruch;
     z1 = {a.re * z2.re - a.im * z2.im, a.re * z2.im + a.im * z2.re, pz, pn};
@@ -121,14 +130,14 @@ using Fehler = const std::string*;
 }
 
 [[gnu::always_inline]] inline Fehler produkt(kdez& z1, kdez z2) {
-    if (!normal(z2)) return &meldung::normal;
+    if (!normalisieren(z2)) return &meldung::normal;
     return produkt_normal(z1, z2);
 }
 
 // The reciprocal of z, whose exponent fraction is then reduced with a positive denominator.
 [[gnu::always_inline]] inline Fehler kehrwert(const rechenkontext& k, kdez& z) {
     kdez c = z;
-    if (!normal(c)) return &meldung::normal;
+    if (!normalisieren(c)) return &meldung::normal;
     double n = std::max(std::fabs(c.re), std::fabs(c.im));
     if (n == 0 && k.fidmodus) {
         // Poles of a function table or graph: zero stands for 10^-(genau+1).
@@ -205,7 +214,7 @@ void multi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status) {
 
 void divi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status) {
     Fehler f = kehrwert(k, z2);
-    if (!f) f = normal_gekuerzt(z2) ? produkt_normal(z1, z2) : &meldung::normal;
+    if (!f) f = normalisieren_gekuerzt(z2) ? produkt_normal(z1, z2) : &meldung::normal;
     melden(k, f, detail::kOk, kStatusOk, status);
 }
 
@@ -253,13 +262,44 @@ void ganzexpo_kdez(rechenkontext& k, kdez& z, std::uint64_t n, std::string& stat
 
 namespace {
 
+// The library's square root of a mantissa, turned into the upper half-plane where the base angle in
+// [0, 2pi) halved lies.
+inline std::complex<double> hauptwurzel(double re, double im) {
+    const std::complex<double> w = std::sqrt(std::complex<double>(re, im == 0 ? 0.0 : im));
+    return w.imag() < 0 ? -w : w;
+}
+
+// The exponent fraction of a square root, at once for a whole exponent (half of an even one, an odd one
+// over 2).
+inline bool halberExponent(const kdez& c, std::int64_t& ez, std::int64_t& en) {
+    if (c.pn != 1) return bruch::produkt(c.pz, c.pn, 1, 2, ez, en);
+    const bool gerade = c.pz % 2 == 0;
+    ez = gerade ? c.pz / 2 : c.pz;
+    en = gerade ? 1 : 2;
+    return true;
+}
+
+// z^(1/2), the most frequent power, on a short path of its own.
+Fehler quadratwurzel(kdez& z) {
+    kdez c = z;
+    if (!normalisieren(c)) return &meldung::normal;
+    std::int64_t ez, en;
+    if (!halberExponent(c, ez, en)) return &meldung::bruch;
+    std::complex<double> w;
+    if (c.re * c.re + c.im * c.im != 0) w = hauptwurzel(c.re, c.im);
+    kdez r{w.real(), w.imag(), ez, en};
+    if (!normalisieren_gekuerzt(r)) return &meldung::normal;
+    uebertragen(z, r);
+    return nullptr;
+}
+
 Fehler potenz(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, bool zweig) {
     if (q == 0) return &meldung::bruch;
     const std::int64_t a = p < 0 ? -p : p;
     const std::int64_t b = q < 0 ? -q : q;
     const bool negativ = p != 0 && ((p < 0) != (q < 0));
     kdez c = z;
-    if (!normal(c)) return &meldung::normal;
+    if (!normalisieren(c)) return &meldung::normal;
     if (p == 0) {
         z = {1, 0, 0, 1};
         return nullptr;
@@ -269,20 +309,13 @@ Fehler potenz(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, bool zw
         if (Fehler f = ganzpotenz(c, static_cast<std::uint64_t>(a))) return f;
     } else {
         std::int64_t ez, en;
-        if (c.pn == 1 && a == 1 && c.pz % b == 0) {
-            ez = c.pz / b;
-            en = 1;
-        } else if (!bruch::produkt(c.pz, c.pn, a, b, ez, en)) {
+        if (!(a == 1 && b == 2 ? halberExponent(c, ez, en) : bruch::produkt(c.pz, c.pn, a, b, ez, en)))
             return &meldung::bruch;
-        }
         const double r2 = c.re * c.re + c.im * c.im;
         if (r2 == 0) {
             c = {0, 0, ez, en};
         } else if (!zweig && a == 1 && b == 2) {
-            // Square root: the library root, turned into the upper half-plane where the base angle in
-            // [0, 2pi) halved lies.
-            std::complex<double> w = std::sqrt(std::complex<double>(c.re, c.im == 0 ? 0.0 : c.im));
-            if (w.imag() < 0) w = -w;
+            const std::complex<double> w = hauptwurzel(c.re, c.im);
             c = {w.real(), w.imag(), ez, en};
         } else {
             constexpr double pi = std::numbers::pi;
@@ -328,15 +361,16 @@ Fehler potenz(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, bool zw
     if (negativ) {
         if (Fehler f = kehrwert(k, c)) return f;
     }
-    if (!normal_gekuerzt(c)) return &meldung::normal;
-    z = c;
+    if (!normalisieren_gekuerzt(c)) return &meldung::normal;
+    uebertragen(z, c);
     return nullptr;
 }
 
 }  // namespace
 
 void potenz_kdez(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, std::string& status) {
-    melden(k, potenz(k, z, p, q, false), detail::kOk, kStatusOk, status);
+    melden(k, p == 1 && q == 2 ? quadratwurzel(z) : potenz(k, z, p, q, false), detail::kOk, kStatusOk,
+           status);
 }
 
 void potenz_kdez_zweig(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, std::string& status) {
