@@ -101,22 +101,19 @@ inline void geteilt(double& re, double& im, double d) {
     ziel.pn = quelle.pn;
 }
 
-// Kernel steps report a failure by its message key, success by nullptr; the procedures below turn the
-// key into the status text.
+// Kernel steps report a failure by its message key, success by nullptr; the procedures below write the
+// status text.
 using Fehler = const std::string*;
 
 [[gnu::noinline, gnu::cold]] void fehlerMelden(rechenkontext& k, Fehler f, std::string& status) {
     status = k.meldung(*f);
 }
 
-// Most calls find the status of their last call still there: it is written only where it differs.
-[[gnu::always_inline]] inline void melden(rechenkontext& k, Fehler f, std::string_view ok,
-                                          const std::string& okText, std::string& status) {
-    if (f) {
-        fehlerMelden(k, f, status);
-    } else if (status.size() != ok.size() || std::memcmp(status.data(), ok.data(), ok.size()) != 0) {
-        status = okText;
-    }
+// The success text goes in first, as the callers' next reads of the status come at once. Most calls
+// find the text of their last call still there: it is written only where it differs.
+[[gnu::always_inline]] inline void erfolgMelden(std::string_view ok, const std::string& okText,
+                                                std::string& status) {
+    if (status.size() != ok.size() || std::memcmp(status.data(), ok.data(), ok.size()) != 0) status = okText;
 }
 
 // z2 in normal form with a reduced exponent fraction.
@@ -209,13 +206,15 @@ void addi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status) {
 }
 
 void multi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status) {
-    melden(k, produkt(z1, z2), detail::kOk, kStatusOk, status);
+    erfolgMelden(detail::kOk, kStatusOk, status);
+    if (Fehler f = produkt(z1, z2)) fehlerMelden(k, f, status);
 }
 
 void divi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status) {
+    erfolgMelden(detail::kOk, kStatusOk, status);
     Fehler f = kehrwert(k, z2);
     if (!f) f = normalisieren_gekuerzt(z2) ? produkt_normal(z1, z2) : &meldung::normal;
-    melden(k, f, detail::kOk, kStatusOk, status);
+    if (f) fehlerMelden(k, f, status);
 }
 
 void multi_kdz(double& re1, double& im1, double re2, double im2) {
@@ -232,7 +231,8 @@ void divis_kdz(double& re1, double& im1, double re2, double im2) {
 }
 
 void reziprok_kdez(rechenkontext& k, kdez& z, std::string& status) {
-    melden(k, kehrwert(k, z), detail::kReziprok, kStatusReziprok, status);
+    erfolgMelden(detail::kReziprok, kStatusReziprok, status);
+    if (Fehler f = kehrwert(k, z)) fehlerMelden(k, f, status);
 }
 
 namespace {
@@ -257,7 +257,8 @@ Fehler ganzpotenz(kdez& z, std::uint64_t n) {
 }  // namespace
 
 void ganzexpo_kdez(rechenkontext& k, kdez& z, std::uint64_t n, std::string& status) {
-    melden(k, ganzpotenz(z, n), detail::kOk, kStatusOk, status);
+    erfolgMelden(detail::kOk, kStatusOk, status);
+    if (Fehler f = ganzpotenz(z, n)) fehlerMelden(k, f, status);
 }
 
 namespace {
@@ -369,12 +370,14 @@ Fehler potenz(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, bool zw
 }  // namespace
 
 void potenz_kdez(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, std::string& status) {
-    melden(k, p == 1 && q == 2 ? quadratwurzel(z) : potenz(k, z, p, q, false), detail::kOk, kStatusOk,
-           status);
+    erfolgMelden(detail::kOk, kStatusOk, status);
+    if (Fehler f = p == 1 && q == 2 ? quadratwurzel(z) : potenz(k, z, p, q, false))
+        fehlerMelden(k, f, status);
 }
 
 void potenz_kdez_zweig(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, std::string& status) {
-    melden(k, potenz(k, z, p, q, true), detail::kOk, kStatusOk, status);
+    erfolgMelden(detail::kOk, kStatusOk, status);
+    if (Fehler f = potenz(k, z, p, q, true)) fehlerMelden(k, f, status);
 }
 
 double plainwert(double m, std::int64_t pz, std::int64_t pn) {
