@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <numbers>
@@ -92,13 +93,21 @@ inline void geteilt(double& re, double& im, double d) {
     return normalform(z);
 }
 
-// A number assembled part by part is copied part by part: a copy in wider pieces would have to wait for
-// the parts' stores.
-[[gnu::always_inline]] inline void uebertragen(kdez& ziel, const kdez& quelle) {
-    ziel.re = quelle.re;
-    ziel.im = quelle.im;
-    ziel.pz = quelle.pz;
-    ziel.pn = quelle.pn;
+// Results are stored as two 16-byte halves, mantissa and exponent: callers copy a kdez in such halves,
+// and a half read back from two separate 8-byte stores would wait for both to complete.
+using Ganzpaar = std::int64_t __attribute__((vector_size(16)));
+static_assert(sizeof(kdez) == 32 && offsetof(kdez, im) == 8 && offsetof(kdez, pz) == 16 &&
+              offsetof(kdez, pn) == 24);
+[[gnu::always_inline]] inline void schreiben(kdez& z, double re, double im, std::int64_t pz,
+                                             std::int64_t pn) {
+    const Paar m{re, im};
+    const Ganzpaar e{pz, pn};
+    auto* ziel = reinterpret_cast<unsigned char*>(&z);
+    std::memcpy(ziel, &m, sizeof m);
+    std::memcpy(ziel + offsetof(kdez, pz), &e, sizeof e);
+}
+[[gnu::always_inline]] inline void schreiben(kdez& ziel, const kdez& z) {
+    schreiben(ziel, z.re, z.im, z.pz, z.pn);
 }
 
 // Kernel steps report a failure by its message key, success by nullptr; the procedures below write the
@@ -122,7 +131,7 @@ using Fehler = const std::string*;
     if (!normalisieren(a)) return &meldung::normal;
     std::int64_t pz, pn;
     if (!exponentensumme(a.pz, a.pn, z2.pz, z2.pn, pz, pn)) return &meldung::bruch;
-    z1 = {a.re * z2.re - a.im * z2.im, a.re * z2.im + a.im * z2.re, pz, pn};
+    schreiben(z1, a.re * z2.re - a.im * z2.im, a.re * z2.im + a.im * z2.re, pz, pn);
     return nullptr;
 }
 
@@ -145,7 +154,7 @@ using Fehler = const std::string*;
     const double d = c.re * c.re + c.im * c.im;
     double re = c.re, im = -c.im;
     geteilt(re, im, d);
-    z = {re, c.im == 0 ? 0.0 : im, -c.pz, c.pn};
+    schreiben(z, re, c.im == 0 ? 0.0 : im, -c.pz, c.pn);
     return nullptr;
 }
 
@@ -290,7 +299,7 @@ Fehler quadratwurzel(kdez& z) {
     if (c.re * c.re + c.im * c.im != 0) w = hauptwurzel(c.re, c.im);
     kdez r{w.real(), w.imag(), ez, en};
     if (!normalisieren_gekuerzt(r)) return &meldung::normal;
-    uebertragen(z, r);
+    schreiben(z, r);
     return nullptr;
 }
 
@@ -363,7 +372,7 @@ Fehler potenz(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, bool zw
         if (Fehler f = kehrwert(k, c)) return f;
     }
     if (!normalisieren_gekuerzt(c)) return &meldung::normal;
-    uebertragen(z, c);
+    schreiben(z, c);
     return nullptr;
 }
 
