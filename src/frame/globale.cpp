@@ -1,0 +1,10 @@
+#include "frame/globale.h"
+
+#include "frame/nutzer.h"
+
+namespace kalvera {
+
+globale::globale() = default;
+globale::~globale() = default;
+
+}  // namespace kalvera

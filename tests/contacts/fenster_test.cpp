@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "contacts/fensteroeffnung.h"
+#include "contacts/fensterzustand.h"
+
+namespace kalvera {
+namespace {
+
+TEST(Fensterzustand, Enablings) {
+    struct Fall {
+        fensterzustand z;
+        std::array<bool, 5> seiten;
+        bool neu, speichern, verwerfen, beenden;
+    };
+    const Fall faelle[] = {
+        {fensterzustand::liste, {1, 0, 0, 0, 0}, true, false, false, true},
+        {fensterzustand::ebmerfassung, {0, 1, 0, 0, 0}, false, true, true, false},
+        {fensterzustand::goaeerfassung, {0, 0, 1, 0, 0}, false, true, true, false},
+        {fensterzustand::anlage, {1, 0, 0, 1, 0}, false, false, false, true},
+        {fensterzustand::einstellungen, {0, 0, 0, 0, 1}, false, true, true, false},
+    };
+    for (const auto& f : faelle) {
+        const schaltung s = schaltungfuer(f.z);
+        EXPECT_EQ(s.seite, f.seiten) << static_cast<int>(f.z);
+        EXPECT_EQ(s.neu, f.neu) << static_cast<int>(f.z);
+        EXPECT_EQ(s.speichern, f.speichern) << static_cast<int>(f.z);
+        EXPECT_EQ(s.verwerfen, f.verwerfen) << static_cast<int>(f.z);
+        EXPECT_EQ(s.beenden, f.beenden) << static_cast<int>(f.z);
+    }
+    EXPECT_FALSE(schaltungfuer(fensterzustand::anlage, false).seite[3]);
+    EXPECT_FALSE(speichernsichtbar(2));
+    EXPECT_FALSE(speichernsichtbar(3));
+    EXPECT_TRUE(speichernsichtbar(5));
+}
+
+TEST(Seitenbesuche, EntryActionsOncePerVisit) {
+    seitenbesuche b;
+    EXPECT_TRUE(b.betreten(1));
+    EXPECT_TRUE(b.betreten(1));  // page 1: every entry
+    EXPECT_TRUE(b.betreten(2));
+    EXPECT_FALSE(b.betreten(2));  // active again without having been left
+    EXPECT_TRUE(b.aktiv(2));
+    b.verlassen(2);
+    EXPECT_FALSE(b.aktiv(2));
+    EXPECT_TRUE(b.betreten(2));
+    EXPECT_TRUE(b.betreten(3));  // pages have flags of their own
+}
+
+TEST(Fensteroeffnung, QuarterYearAndNotice) {
+    struct Fall {
+        QDate heute;
+        int quartal, jahr;
+        const char* hinweis;
+    };
+    const Fall faelle[] = {
+        {QDate(2025, 4, 3), 2, 25, "Beachten Sie das neue 2.Quartal!"},
+        {QDate(2025, 4, 4), 2, 25, "Beachten Sie das neue 2.Quartal!"},
+        {QDate(2025, 4, 5), 2, 25, nullptr},
+        {QDate(2025, 5, 3), 2, 25, nullptr},
+        {QDate(2026, 1, 1), 1, 26, "Beachten Sie das neue 1.Quartal!"},
+        {QDate(2024, 10, 2), 4, 24, "Beachten Sie das neue 4.Quartal!"},
+        {QDate(2024, 9, 30), 3, 24, nullptr},
+        {QDate(2017, 12, 31), 4, 17, nullptr},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(quartalvon(f.heute), f.quartal) << f.heute.toString().toStdString();
+        EXPECT_EQ(jahrvon(f.heute), f.jahr);
+        const auto h = quartalswechselhinweis(f.heute);
+        if (f.hinweis)
+            EXPECT_EQ(h.value_or(QString()), QString::fromUtf8(f.hinweis));
+        else
+            EXPECT_FALSE(h.has_value()) << f.heute.toString().toStdString();
+    }
+}
+
+TEST(Fensteroeffnung, CaptionAndOpeningTime) {
+    EXPECT_EQ(fenstertitel(QStringLiteral(" ab c "), 4711), QStringLiteral("Kalvera (abc) PID: 4711"));
+    const auto langsam = oeffnungszeit(250);
+    EXPECT_EQ(langsam.text, QStringLiteral("250 ms  Virenschutz deakt.!"));
+    EXPECT_EQ(langsam.farbe, QColor(255, 0, 0));
+    EXPECT_EQ(langsam.links, 318);
+    const auto grenze = oeffnungszeit(200);
+    EXPECT_EQ(grenze.text, QStringLiteral("200 ms "));
+    EXPECT_EQ(grenze.farbe, QColor(128, 128, 128));
+    EXPECT_EQ(grenze.links, 532);
+    EXPECT_EQ(oeffnungszeit(200.4).text, QStringLiteral("200 ms  Virenschutz deakt.!"));
+}
+
+}  // namespace
+}  // namespace kalvera
