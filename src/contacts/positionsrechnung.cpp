@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "daten/kontakttabellen.h"
+#include "daten/positionsfelder.h"
 #include "platform/text/rounding.h"
 
 namespace kalvera {

@@ -7,6 +7,7 @@
 namespace kalvera {
 
 struct positionszeile {
+    long long satznr = 0;  // record number in its table; 0 while not stored
     long long lfdnr = 0;
     int pos = 0;
     QString ckey;  // "....." text row, "9999" individual GOÄ item, "_..." GOÄ expenses

@@ -1,14 +1,24 @@
 #pragma once
-// The contact tables `kontakte` and `kontakte1`, the positions `positionen` and `lfdposit`, and the
-// settings record `parameter`. The decimals below are those of the fields' definitions, so that code
-// that computes a stored value rounds it the way the field stores it.
+// The contact tables `kontakte` and the history `kontakte1` (the same fields in the same order), the
+// positions `positionen` (the working rows of the running program) and `lfdposit` (the stored rows of
+// every contact), the settings record `parameter`, and the postcode table `plz_orte` the checks read.
+
+#include <vector>
+
+#include "daten/positionsfelder.h"
+#include "platform/tables/tabledef.h"
 
 namespace kalvera {
 
-namespace positionsfelder {
-inline constexpr int betragsstellen = 2;  // betrag, ergebnis1, ergebnis2, auslagen
-inline constexpr int faktorstellen = 3;   // faktor
-inline constexpr int prozentstellen = 2;  // abzugproz
-}  // namespace positionsfelder
+namespace daten {
 
+tables::TableDef kontakte();
+tables::TableDef kontakte1();
+tables::TableDef positionen();
+tables::TableDef lfdposit();
+tables::TableDef parameter();
+tables::TableDef plz_orte();
+std::vector<tables::TableDef> kontakttabellen();
+
+}  // namespace daten
 }  // namespace kalvera

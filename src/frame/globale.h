@@ -16,6 +16,7 @@ namespace kalvera {
 
 class anwendung;
 class nutzer;
+class textquelle;
 struct globale;
 
 namespace tables {
@@ -57,12 +58,14 @@ struct globale {
     std::unique_ptr<::kalvera::nutzer> nutzer;  // created by anwendung::Init
 
     // --- services (not owned; set by the program or by a test)
-    tables::Database* datenbank = nullptr;             // the shared database of the data folder, when open
+    std::shared_ptr<tables::Database> datenbank;  // the shared database of the data folder, when open
     tables::Workspace* hauptarbeitsbereich = nullptr;  // the main workspace
     ui::Dialogs* dialoge = nullptr;
     ui::Clock* uhr = nullptr;
-    ui::MainWindow* bildschirm = nullptr;   // the main window standing for the screen
-    ui::FormRegistry* formulare = nullptr;  // the open forms and toolbars
+    ui::MainWindow* bildschirm = nullptr;         // the main window standing for the screen
+    ui::FormRegistry* formulare = nullptr;        // the open forms and toolbars
+    ::kalvera::textquelle* textquelle = nullptr;  // rows of the text tables pv_ct, pv_tt, pv_me
+    std::function<void(int ms)> warten;           // a short pause of the running code; a test records it
 
     // --- main program
     QString aplsprache = QStringLiteral("deu");  // "deu", "eng", "fra", "ita" or "spa"

@@ -1,9 +1,10 @@
 #include "frame/textkodierung.h"
 
-#include <QUrl>
+#include <QList>
 #include <cmath>
 
 #include "frame/zeichensatz.h"
+#include "platform/net/urlencode.h"
 
 namespace kalvera {
 
@@ -61,7 +62,7 @@ QByteArray pv_utf8(const zeichensatz& zeichen, const QString& text, bool /*flag*
 }
 
 QString c_prozent(const QString& text) {
-    return QString::fromLatin1(QUrl::toPercentEncoding(ohneEndblanks(text)));
+    return QString::fromStdString(net::percentEncode(ohneEndblanks(text).toStdString()));
 }
 
 QString idn(const QString& text) {

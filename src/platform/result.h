@@ -12,8 +12,12 @@ namespace err {
 inline constexpr int None = 0;
 inline constexpr int FileNotFound = 1;
 inline constexpr int FileInUse = 3;               // file is in use (opening refused)
+inline constexpr int EndOfFile = 4;               // no current record (end of the table)
+inline constexpr int RecordOutOfRange = 5;        // no record with that number
+inline constexpr int FileExists = 7;              // a table or file of that name exists already
 inline constexpr int AliasNotFound = 13;
 inline constexpr int InvalidValue = 11;           // wrong type or out of range
+inline constexpr int AliasInUse = 24;             // an alias of that name is open already
 inline constexpr int FieldNotFound = 47;          // unknown field name
 inline constexpr int RecordLocked = 109;          // record is locked by another user
 inline constexpr int Syntax = 10;                 // malformed condition or expression

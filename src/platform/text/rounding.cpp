@@ -1,9 +1,9 @@
 #include "platform/text/rounding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 
 namespace kalvera::text {
 

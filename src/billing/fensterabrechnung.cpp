@@ -1,0 +1,106 @@
+#include "billing/fensterabrechnung.h"
+
+#include "billing/ebmkorrekturen.h"
+#include "billing/kkfaktor.h"
+#include "contacts/arbeitspositionen.h"
+#include "contacts/tabellenwerte.h"
+#include "frame/globale.h"
+#include "platform/tables/cursor.h"
+#include "platform/tables/workspace.h"
+#include "platform/ui/dialogs.h"
+
+namespace kalvera {
+
+namespace {
+
+// Selects the remembered alias again when it goes out of scope.
+class auswahlmerken {
+  public:
+    explicit auswahlmerken(tables::Workspace& ws) : ws_(ws), alias_(ws.selectedAlias()) {}
+    ~auswahlmerken() { ws_.select(alias_); }
+
+  private:
+    tables::Workspace& ws_;
+    std::string alias_;
+};
+
+// The first catalogue row, in code order, whose code begins with `code`.
+Result<bool> ebmzeile(tables::Cursor& ebm, const char* code) {
+    if (ebm.order() != "cebmkey") {
+        if (Status s = ebm.setOrder("cebmkey", false); !s) return s;
+    }
+    return ebm.seek(tables::Value(code), {tables::SeekMode::Prefix, false});
+}
+
+}  // namespace
+
+QString fensterabrechnung::kkassenfaktorbestimmung(tables::Workspace& ws, const QString& kkasse) {
+    auswahlmerken merken(ws);
+    QString faktor = kkfaktorstandard;
+    const QString name = kkasse.trimmed();
+    tables::Cursor* k = ws.cursor("kkassen");
+    if (name.isEmpty() || !k) return faktor;
+    auto gefunden = k->locate("RTRIM(kasse) == ?1", {wert(name)});
+    if (gefunden && *gefunden) return kkfaktortext(zahlvon(*k, "faktor"));
+    ui::Message m;
+    m.text = QStringLiteral(">%1< fehlt in KKassen-Datei").arg(name);
+    m.title = QStringLiteral("KKFaktorfestlegung");
+    g_.dialoge->messageBox(m);
+    return faktor;
+}
+
+Status fensterabrechnung::ebmanpassung(tables::Workspace& ws) {
+    auswahlmerken merken(ws);
+    tables::Cursor* ebm = ws.cursor("ebm");
+    if (!ebm) return Status::ok();
+    auto gefunden = ebmzeile(*ebm, "01206");
+    if (!gefunden) return gefunden.status();
+    if (!*gefunden) return Status::ok();
+    Status s = ebm->replace({{"cebmkey", tables::Value("01207")}, {"leistung", wert(ebm01207leistung)}});
+    if (s) s = ebm->commit();
+    if (!s) ebm->revert();
+    return s;
+}
+
+Status fensterabrechnung::modify1210(tables::Workspace& ws, const QString& datumstext) {
+    tables::Cursor* ebm = ws.cursor("ebm");
+    if (!ebm) return Status::fail(err::AliasNotFound, "ebm");
+    ws.select("ebm");
+    auto gefunden = ebmzeile(*ebm, "01210");
+    if (!gefunden) return gefunden.status();
+    if (!*gefunden) return Status::ok();
+    return ebm->replace("punkte", tables::Value(punkte1210(datumstext)));
+}
+
+Status fensterabrechnung::fillpositionen(tables::Workspace& ws, long long lfdnr) {
+    tables::Cursor* positionen = ws.cursor("positionen");
+    tables::Cursor* lfdposit = ws.cursor("lfdposit");
+    if (!positionen || !lfdposit) return Status::fail(err::AliasNotFound, "positionen/lfdposit");
+    arbeitspositionen arbeit(*positionen);
+    if (Status s = arbeit.leeren(); !s) return s;
+    ws.select("positionen");
+    if (Status s = lfdposit->setOrder("lfdnr_pos", false); !s) return s;
+    auto gefunden = lfdposit->locate("lfdnr = ?1", {tables::Value(lfdnr)});
+    if (!gefunden) return gefunden.status();
+    if (!*gefunden) {
+        g_.dialoge->waitWindow(QStringLiteral("Fehler fillpositionen lfdnr.xx   -->%1fehlt").arg(100 * lfdnr + 1, 10),
+                               2000);
+        return Status::ok();
+    }
+    int letzte = 0;
+    Status s;
+    while (s && !lfdposit->eof() && ganzzahlvon(*lfdposit, "lfdnr") == lfdnr) {
+        const positionszeile z = zeilevon(*lfdposit);
+        if (z.pos != letzte) {
+            s = positionen->appendBlank();
+            if (s) s = positionen->replace(feldwerte(z));
+            letzte = z.pos;
+        }
+        if (s) s = lfdposit->skip(1);
+    }
+    if (s) s = positionen->commit();
+    if (!s) positionen->revert();
+    return s;
+}
+
+}  // namespace kalvera

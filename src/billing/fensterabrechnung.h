@@ -1,0 +1,27 @@
+#pragma once
+// The billing members of the contacts window over its workspace: the insurer's GOÄ multiplier, the EBM
+// catalogue corrections and the loading of a contact's stored positions into the working table.
+
+#include "contacts/abrechnungsanschluss.h"
+
+namespace kalvera {
+
+struct globale;
+
+class fensterabrechnung : public abrechnungsanschluss {
+  public:
+    explicit fensterabrechnung(globale& g) : g_(g) {}
+
+    QString kkassenfaktorbestimmung(tables::Workspace& ws, const QString& kkasse) override;
+    Status ebmanpassung(tables::Workspace& ws) override;
+    Status fillpositionen(tables::Workspace& ws, long long lfdnr) override;
+
+    // Writes the points of 01210 for the contact date into the catalogue's buffer (stored with the
+    // catalogue's next update); the catalogue is left selected.
+    Status modify1210(tables::Workspace& ws, const QString& datumstext);
+
+  private:
+    globale& g_;
+};
+
+}  // namespace kalvera

@@ -1,0 +1,559 @@
+#include "contacts/pv_run_logik.h"
+
+#include "contacts/abrechnungsanschluss.h"
+#include "contacts/datenfehler.h"
+#include "contacts/fensteroeffnung.h"
+#include "contacts/gemeinsamspeichern.h"
+#include "contacts/tabellenwerte.h"
+#include "daten/kontakttabellen.h"
+#include "frame/globale.h"
+#include "frame/nutzer.h"
+#include "platform/os/filelock.h"
+#include "platform/tables/cursor.h"
+#include "platform/tables/database.h"
+#include "platform/tables/workspace.h"
+#include "platform/ui/clock.h"
+#include "platform/ui/dialogs.h"
+
+namespace kalvera {
+
+namespace {
+
+const QString iv_kasse = QStringLiteral("integr. Versorgung");
+
+// Opens a table of the shared database, creating it from its definition when the data folder has none.
+Result<tables::Cursor*> oeffne(tables::Workspace& ws, const std::shared_ptr<tables::Database>& db,
+                               const tables::TableDef& def, const std::string& order) {
+    if (!db->hasTable(def.name)) {
+        // another workstation may have created it in the meantime
+        if (Status s = db->createTable(def); !s && !db->hasTable(def.name)) return s;
+    }
+    tables::UseOptions o;
+    o.order = order;
+    o.noSelect = true;
+    return ws.use(db, def.name, o);
+}
+
+}  // namespace
+
+pv_run_logik::pv_run_logik(globale& g, tables::Workspace& ws, std::filesystem::path arbeitsordner,
+                           abrechnungsanschluss* abrechnung)
+    : g_(g), ws_(ws), arbeitsordner_(std::move(arbeitsordner)), abrechnung_(abrechnung) {}
+
+pv_run_logik::~pv_run_logik() = default;
+
+std::filesystem::path pv_run_logik::datenordner() const { return g_.datenbank->file().parent_path(); }
+
+Status pv_run_logik::oeffnen() {
+    if (!g_.datenbank) return Status::fail(err::FileNotFound, "Die Datenbank ist nicht geöffnet.");
+    const std::shared_ptr<tables::Database> db = g_.datenbank;
+    auto k = oeffne(ws_, db, daten::kontakte(), "lfdnr");
+    if (!k) return k.status();
+    kontakte_ = *k;
+    auto k1 = oeffne(ws_, db, daten::kontakte1(), "");
+    if (!k1) return k1.status();
+    kontakte1_ = *k1;
+    auto p = oeffne(ws_, db, daten::parameter(), "");
+    if (!p) return p.status();
+    parameter_ = *p;
+    auto l = oeffne(ws_, db, daten::lfdposit(), "");
+    if (!l) return l.status();
+    lfdposit_ = *l;
+    auto po = oeffne(ws_, db, daten::plz_orte(), "plz");
+    if (!po) return po.status();
+    plz_orte_ = *po;
+    auto w = arbeitspositionenoeffnen(ws_, arbeitsordner_);
+    if (!w) return w.status();
+    positionen_ = std::make_unique<arbeitspositionen>(**w);
+    for (const char* katalog : {"kkassen", "ebm"}) {
+        if (db->hasTable(katalog)) {
+            tables::UseOptions o;
+            o.noSelect = true;
+            o.order = std::string(katalog) == "ebm" ? "cebmkey" : "kasse";
+            if (auto c = ws_.use(db, katalog, o); !c) {
+                o.order.clear();
+                ws_.use(db, katalog, o);
+            }
+        }
+    }
+    ws_.select("kontakte");
+
+    const QDate heute = g_.uhr->today();
+    quartal = quartalvon(heute);
+    jahr = jahrvon(heute);
+    if (jahr == 17 && abrechnung_) abrechnung_->ebmanpassung(ws_);
+    lfdnr = 0;
+    lastcebmkey.clear();
+    lastcgoaekey.clear();
+    lastortkorrekt.clear();
+    ckkfaktor = QStringLiteral("2,3");
+    korrekturmodus = false;
+    return Status::ok();
+}
+
+// --- messages
+
+void pv_run_logik::melden(const QString& text, const QString& titel, int timeoutMs) {
+    ui::Message m;
+    m.text = text;
+    m.title = titel;
+    m.timeoutMs = timeoutMs;
+    m.explains = true;
+    g_.dialoge->messageBox(m);
+}
+
+void pv_run_logik::warten(const QString& text, int ms) { g_.dialoge->waitWindow(text, ms); }
+
+// --- pages
+
+bool pv_run_logik::seiteaktivieren(int seite) {
+    if (seite < 1 || seite > 5) return false;
+    if (!schaltflaechen().seite[seite - 1]) return false;
+    if (seite == aktiveseite_) {
+        seitebetreten(seite);  // active again without having been left: pages 2 to 5 do nothing
+    } else {
+        const int alt = aktiveseite_;
+        aktiveseite_ = seite;
+        if (alt) seiteverlassen(alt);
+        seitebetreten(seite);
+    }
+    if (beiaenderung) beiaenderung();
+    return true;
+}
+
+void pv_run_logik::seiteverlassen(int seite) { besuche_.verlassen(seite); }
+
+void pv_run_logik::seitebetreten(int seite) {
+    if (!besuche_.betreten(seite)) return;
+    switch (seite) {
+        case 1:
+            lfdvon = lfdbis = 1;
+            zustand_ = fensterzustand::liste;
+            listepositionieren();
+            korrekturmodus = false;
+            break;
+        case 2:
+            summen2_ = summenanzeige();
+            positionenneuberechnen();
+            break;
+        case 3:
+            summen3_ = summenanzeige();
+            if (abrechnung_)
+                ckkfaktor = abrechnung_->kkassenfaktorbestimmung(ws_, textvon(*kontakte_, "kkasse"));
+            wegegeldaktualisieren();
+            if (!korrekturmodus && page3ivfrage) {
+                warten(QStringLiteral("IV wird im Feld Kasse gespeichert!"), 1000);
+                kontakte_->replace("kasse", wert(iv_kasse));
+            }
+            break;
+        case 4:
+            zustand_ = fensterzustand::anlage;
+            break;
+        case 5:
+            parametersatz = kopie(*parameter_);
+            break;
+    }
+}
+
+void pv_run_logik::listepositionieren() {
+    tables::Cursor& k = *kontakte_;
+    ws_.select("kontakte");
+    const auto anzahl = k.recCount();
+    const long long n = anzahl ? *anzahl : 0;
+    if (korrekturmodus) {
+        if (korrektursatznr > 0 && korrektursatznr <= n) {
+            warten(QStringLiteral("Korrektur -->%1/%2").arg(korrektursatznr).arg(n), 1000);
+            k.goTo(korrektursatznr);
+        }
+        return;
+    }
+    k.setOrder("lfdnr", false);
+    k.top();
+    k.bottom();
+}
+
+// --- new contact
+
+Status pv_run_logik::neu_ebm() { return neu(2, false); }
+Status pv_run_logik::neu_goae() { return neu(3, false); }
+Status pv_run_logik::neu_iv_goae() { return neu(3, true); }
+
+Status pv_run_logik::naechstenummerziehen(QDate& datum, int& hh, int& mm, QChar& art, bool& leer) {
+    // Every program that starts a contact takes its number under this lock, so two workstations never
+    // get the same one; the new record is stored before the lock is given back.
+    os::FileLock::Options o;
+    o.retry = std::chrono::milliseconds(5000);
+    auto sperre = os::FileLock::acquire(datenordner() / "kontakte_lfdnr.lck", o);
+    if (!sperre) return sperre.status();
+
+    tables::Cursor& k = *kontakte_;
+    if (Status s = k.setOrder("lfdnr", false); !s) return s;
+    if (Status s = k.bottom(); !s) return s;
+    leer = k.eof();
+    if (leer) {
+        lfdnr = 1;
+        art = QLatin1Char('S');
+        datum = g_.uhr->today();
+        hh = 12;
+        mm = 30;
+    } else {
+        lfdnr = ganzzahlvon(k, "lfdnr") + 1;
+        const QString d = textvon(k, "dienstart").toUpper();
+        art = d.isEmpty() ? QChar() : d.at(0);
+        const QDateTime t = zeitpunktvon(k, "zeitpunkt");
+        datum = t.date();
+        hh = t.time().hour();
+        mm = t.time().minute();
+    }
+    dienstart = art;
+    Status s = k.appendBlank();
+    if (s)
+        s = k.replace({{"patienten", tables::Value(1)},
+                       {"jahr", tables::Value(jahr)},
+                       {"quartal", tables::Value(quartal)},
+                       {"dienstart", wert(QString(art))},
+                       {"lfdnr", tables::Value(lfdnr)}});
+    if (s) s = k.commit();
+    if (!s) {
+        k.revert();
+        return s;
+    }
+    auto gefunden = k.seek(tables::Value(lfdnr), {tables::SeekMode::Exact, false});
+    if (!gefunden) return gefunden.status();
+    return Status::ok();
+}
+
+Status pv_run_logik::neu(int seite, bool iv) {
+    zustand_ = seite == 2 ? fensterzustand::ebmerfassung : fensterzustand::goaeerfassung;
+    korrekturmodus = false;
+    neuerkontakt_ = true;
+    if (Status s = positionen_->leeren(); !s) return s;
+    if (seite == 3) page3ivfrage = iv;
+
+    QDate datum;
+    int hh = 0, mm = 0;
+    QChar art;
+    bool leer = false;
+    if (Status s = naechstenummerziehen(datum, hh, mm, art, leer); !s) {
+        zustand_ = fensterzustand::liste;
+        neuerkontakt_ = false;
+        melden(QString::fromStdString(s.message), QStringLiteral("Neuer Kontakt"));
+        return s;
+    }
+    seitenfelder& f = this->seite(seite);
+    f.dienstart = QString(QStringLiteral("SFTP")).contains(art) && !art.isNull() ? art : QChar();
+    f.m = !(leer && seite == 2);  // the first contact of an empty table leaves the sex unset on the EBM page
+    f.w = false;
+    f.cdatum = datum.toString(QStringLiteral("dd.MM.yyyy"));
+    f.hh = hh;
+    f.mm = mm;
+    lastdata = false;
+    if (seite == 3) ckkfaktor = QStringLiteral("2,3");
+    angewandterfaktor_ = standardfaktor;
+    seiteaktivieren(seite);
+    return Status::ok();
+}
+
+// --- checks
+
+bool pv_run_logik::plzbekannt(long long plz) const {
+    auto r = plz_orte_->seek(tables::Value(plz), {tables::SeekMode::Exact, false});
+    return r && *r;
+}
+
+int pv_run_logik::datenfehler(int seite) {
+    const std::string vorher = ws_.selectedAlias();
+    const seitenfelder& f = this->seite(seite);
+    tables::Cursor& k = *kontakte_;
+    kontakteingabe e;
+    e.namen = textvon(k, "namen");
+    e.gebdat = datumvon(k, "gebdat");
+    e.kontaktdatum = f.cdatum;
+    e.nf_grund = textvon(k, "nf_grund");
+    e.nf_gebuehr = zahlvon(k, "nf_gebuehr");
+    e.jahr = static_cast<int>(ganzzahlvon(k, "jahr"));
+    e.plz = ganzzahlvon(k, "plz");
+    e.m = f.m;
+    e.w = f.w;
+    const pruefergebnis r =
+        kalvera::datenfehler(e, g_.uhr->today(), [this](long long p) { return plzbekannt(p); });
+    if (r.nf_gebuehr != e.nf_gebuehr || r.nf_grund != e.nf_grund)
+        k.replace({{"nf_gebuehr", tables::Value(r.nf_gebuehr)}, {"nf_grund", wert(r.nf_grund)}});
+    for (const auto& s : r.schritte) {
+        if (s.was == pruefschritt::art::meldung) g_.dialoge->messageBox(s.meldung);
+        if (s.was == pruefschritt::art::kalender) g_.dialoge->calendar(s.datum);
+    }
+    ws_.select(vorher);
+    return r.code;
+}
+
+// --- save and discard
+
+pv_run_logik::speicherergebnis pv_run_logik::speichern() {
+    if (aktiveseite_ == 5) {
+        einstellungenspeichern();
+        return speicherergebnis::gespeichert;
+    }
+    if (aktiveseite_ != 2 && aktiveseite_ != 3) return speicherergebnis::nichtgefragt;
+    const int seite = aktiveseite_;
+    const seitenfelder& f = this->seite(seite);
+    tables::Cursor& k = *kontakte_;
+    ws_.select("kontakte");
+
+    if (!f.m && !f.w) melden(QStringLiteral("Herr/Frau muss sein!"), QStringLiteral("m/w-Test"), 1);
+    if (seite == 3)
+        k.replace({{"nf_gebuehr", tables::Value(0.0)}, {"nf_grund", wert(QStringLiteral("---"))}});
+    if (datenfehler(seite) != 0) return speicherergebnis::eingabefehler;
+
+    if (containerverbergen) containerverbergen();
+    if (Status s = speicherndurchfuehren(seite); !s) {
+        melden(
+            QStringLiteral("Der Kontakt wurde nicht gespeichert:\n%1").arg(QString::fromStdString(s.message)),
+            QStringLiteral("speichern"));
+        return speicherergebnis::fehlgeschlagen;
+    }
+    neuerkontakt_ = false;
+    ws_.select("kontakte");
+    zustand_ = fensterzustand::liste;
+    seiteaktivieren(1);
+    return speicherergebnis::gespeichert;
+}
+
+Status pv_run_logik::speicherndurchfuehren(int seite) {
+    const seitenfelder& f = this->seite(seite);
+    tables::Cursor& k = *kontakte_;
+    const QDate datum = kontaktdatumaus(f.cdatum);
+    const QDateTime zeit(datum, QTime(f.hh, f.mm, 0));
+    std::vector<std::pair<std::string, tables::Value>> werte = {
+        {"dienstart", wert(f.dienstart.isNull() ? QStringLiteral("?") : QString(f.dienstart))},
+        {"abart", wert(seite == 2 ? QStringLiteral("E") : QStringLiteral("G"))},
+        {"zeitpunkt", wert(zeit)},
+        {"m_w", wert(f.m ? QStringLiteral("m") : QStringLiteral("w"))},
+    };
+    if (textvon(k, "kasse").isEmpty()) werte.push_back({"kasse", wert(textvon(k, "kkasse"))});
+
+    const long long nummer = ganzzahlvon(k, "lfdnr");
+    auto zeilen = positionen_->zeilen();
+    if (!zeilen) return zeilen.status();
+
+    // The stored positions, the contact and its copy in the history are one change: all of it is stored,
+    // or none of it.
+    const auto satz = k.recno();
+    Status s = k.replace(werte);
+    if (s) {
+        auto alt = lfdposit_->deleteWhere("lfdnr = ?1", {tables::Value(nummer)});
+        if (!alt) s = alt.status();
+    }
+    for (auto z : zeilen.value()) {
+        if (!s) break;
+        z.lfdnr = nummer;
+        s = lfdposit_->appendBlank();
+        if (s) s = lfdposit_->replace(feldwerte(z));
+    }
+    satzkopie schnappschuss;
+    if (s) {
+        schnappschuss = kopie(k);
+        s = kontakte1_->appendBlank();
+        if (s) s = zurueckschreiben(*kontakte1_, schnappschuss);
+    }
+    if (s) s = gemeinsamspeichern({kontakte_, lfdposit_, kontakte1_});
+    if (!s) {
+        lfdposit_->revert();
+        kontakte1_->revert();
+        k.goTo(satz);
+        return s;
+    }
+    kontaktsatz = std::move(schnappschuss);
+    return Status::ok();
+}
+
+bool pv_run_logik::verwerfen() {
+    if (aktiveseite_ == 5) return einstellungenverwerfen();
+    if (aktiveseite_ != 2 && aktiveseite_ != 3) return false;
+    ui::Message frage;
+    frage.text =
+        korrekturmodus ? QStringLiteral("Korrektur verwerfen?") : QStringLiteral("Neuerfassung verwerfen");
+    frage.buttons = ui::Buttons::YesNo;
+    frage.icon = ui::Icon::Question;
+    if (g_.dialoge->messageBox(frage) != ui::Answer::Yes) return false;
+
+    tables::Cursor& k = *kontakte_;
+    Status s;
+    if (korrekturmodus) {
+        s = zurueckschreiben(k, kontaktsatz);
+    } else {
+        s = k.deleteRecord();
+    }
+    if (s) s = k.commit();
+    if (!s) {
+        melden(QStringLiteral("Die Eingabe konnte nicht verworfen werden:\n%1")
+                   .arg(QString::fromStdString(s.message)),
+               QStringLiteral("verwerfen"));
+        return false;
+    }
+    neuerkontakt_ = false;
+    if (containerverbergen) containerverbergen();
+    zustand_ = fensterzustand::liste;
+    seiteaktivieren(1);
+    return true;
+}
+
+bool pv_run_logik::einstellungenspeichern() {
+    if (containerverbergen) containerverbergen();
+    ui::Message frage;
+    frage.text = QStringLiteral("Sollen Ihre Parameterdaten gespeichert werden?");
+    frage.buttons = ui::Buttons::YesNo;
+    frage.icon = ui::Icon::Question;
+    ws_.select("parameter");
+    if (g_.dialoge->messageBox(frage) == ui::Answer::Yes) {
+        melden(QStringLiteral("Die Parameterdaten wurden gespeichert!"), QString());
+    } else {
+        zurueckschreiben(*parameter_, parametersatz);
+        melden(QStringLiteral("Parameterdaten wurden nicht verändert!"), QString());
+    }
+    if (Status s = parameter_->commit(); !s) {
+        melden(QString::fromStdString(s.message), QStringLiteral("Parameter"));
+        return false;
+    }
+    zustand_ = fensterzustand::liste;
+    seiteaktivieren(1);
+    return true;
+}
+
+bool pv_run_logik::einstellungenverwerfen() {
+    if (containerverbergen) containerverbergen();
+    melden(QStringLiteral("Parametereinstellungen werden nicht geändert!"), QString());
+    ws_.select("parameter");
+    zurueckschreiben(*parameter_, parametersatz);
+    if (Status s = parameter_->commit(); !s) {
+        melden(QString::fromStdString(s.message), QStringLiteral("Parameter"));
+        return false;
+    }
+    zustand_ = fensterzustand::liste;
+    seiteaktivieren(1);
+    return true;
+}
+
+satzkopie pv_run_logik::kopie(const tables::Cursor& c) const {
+    satzkopie k;
+    if (c.eof()) return k;
+    for (const auto& f : c.fields()) {
+        auto v = c.value(f.name);
+        k.emplace_back(f.name, v ? *v : tables::Value());
+    }
+    return k;
+}
+
+Status pv_run_logik::zurueckschreiben(tables::Cursor& c, const satzkopie& k) {
+    if (k.empty()) return Status::ok();
+    return c.replace(k);
+}
+
+// --- positions
+
+Status pv_run_logik::positionanfuegen(positionszeile z) {
+    z.lfdnr = ganzzahlvon(*kontakte_, "lfdnr");
+    if (Status s = positionen_->anfuegen(z); !s) return s;
+    if (z.textzeile()) return Status::ok();
+    return positionenneuberechnen();
+}
+
+Status pv_run_logik::positionloeschen(int pos) {
+    if (Status s = positionen_->loeschen(pos); !s) return s;
+    return positionenneuberechnen();
+}
+
+Status pv_run_logik::verschieben(int palt, int pneu) {
+    if (palt == pneu) {
+        warten(QStringLiteral("das war nix!"), 1000);
+        return Status::ok();
+    }
+    auto r = positionen_->neupositionierung(palt, pneu);
+    if (!r) return r.status();
+    g_.dialoge->showWaitWindow(QStringLiteral("Verschieben beendet!"));
+    return Status::ok();
+}
+
+void pv_run_logik::summenanzeigen(int seite, const positionssummen& s) {
+    summenanzeige& a = seite == 3 ? summen3_ : summen2_;
+    a.summepos = QString::number(s.anzahl);
+    a.summeergebnis1 = summentext(s.ergebnis1);
+    a.summeergebnis2 = summentext(s.ergebnis2);
+    if (seite == 3) {
+        a.summeauslagen = summentext(s.auslagen);
+        a.summepunkte = QString::number(s.punkte, 'f', 0);
+        // the fee as computed, not as a shortened text, so that screen and invoice agree
+        a.summeohneauslagen = summentext(s.ergebnis1 + wegegeld3_);
+    }
+}
+
+Status pv_run_logik::positionenneuberechnen() {
+    if (aktiveseite_ != 2 && aktiveseite_ != 3) return Status::ok();
+    Result<arbeitspositionen::neuberechnung> r = Status::ok();
+    if (aktiveseite_ == 2) {
+        r = positionen_->neuberechnen(gebuehrenordnung::ebm, nullptr);
+        if (r) lastcebmkey = r->letzterschluessel;
+    } else {
+        faktorwechsel w{kkfaktorwert(ckkfaktor).value_or(standardfaktor), angewandterfaktor_};
+        r = positionen_->neuberechnen(gebuehrenordnung::goae, &w);
+        if (r) {
+            lastcgoaekey = r->letzterschluessel;
+            angewandterfaktor_ = w.neu;
+        }
+    }
+    if (!r) return r.status();
+    summenanzeigen(aktiveseite_, r->summen);
+    if (beiaenderung) beiaenderung();
+    return Status::ok();
+}
+
+wegegeldsaetze pv_run_logik::saetze() const {
+    wegegeldsaetze s;
+    tables::Cursor& p = *parameter_;
+    if (p.eof()) p.top();
+    if (p.eof()) return s;
+    s.wg2tag = zahlvon(p, "wg2tag");
+    s.wg2nacht = zahlvon(p, "wg2nacht");
+    s.wg25tag = zahlvon(p, "wg25tag");
+    s.wg25nacht = zahlvon(p, "wg25nacht");
+    s.wg510tag = zahlvon(p, "wg510tag");
+    s.wg510nacht = zahlvon(p, "wg510nacht");
+    s.wg1025tag = zahlvon(p, "wg1025tag");
+    s.wg1025nach = zahlvon(p, "wg1025nach");
+    s.wg26 = zahlvon(p, "wg26");
+    s.abw_bis8 = zahlvon(p, "abw_bis8");
+    return s;
+}
+
+double pv_run_logik::wegegeld(int hh, double km, int teiler, bool keinneuberechnungsaufruf) {
+    const std::string vorher = ws_.selectedAlias();
+    const int t = wegegeldteiler(teiler);
+    const double fee = kalvera::wegegeld(saetze(), hh, km, t);
+    if (!keinneuberechnungsaufruf) {
+        summen3_.teilerstring = teilerstring(t);
+        summen3_.teilersichtbar = t > 1;
+    }
+    ws_.select(vorher);
+    return fee;
+}
+
+Status pv_run_logik::wegegeldaktualisieren() {
+    const tables::Cursor& k = *kontakte_;
+    wegegeld3_ = wegegeld(seite3_.hh, zahlvon(k, "km_haus"), static_cast<int>(ganzzahlvon(k, "patienten")));
+    summen3_.wegegeld = summentext(wegegeld3_);
+    return positionenneuberechnen();
+}
+
+drucksummen pv_run_logik::positionenneuberechnen_druck(int art) {
+    possu = drucksummen();
+    auto z = positionen_->zeilen();
+    if (!z) return possu;
+    const tables::Cursor& k = *kontakte_;
+    const druckkontakt kontakt{zeitpunktvon(k, "zeitpunkt").time().hour(), zahlvon(k, "km_haus"),
+                               static_cast<int>(ganzzahlvon(k, "patienten"))};
+    possu = druckrechnung(z.value(), art, saetze(), kontakt);
+    if (art == 2 || art == 3) positionen_->schreiben(*z);
+    return possu;
+}
+
+}  // namespace kalvera

@@ -1,0 +1,179 @@
+#pragma once
+// The logic of the contacts window `pv_run`, without pixels: its tables, its state and the working
+// properties of the window, the new contact, the checks, save and discard, the positions with their
+// recalculation and the travel fee, and the page entries. The Qt window (pv_run.h) binds its controls to
+// this class and forwards their events.
+
+#include <QDate>
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "contacts/arbeitspositionen.h"
+#include "contacts/fensterzustand.h"
+#include "contacts/positionsrechnung.h"
+#include "contacts/wegegeld.h"
+#include "platform/result.h"
+#include "platform/tables/value.h"
+
+namespace kalvera {
+
+struct globale;
+class abrechnungsanschluss;
+
+namespace tables {
+class Cursor;
+class Workspace;
+}  // namespace tables
+
+// The controls of an entry page that no field is bound to; the new-contact buttons and the correction
+// fill them, the save reads them.
+struct seitenfelder {
+    QChar dienstart;  // 'S', 'F', 'T', 'P'; null: no option chosen
+    bool m = false;   // sex option "m"
+    bool w = false;   // sex option "w"
+    QString cdatum;   // the date picker's text, dd.mm.yyyy
+    int hh = 0;
+    int mm = 0;
+};
+
+// The totals and travel-fee texts that the positions containers of pages 2 and 3 show.
+struct summenanzeige {
+    QString summepos = QStringLiteral("0");
+    QString summeergebnis1 = QStringLiteral("0,00");
+    QString summeergebnis2 = QStringLiteral("0,00");
+    QString summeauslagen = QStringLiteral("0,00");
+    QString summepunkte = QStringLiteral("0");
+    QString summeohneauslagen = QStringLiteral("0,00");
+    QString wegegeld = QStringLiteral("0,00");
+    QString teilerstring;
+    bool teilersichtbar = false;
+};
+
+// A copy of every field of one record, in field order (kontaktsatz, parametersatz).
+using satzkopie = std::vector<std::pair<std::string, tables::Value>>;
+
+class pv_run_logik {
+  public:
+    // `ws`: the window's workspace; `arbeitsordner`: the folder of this running program's working tables.
+    pv_run_logik(globale& g, tables::Workspace& ws, std::filesystem::path arbeitsordner,
+                 abrechnungsanschluss* abrechnung);
+    ~pv_run_logik();
+
+    // Opens the window's tables and sets the opening values (quarter, year, multiplier, the EBM renaming
+    // of 2017). A table that cannot be opened ends the opening with its failure.
+    Status oeffnen();
+
+    // --- state
+    fensterzustand zustand() const { return zustand_; }
+    schaltung schaltflaechen() const { return schaltungfuer(zustand_, seite4an_); }
+    int aktiveseite() const { return aktiveseite_; }
+    // Makes the page the active one and runs the leave actions of the old page and the entry actions of
+    // the new one. Code enables a page before it activates it; a disabled page is refused (false).
+    bool seiteaktivieren(int seite);
+    // The page entered runs its actions; the view refreshes afterwards through this hook.
+    std::function<void()> beiaenderung;
+    // Parks the popups and releases the side panel (the view's containerverbergen).
+    std::function<void()> containerverbergen;
+
+    // --- contact
+    tables::Cursor& kontakte() const { return *kontakte_; }
+    tables::Cursor& parametertabelle() const { return *parameter_; }
+    arbeitspositionen& positionen() { return *positionen_; }
+    seitenfelder& seite(int nr) { return nr == 3 ? seite3_ : seite2_; }
+
+    Status neu_ebm();
+    Status neu_goae();
+    Status neu_iv_goae();
+
+    // The checks of entry page 2 or 3 (0: may be saved; 1..7 the last failing check).
+    int datenfehler(int seite);
+
+    enum class speicherergebnis { gespeichert, eingabefehler, fehlgeschlagen, nichtgefragt };
+    speicherergebnis speichern();
+    // Answers whether the entry was discarded (false: the question was answered No, or storing failed).
+    bool verwerfen();
+
+    // --- positions
+    // The part of every picker: a row with the contact's running number and the number n + 1, then the
+    // recalculation (not for a text row).
+    Status positionanfuegen(positionszeile z);
+    Status positionloeschen(int pos);
+    // Moves a position; "das war nix!" when the numbers are equal.
+    Status verschieben(int palt, int pneu);
+    // Recalculates the rows for the active page: EBM rules on page 2, GOÄ rules on page 3.
+    Status positionenneuberechnen();
+    // The travel fee; in page mode (`keinneuberechnungsaufruf` false) it also sets the divisor label.
+    double wegegeld(int hh, double km, int teiler, bool keinneuberechnungsaufruf = false);
+    // Page 3: the fee from its hour, distance and divisor into its field, then positions and totals.
+    Status wegegeldaktualisieren();
+    // The recalculation for the billing texts: kind 2 EBM, 3 GOÄ with the current contact's fee.
+    drucksummen positionenneuberechnen_druck(int art);
+    const summenanzeige& summen(int seite) const { return seite == 3 ? summen3_ : summen2_; }
+
+    // --- working properties of the window
+    bool korrekturmodus = false;
+    long long korrektursatznr = 0;
+    bool page3ivfrage = false;
+    QString lastcebmkey, lastcgoaekey, lastortkorrekt;
+    int lfdvon = 1, lfdbis = 1;
+    drucksummen possu;
+
+    // --- the window's shared variables
+    int quartal = 0;
+    int jahr = 0;
+    long long lfdnr = 0;
+    QChar dienstart;
+    bool lastdata = false;
+    QString ckkfaktor = QStringLiteral("2,3");
+    QString kdatumstring;
+    satzkopie kontaktsatz;
+    satzkopie parametersatz;
+
+    wegegeldsaetze saetze() const;
+
+  private:
+    Status neu(int seite, bool iv);
+    Status naechstenummerziehen(QDate& datum, int& hh, int& mm, QChar& art, bool& leer);
+    Status speicherndurchfuehren(int seite);
+    bool einstellungenspeichern();
+    bool einstellungenverwerfen();
+    void seitebetreten(int seite);
+    void seiteverlassen(int seite);
+    void listepositionieren();
+    void melden(const QString& text, const QString& titel, int timeoutMs = 0);
+    void warten(const QString& text, int ms);
+    satzkopie kopie(const tables::Cursor& c) const;
+    Status zurueckschreiben(tables::Cursor& c, const satzkopie& k);
+    bool plzbekannt(long long plz) const;
+    std::filesystem::path datenordner() const;
+    void summenanzeigen(int seite, const positionssummen& s);
+
+    globale& g_;
+    tables::Workspace& ws_;
+    std::filesystem::path arbeitsordner_;
+    abrechnungsanschluss* abrechnung_;
+    tables::Cursor* kontakte_ = nullptr;
+    tables::Cursor* kontakte1_ = nullptr;
+    tables::Cursor* lfdposit_ = nullptr;
+    tables::Cursor* parameter_ = nullptr;
+    tables::Cursor* plz_orte_ = nullptr;
+    std::unique_ptr<arbeitspositionen> positionen_;
+
+    fensterzustand zustand_ = fensterzustand::liste;
+    bool seite4an_ = false;
+    int aktiveseite_ = 0;
+    seitenbesuche besuche_;
+    seitenfelder seite2_, seite3_;
+    summenanzeige summen2_, summen3_;
+    double angewandterfaktor_ = standardfaktor;  // the insurer multiplier the rows were last given
+    double wegegeld3_ = 0;                       // the fee page 3 shows and adds
+    bool neuerkontakt_ = false;
+};
+
+}  // namespace kalvera

@@ -1,0 +1,10 @@
+# Writes a C++ source that holds the seed files as text: cmake -DAUSGABE=<cpp> -DDATEIEN="<a.tsv|b.tsv>" -P
+file(WRITE ${AUSGABE}.tmp "// Generated from src/daten/seed; do not edit.\n#include \"daten/seeddateien.h\"\n\nnamespace kalvera {\n\nstd::string_view seeddatei(std::string_view name) {\n")
+string(REPLACE "|" ";" DATEIEN "${DATEIEN}")
+foreach(datei IN LISTS DATEIEN)
+  get_filename_component(name ${datei} NAME_WE)
+  file(READ ${datei} inhalt)
+  file(APPEND ${AUSGABE}.tmp "    if (name == \"${name}\") return R\"kalvera_seed(${inhalt})kalvera_seed\";\n")
+endforeach()
+file(APPEND ${AUSGABE}.tmp "    return {};\n}\n\n}  // namespace kalvera\n")
+file(COPY_FILE ${AUSGABE}.tmp ${AUSGABE} ONLY_IF_DIFFERENT)

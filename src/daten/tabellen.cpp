@@ -1,0 +1,15 @@
+#include "daten/tabellen.h"
+
+#include "daten/kontakttabellen.h"
+
+namespace kalvera {
+
+std::vector<tables::TableDef> tabellendefinitionen() {
+    std::vector<tables::TableDef> alle;
+    // Each group adds its definitions here, e.g.:
+    // for (auto& t : kontakttabellen()) alle.push_back(std::move(t));
+    for (auto& t : daten::kontakttabellen()) alle.push_back(std::move(t));
+    return alle;
+}
+
+}  // namespace kalvera

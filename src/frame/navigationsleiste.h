@@ -1,0 +1,38 @@
+#pragma once
+// The navigation toolbar as the application object and the shut-down handler see it. The application
+// object creates the one instance at start (anwendung::symbolleiste) and drops it at the quit.
+
+#include <QString>
+#include <QToolBar>
+
+namespace kalvera {
+
+struct globale;
+
+class navigationsleiste {
+  public:
+    virtual ~navigationsleiste() = default;
+    virtual QString name() const { return QStringLiteral("toolbarzrk"); }
+    // Docks the toolbar at the top of the main window and shows it.
+    virtual void zeigen() = 0;
+    // All form-bound buttons disabled.
+    virtual void deaktivieren() = 0;
+    // The click of the close button `beenden`: closes the active form, and ends the program through
+    // anwendung::beenden when no form is left open.
+    virtual void beendenKlick() = 0;
+};
+
+// The toolbar until the full navigation toolbar exists: only its close button `beenden`.
+class schliessleiste : public QToolBar, public navigationsleiste {
+    Q_OBJECT
+  public:
+    explicit schliessleiste(globale& g);
+    void zeigen() override;
+    void deaktivieren() override {}
+    void beendenKlick() override;
+
+  private:
+    globale& g_;
+};
+
+}  // namespace kalvera

@@ -1,0 +1,1 @@
+#include "platform/tables/condition.h"

@@ -1,0 +1,175 @@
+#pragma once
+// An open alias of a table: record pointer, order (index tag or record order), filter, locate condition and
+// the buffer of changed rows.
+//
+// Navigation: top/bottom/skip/goTo in the current order among the visible rows (filter, the tag's FOR
+// condition and, when hidden, deleted rows are not visible). Skipping past the last visible row sets eof()
+// (recno() is then recCount() + 1); skipping before the first sets bof() and stays on the first row.
+//
+// Changes: with pessimistic buffering the first change of a row locks it and keeps its original image;
+// commit() writes all buffered rows in one transaction and refuses (err::UpdateConflict) when a stored row
+// no longer equals its image; revert() drops them. New rows have negative record numbers until committed.
+// Without buffering every change is written at once (the row is locked for the moment of the write).
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/result.h"
+#include "platform/tables/condition.h"
+#include "platform/tables/tabledef.h"
+#include "platform/tables/value.h"
+
+namespace kalvera::tables {
+
+class Database;
+class Workspace;
+struct Settings;
+
+enum class SeekMode {
+    Default,  // Prefix when the workspace's exact setting is off, else Exact
+    Exact,    // the key equals the value (texts: GENERAL, trailing blanks ignored)
+    Prefix,   // a text key starts with the value (other keys: equal)
+};
+
+struct SeekOptions {
+    SeekMode mode = SeekMode::Default;
+    std::optional<bool> nearest;  // empty: the workspace's nearest-match setting
+};
+
+class Cursor {
+  public:
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    const std::string& alias() const { return alias_; }
+    const std::string& table() const { return table_; }
+    Workspace& workspace() const { return *ws_; }
+    const std::shared_ptr<Database>& database() const { return db_; }
+    bool exclusive() const { return exclusive_; }
+    bool temporary() const { return temporary_; }
+
+    const std::vector<FieldDef>& fields() const { return fields_; }
+    int fieldIndex(std::string_view name) const;  // -1 when unknown (case-insensitive)
+    const std::vector<IndexTag>& tags() const { return tags_; }
+
+    // --- navigation
+    Status top();
+    Status bottom();
+    Status skip(std::int64_t n = 1);
+    // Any stored row (also when filtered out or deleted), or a buffered new row (negative number).
+    Status goTo(std::int64_t recno);
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    std::int64_t recno() const;
+    Result<std::int64_t> recCount() const;  // stored rows, deleted ones included
+
+    // Orders by a tag (its default direction unless `descending` is given) or, with "", by record order.
+    // The pointer stays on its row. An unknown tag is err::MissingIndexTag.
+    Status setOrder(std::string_view tag, std::optional<bool> descending = std::nullopt);
+    const std::string& order() const { return order_; }  // "" for record order
+    bool descending() const { return descending_; }
+
+    // Seeks a key in the current order: found: on the first matching row in the current direction; not
+    // found: with nearest match on the next row in the current order (eof past the last), else eof.
+    // Without an order: err::MissingIndexTag.
+    Result<bool> seek(const Value& key, const SeekOptions& options = {});
+    bool found() const { return found_; }
+
+    // Locate: the first visible row in the current order meeting the condition; continueLocate() goes on
+    // after the current row. Not found: eof, false.
+    Result<bool> locate(std::string_view condition, std::vector<Value> params = {});
+    Result<bool> continueLocate();
+
+    // Filter on the visible rows; "" removes it. The pointer does not move.
+    Status setFilter(std::string_view condition, std::vector<Value> params = {});
+    const std::string& filter() const { return filterText_; }
+
+    // --- the current row (buffered values when buffered)
+    Result<Value> value(std::string_view field) const;  // err::EndOfFile at eof
+    bool deleted() const;
+    // "1".."4" per field after the deletion mark's character; empty at eof.
+    std::optional<std::string> fieldState() const;
+
+    // --- changes
+    Status appendBlank();
+    Status replace(std::string_view field, const Value& v);
+    Status replace(const std::vector<std::pair<std::string, Value>>& values);
+    // Replaces fields in every visible row meeting the condition; answers the number of rows changed.
+    Result<std::int64_t> replaceWhere(const std::vector<std::pair<std::string, Value>>& values,
+                                      std::string_view condition, std::vector<Value> params = {});
+    Status deleteRecord();  // marks the current row deleted
+    Status recall();        // removes the mark
+    Result<std::int64_t> deleteWhere(std::string_view condition, std::vector<Value> params = {});
+    // Removes the rows marked deleted for good / all rows; need the table exclusively.
+    Status pack();
+    Status zap();
+    // Appends the visible rows of `source` meeting the condition, field by field by name (fields that the
+    // target lacks are left out; values are fitted to the target's fields). Answers the rows appended.
+    Result<std::int64_t> appendFrom(Cursor& source, std::string_view condition = {},
+                                    std::vector<Value> params = {});
+    // Adds a field at the end of the table, rows kept; needs the table exclusively.
+    Status addField(const FieldDef& field);
+
+    // --- aggregates over the visible rows meeting the condition ("" all)
+    Result<std::int64_t> count(std::string_view condition = {}, std::vector<Value> params = {});
+    Result<double> sum(std::string_view expression, std::string_view condition = {},
+                       std::vector<Value> params = {});
+    Result<Value> max(std::string_view expression, std::string_view condition = {},
+                      std::vector<Value> params = {});
+
+    // --- buffering
+    bool buffered() const;
+    bool hasChanges() const { return !buffer_.empty(); }
+    Status commit();
+    void revert();
+
+    // --- record locks (the workspace's lock retry time applies)
+    Status lock();  // the current row
+    Status lock(std::int64_t recno);
+    bool isLocked(std::int64_t recno) const;  // by this workspace
+    void unlock();  // all locks of this table in this alias, except those of buffered rows
+
+  private:
+    friend class Workspace;
+    struct Impl;
+    Cursor(Workspace& ws, std::shared_ptr<Database> db, std::string table, std::string alias);
+
+    struct Row {
+        std::int64_t recno = 0;
+        bool deleted = false;
+        std::vector<Value> values;
+    };
+    struct Buffered {
+        bool isNew = false;
+        Row original;
+        Row current;
+    };
+
+    Workspace* ws_;
+    std::shared_ptr<Database> db_;
+    std::string table_;
+    std::string alias_;
+    bool exclusive_ = false;
+    bool temporary_ = false;
+    std::vector<FieldDef> fields_;
+    std::vector<IndexTag> tags_;
+    std::string order_;
+    bool descending_ = false;
+    std::string filterText_;
+    bool eof_ = true;
+    bool bof_ = true;
+    bool found_ = false;
+    Row row_;  // the current stored row
+    std::map<std::int64_t, Buffered> buffer_;
+    std::int64_t nextNew_ = -1;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kalvera::tables

@@ -1,0 +1,83 @@
+#pragma once
+// A SQLite database file holding tables. The program folder's "daten/pvdaten.db" holds the shared tables; a
+// free table is a SQLite file of its own holding one table. Beside each database lies its lock file
+// ("<file>.lck") with the open locks of its tables and the record locks.
+//
+// Record numbers are the rowid: stable, the physical order. Every table has the hidden columns "_recno"
+// and "_deleted" (the deletion mark).
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/result.h"
+#include "platform/tables/tabledef.h"
+
+struct sqlite3;
+
+namespace kalvera::tables {
+
+class Database : public std::enable_shared_from_this<Database> {
+  public:
+    enum class Mode { Shared, Exclusive };
+
+    // Opens (and, with `create`, creates) a database file. Exclusive refuses while another holder has the
+    // database open (err::FileAccessDenied) and keeps everyone else out until closed.
+    static Result<std::shared_ptr<Database>> open(const std::filesystem::path& file, Mode mode = Mode::Shared,
+                                                  bool create = true);
+    // The shared database of a program folder: <folder>/daten/pvdaten.db.
+    static std::filesystem::path sharedFile(const std::filesystem::path& programFolder);
+    static Result<std::shared_ptr<Database>> openProgramFolder(const std::filesystem::path& programFolder,
+                                                               Mode mode = Mode::Shared);
+
+    // A free table: a new database file holding the one table `def`. Fails when the file exists.
+    static Status createFreeTable(const std::filesystem::path& file, const TableDef& def);
+    // Deletes a table file (with its journal and lock files); refused with err::FileInUse while anyone
+    // has it open.
+    static Status removeTableFile(const std::filesystem::path& file);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const std::filesystem::path& file() const { return file_; }
+    std::filesystem::path lockFile() const;
+    bool exclusive() const { return mode_ == Mode::Exclusive; }
+
+    bool hasTable(std::string_view table) const;
+    std::vector<std::string> tableNames() const;
+    Result<TableDef> definition(std::string_view table) const;
+    Result<std::vector<FieldDef>> fields(std::string_view table) const;
+    Result<std::vector<IndexTag>> tags(std::string_view table) const;
+
+    // Creates the table with its tags; err::FileExists when it exists, err::Syntax for a bad tag key.
+    Status createTable(const TableDef& def);
+    // Creates the table when missing, else adds the fields and tags it lacks (rows are kept). Answers the
+    // names of what was added. A change needs the table exclusively (err::ExclusiveElsewhere while open).
+    Result<std::vector<std::string>> ensureTable(const TableDef& def);
+    // Adds a field at the end of the table; every row gets the field's blank. Needs the table exclusively.
+    Status addField(std::string_view table, const FieldDef& field);
+    Status addTag(std::string_view table, const IndexTag& tag);
+    // Drops a table of this database; needs it exclusively.
+    Status dropTable(std::string_view table);
+
+    // For the engine: the SQLite handle and the table's lock slot in the lock file.
+    sqlite3* handle() const { return db_; }
+    Result<long long> lockSlot(std::string_view table) const;
+
+  private:
+    Database() = default;
+    Status prepareSchema();
+    Status withExclusiveTable(std::string_view table, const std::function<Status()>& change);
+
+    std::filesystem::path file_;
+    Mode mode_ = Mode::Shared;
+    sqlite3* db_ = nullptr;
+    struct Locks;
+    std::unique_ptr<Locks> locks_;
+};
+
+}  // namespace kalvera::tables

@@ -1,0 +1,2 @@
+#include "platform/text/collation.h"
+#include "platform/text/utf8.h"

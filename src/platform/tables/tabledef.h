@@ -1,0 +1,62 @@
+#pragma once
+// Table definitions as plain data: fields with their xBase types and index tags whose keys are expressions
+// of the condition language. The application's definitions live in src/daten.
+
+#include <string>
+#include <vector>
+
+namespace kalvera::tables {
+
+enum class FieldType : char {
+    Character = 'C',  // C(width): text of at most `width` characters, stored padded with blanks
+    Numeric = 'N',    // N(width, decimals): number rounded half away from zero to `decimals` when stored
+    Integer = 'I',    // 32-bit integer
+    Logical = 'L',
+    Date = 'D',
+    DateTime = 'T',
+    Memo = 'M',     // text of any length
+    General = 'G',  // bytes (documents, pictures)
+};
+
+struct FieldDef {
+    std::string name;  // ASCII letters, digits and "_", not starting with "_" or a digit
+    FieldType type = FieldType::Character;
+    int width = 0;     // C and N
+    int decimals = 0;  // N
+
+    static FieldDef C(std::string name, int width) {
+        return {std::move(name), FieldType::Character, width, 0};
+    }
+    static FieldDef N(std::string name, int width, int decimals = 0) {
+        return {std::move(name), FieldType::Numeric, width, decimals};
+    }
+    static FieldDef I(std::string name) { return {std::move(name), FieldType::Integer, 4, 0}; }
+    static FieldDef L(std::string name) { return {std::move(name), FieldType::Logical, 1, 0}; }
+    static FieldDef D(std::string name) { return {std::move(name), FieldType::Date, 8, 0}; }
+    static FieldDef T(std::string name) { return {std::move(name), FieldType::DateTime, 8, 0}; }
+    static FieldDef M(std::string name) { return {std::move(name), FieldType::Memo, 4, 0}; }
+    static FieldDef G(std::string name) { return {std::move(name), FieldType::General, 4, 0}; }
+    friend bool operator==(const FieldDef&, const FieldDef&) = default;
+};
+
+struct IndexTag {
+    std::string name;
+    std::string key;           // key expression, e.g. "UPPER(kasse)" or "DTOS(fd) + ft"
+    std::string forCondition;  // rows in the tag, e.g. "!DELETED()"; empty: all rows
+    bool descending = false;   // the tag's default direction
+    friend bool operator==(const IndexTag&, const IndexTag&) = default;
+};
+
+struct TableDef {
+    std::string name;
+    std::vector<FieldDef> fields;
+    std::vector<IndexTag> tags;
+
+    const FieldDef* field(std::string_view fieldName) const;  // case-insensitive; nullptr when missing
+    const IndexTag* tag(std::string_view tagName) const;
+};
+
+// A valid table, field or tag name: ASCII letter first, then letters, digits, "_"; at most 64 characters.
+bool validName(std::string_view name);
+
+}  // namespace kalvera::tables
