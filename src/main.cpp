@@ -8,6 +8,7 @@
 #include "frame/navigationsleiste.h"
 #include "frame/seedtexte.h"
 #include "frame/signalwaechter.h"
+#include "frame/startsperre.h"
 #include "platform/os/machine.h"
 #include "platform/os/processtable.h"
 #include "platform/ui/clock.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     h.symbolleisteErzeugen = [](globale& g) { return std::make_unique<schliessleiste>(g); };
     h.eigenePid = [] { return (long long)os::ownPid(); };
     h.rechnerkennung = [] { return QString::fromStdString(os::machineIdentity()); };
+    h.sperreBelegt = startsperreBelegt;
     h.prozessende = [](int code) { QCoreApplication::exit(code); };
 
     fenster.resize(1024, 700);

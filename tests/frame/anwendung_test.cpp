@@ -15,6 +15,7 @@
 #include "frame/nutzer.h"
 #include "frame/qstring_druck.h"
 #include "frame/signalwaechter.h"
+#include "frame/startsperre.h"
 #include "frame/testtexte.h"
 #include "platform/ui/fakedialogs.h"
 #include "platform/ui/form.h"
@@ -128,6 +129,25 @@ TEST_F(Anwendung, LockFileLeftByACrashDoesNotBlock) {
     anw.istbeendet = true;
 }
 
+TEST_F(Anwendung, StartLockCountsOnlyWhileItsHolderRuns) {
+    auto h = haken();
+    h.sperreBelegt = startsperreBelegt;
+    auto sperre = startsperreNehmen(ordner.filePath("pvsperre.dbf"));
+    ASSERT_TRUE(sperre.isOk());
+    {
+        anwendung anw(g, h, aufrufer());
+        EXPECT_FALSE(anw.Init());
+        EXPECT_EQ(enden, std::vector<int>{1});
+    }
+    sperre.value().release();  // as a crash would: the file stays, its lock is gone
+    ASSERT_TRUE(QFile::exists(ordner.filePath("pvsperre.dbf")));
+    dialoge.clear();
+    anwendung anw(g, h, aufrufer());
+    EXPECT_TRUE(anw.Init());
+    EXPECT_TRUE(dialoge.shown().isEmpty());
+    anw.istbeendet = true;
+}
+
 TEST_F(Anwendung, CancelledLoginRestoresTheEnvironment) {
     festeanmeldung abgebrochen(false);
     auto h = haken();
@@ -211,6 +231,34 @@ TEST_F(Anwendung, MenuAndStartFile) {
     EXPECT_EQ(formaufrufe[0].parameter, QStringList({"file", "start.pvd"}));
     EXPECT_TRUE(anw.istbeendet);  // the end of the loop quits
     EXPECT_EQ(abmeldungen, 1);
+}
+
+TEST_F(Anwendung, RestartEndsTheLoopWithoutEndingTheProcess) {
+    const struct {
+        int angemeldete;
+        bool geleert;
+    } faelle[] = {{0, true}, {2, false}};
+    for (const auto& f : faelle) {
+        globale frisch;
+        frisch.dialoge = &dialoge;
+        frisch.formulare = &formulare;
+        frisch.textquelle = &texte;
+        auto h = haken();
+        bool geleert = false;
+        h.nutzerzahl = [&](globale&) { return f.angemeldete; };
+        h.rechentabellenLeeren = [&](globale&) { geleert = true; };
+        enden.clear();
+        abmeldungen = 0;
+        anwendung anw(frisch, h, aufrufer());
+        ASSERT_TRUE(anw.Init());
+        QTimer::singleShot(0, [&] { EXPECT_TRUE(anw.neustart()); });
+        anw.start("deu");  // returns once the restart has ended the loop
+        EXPECT_TRUE(anw.istbeendet);
+        EXPECT_TRUE(enden.empty());
+        EXPECT_EQ(abmeldungen, 1);
+        EXPECT_EQ(geleert, f.geleert) << f.angemeldete;
+        EXPECT_FALSE(frisch.fehlerbehandlung);
+    }
 }
 
 class Fenster : public ui::Form {

@@ -1,0 +1,52 @@
+#include "frame/seedtexte.h"
+
+#include <gtest/gtest.h>
+
+#include "daten/seeddateien.h"
+#include "frame/globale.h"
+#include "frame/qstring_druck.h"
+#include "frame/texte.h"
+
+namespace kalvera {
+namespace {
+
+TEST(Seedzeilen, ReadsTabSeparatedRows) {
+    const auto t = seedLesen("nr\tdeu\teng\n165\tHinweis\tNotice\r\n\n   \n341\tneu\n");
+    ASSERT_EQ(t.spalten, (std::vector<std::string>{"nr", "deu", "eng"}));
+    ASSERT_EQ(t.zeilen.size(), 2u);
+    EXPECT_EQ(t.zeilen[0], (std::vector<std::string>{"165", "Hinweis", "Notice"}));
+    EXPECT_EQ(t.zeilen[1], (std::vector<std::string>{"341", "neu", ""}));
+    EXPECT_TRUE(seedLesen("").zeilen.empty());
+    EXPECT_TRUE(seeddatei("gibtsnicht").empty());
+}
+
+// Every text the frame's start, messages and toolbar show has both wordings in the seed rows.
+TEST(Seedzeilen, TextsOfTheFrameInBothLanguages) {
+    seedtexte texte;
+    globale g;
+    g.textquelle = &texte;
+    const struct {
+        QString (*f)(globale&, const QString&);
+        const char* schluessel;
+    } faelle[] = {{ct, "165"}, {ct, "267"}, {ct, "341"}, {T, "TT0019"}};
+    for (const auto& f : faelle) {
+        g.aplsprache = "deu";
+        const QString deu = f.f(g, f.schluessel);
+        g.aplsprache = "eng";
+        const QString eng = f.f(g, f.schluessel);
+        EXPECT_FALSE(deu.isEmpty()) << f.schluessel;
+        EXPECT_FALSE(eng.isEmpty()) << f.schluessel;
+        EXPECT_NE(deu, f.f == ct ? "CT" + QString(f.schluessel) : QString(f.schluessel)) << f.schluessel;
+    }
+    for (const char* datei : {"pv_ct", "pv_tt", "pv_me"}) {
+        const auto t = seedLesen(seeddatei(datei));
+        EXPECT_GE(t.spalten.size(), 3u) << datei;
+        for (const auto& z : t.zeilen) {
+            EXPECT_FALSE(z[1].empty()) << datei << " " << z[0];
+            EXPECT_FALSE(z[2].empty()) << datei << " " << z[0];
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kalvera
