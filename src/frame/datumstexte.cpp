@@ -39,6 +39,24 @@ QString dde(const QString& datumstext) {
            jahrTeil(datumstext);
 }
 
+namespace {
+QString alsText(const text::Date& datum, const text::Formats& format) {
+    return QString::fromStdString(text::dateText(datum, format));
+}
+}  // namespace
+
+QString DTOC2000(const text::Date& datum, const text::Formats& format) {
+    return datum.empty() ? alsText(datum, format) : DTOC2000(alsText(datum, format));
+}
+
+QString dd(const text::Date& datum, const text::Formats& format) {
+    return datum.empty() ? alsText(datum, format) : dd(alsText(datum, format));
+}
+
+QString dde(const text::Date& datum, const text::Formats& format) {
+    return datum.empty() ? alsText(datum, format) : dde(alsText(datum, format));
+}
+
 QString besuchszeit(const QDateTime& zeitpunkt) {
     const QString text = zeitpunkt.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     return text.left(6) + QLatin1Char(' ') + text.mid(11, 5);
@@ -48,6 +66,14 @@ int behandlungsalter(const QDate& geburtsdatum, const QDate& behandlungsdatum) {
     int alter = behandlungsdatum.year() - geburtsdatum.year();
     if (behandlungsdatum.month() < geburtsdatum.month() ||
         (behandlungsdatum.month() == geburtsdatum.month() && behandlungsdatum.day() < geburtsdatum.day()))
+        --alter;
+    return alter;
+}
+
+int behandlungsalter(const text::Date& geburtsdatum, const text::Date& behandlungsdatum) {
+    int alter = behandlungsdatum.year - geburtsdatum.year;
+    if (behandlungsdatum.month < geburtsdatum.month ||
+        (behandlungsdatum.month == geburtsdatum.month && behandlungsdatum.day < geburtsdatum.day))
         --alter;
     return alter;
 }

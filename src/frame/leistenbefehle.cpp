@@ -6,6 +6,7 @@
 #include "frame/formen.h"
 #include "frame/globale.h"
 #include "platform/os/processes.h"
+#include "platform/tables/workspace.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
@@ -18,6 +19,7 @@ void termine(globale& g) {
 }
 
 void datumzeigen(globale& g, const QDate& datum) {
+    if (g.hauptarbeitsbereich) g.hauptarbeitsbereich->settings().formats.century = true;
     if (g.dialoge) g.dialoge->calendar(datum);
 }
 

@@ -14,7 +14,8 @@ namespace os {
 class Processes;
 }
 
-// The calendar window on today's date, or on the given date.
+// The calendar window on today's date, or on the given date; the main workspace writes dates with
+// four-digit years from then on.
 void termine(globale& g);
 void datumzeigen(globale& g, const QDate& datum);
 

@@ -59,5 +59,21 @@ TEST(Datumstexte, BehandlungsalterCountsCompletedYears) {
     }
 }
 
+TEST(Datumstexte, StoredDatesInTheWorkspaceFormat) {
+    const text::Date heiligabend{2024, 12, 24};
+    text::Formats mitJahrhundert;
+    mitJahrhundert.century = true;
+    EXPECT_EQ(DTOC2000(heiligabend, text::Formats{}), "24.12.2024");
+    EXPECT_EQ(DTOC2000(heiligabend, mitJahrhundert), "24.12.2024");
+    EXPECT_EQ(dd(heiligabend, text::Formats{}), "24.12.24");
+    EXPECT_EQ(dde(heiligabend, text::Formats{}), "12/24/24");
+    EXPECT_EQ(dde(heiligabend, mitJahrhundert), "12/24/2024");
+    const text::Date leer;
+    EXPECT_EQ(DTOC2000(leer, text::Formats{}), "  .  .  ");
+    EXPECT_EQ(dde(leer, text::Formats{}), "  .  .  ");
+    EXPECT_EQ(behandlungsalter(text::Date{1980, 12, 25}, heiligabend), 43);
+    EXPECT_EQ(behandlungsalter(text::Date{1980, 12, 24}, heiligabend), 44);
+}
+
 }  // namespace
 }  // namespace kalvera
