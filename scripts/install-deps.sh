@@ -2,7 +2,7 @@
 # Installs the Debian packages Kalvera builds and tests with. Quiet and quick when all are present.
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config qt6-base-dev libgl-dev libsqlite3-dev libsodium-dev zlib1g-dev
-      libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgd-dev)
+      libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgd-dev libx11-dev)
 if [ "${1:-}" = "--bench" ]; then pkgs+=(libqalculate-dev); fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -5,7 +5,9 @@
 #include "frame/formen.h"
 #include "frame/globale.h"
 #include "frame/haupt.h"
+#include "frame/leistenbefehle.h"
 #include "frame/navigationsleiste.h"
+#include "frame/toolbarzrk.h"
 #include "frame/seedtexte.h"
 #include "frame/signalwaechter.h"
 #include "frame/startsperre.h"
@@ -52,7 +54,12 @@ int main(int argc, char** argv) {
         DoForm(g, verzeichnis, name, p);
     };
     h.formVorhanden = [&verzeichnis](const QString& name) { return verzeichnis.suchen(name) != nullptr; };
-    h.symbolleisteErzeugen = [](globale& g) { return std::make_unique<schliessleiste>(g); };
+    h.symbolleisteErzeugen = [&verzeichnis](globale& g) {
+        auto leiste = std::make_unique<toolbarzrk>(g);
+        leiste->termineBefehl = [&g] { termine(g); };
+        leiste->berichteBefehl = [&g, &verzeichnis] { berichte(g, verzeichnis); };
+        return leiste;
+    };
     h.eigenePid = [] { return (long long)os::ownPid(); };
     h.rechnerkennung = [] { return QString::fromStdString(os::machineIdentity()); };
     h.sperreBelegt = startsperreBelegt;

@@ -3,7 +3,7 @@
 #include <QDate>
 
 #include "billing/ebmkorrekturen.h"
-#include "frame/datumtext.h"
+#include "frame/kalenderblatt.h"
 #include "platform/ui/clock.h"
 
 namespace kalvera {

@@ -1,11 +1,13 @@
 #pragma once
 // Base class of every window of the program. Each form opens its tables in a workspace of its own,
-// buffers records pessimistically and is modal: the code that opens it waits until it closes. Its close
-// box refuses; such a form ends only when its own buttons or code release it.
+// buffers records pessimistically and is modal: the code that opens it waits until it closes (DoForm
+// runs a nested event loop). Its close box refuses; such a form ends only when its own buttons or code
+// release it.
 
 #include <QString>
-#include <QWidget>
 #include <memory>
+
+#include "platform/ui/form.h"
 
 namespace kalvera {
 
@@ -15,68 +17,76 @@ class Workspace;
 
 struct globale;
 
-class formparameter : public QWidget {
+class formparameter : public ui::Form {
     Q_OBJECT
-public:
-    // `eigenerArbeitsbereich` false: the form works in the main workspace (the input dialog does).
-    explicit formparameter(globale& g, QWidget* parent = nullptr, bool eigenerArbeitsbereich = true);
+  public:
+    // name: the form's name (objectName). `eigenerArbeitsbereich` false: the form works in the main
+    // workspace (the input dialog does).
+    formparameter(globale& g, const QString& name, QWidget* parent = nullptr,
+                  bool eigenerArbeitsbereich = true);
     ~formparameter() override;
 
     // Filter condition of the form (condition language of the table engine).
     QString filterbedingung;
-    // Name under which DoForm refuses a second instance.
-    QString dosname;
     // The form's own reference, stored by DoForm.
     formparameter* zeiger = nullptr;
+    // The name under which DoForm refuses a second instance: ui::Form::dosname() / setDosname().
 
     globale& kontext() const { return g_; }
-    // The form's workspace: its own, or the main one.
-    tables::Workspace& arbeitsbereich() const;
+    // The form's workspace: its own, or the main one. Null only when no database is open.
+    tables::Workspace* arbeitsbereich() const;
 
-    // The caller waits until the form closes (DoForm runs a nested event loop for a modal form).
+    // The caller waits until the form closes.
     bool modal() const { return modal_; }
 
     // Applies the fixed workspace settings to the form's workspace.
     virtual void setumgebung();
     // Settings, then Caps Lock off. Derived forms call it from their own start-up.
     virtual bool Init();
-    // Asked before the form closes; false keeps it open.
+    // Asked before the form closes (close box, the toolbar's close button, the program's quit); false
+    // keeps it open.
     virtual bool QueryUnload();
 
-    // Report hooks: the report file is "bericht/" + name without surrounding blanks.
+    // Report hooks. The report file is "bericht/" + the name without surrounding blanks; the program has
+    // no report engine, so printing, preview and designer do no more than their checks and
+    // nachdemdrucken(). Each answers whether it went ahead.
     static QString berichtsdatei(const QString& bericht);
     virtual bool vordemdrucken(const QString& bericht);
-    virtual void nachdemdrucken();
+    virtual void nachdemdrucken() {}
     bool drucken(const QString& bericht);
     bool ansicht(const QString& bericht);
     bool anpassen(const QString& bericht);
 
-    // Closes the form by its own code, without asking QueryUnload; the object is deleted later.
+    // Closes the form by its own code, without asking QueryUnload; the object is deleted afterwards.
     void freigeben();
-    bool freigegeben() const { return freigegeben_; }
 
-signals:
-    // Emitted once when the form has been released (DoForm's nested loop ends on it).
-    void geschlossen();
+    // Whether the form is the program's active form at the moment.
+    bool istaktiv() const { return aktiv_; }
 
-protected:
+    bool queryUnload() override { return QueryUnload(); }
+
+  protected:
     void setModal(bool modal) { modal_ = modal; }
-    // Whether the window's close box may close the window (formaktion allows it).
+    // Whether the window shows a close box that may close the window (formaktion allows it).
     void setSchliessfeld(bool erlaubt);
-    // Runs when the form becomes the active window of the program / stops being it.
+    // Runs when the form becomes the program's active form / another form becomes it / the form closes.
     virtual void Activate() {}
     virtual void Deactivate() {}
-    // Runs when the form is released.
+    // Runs once when the form is closed, before it leaves the open forms.
     virtual void Destroy() {}
 
-    bool event(QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
-private:
+  private:
+    void aktivgeaendert(ui::Form* aktiv);
+    void arbeitsbereichanlegen();
+
     globale& g_;
-    std::unique_ptr<tables::Workspace> eigener_;
+    std::shared_ptr<tables::Workspace> eigener_;
     bool modal_ = true;
-    bool freigegeben_ = false;
+    bool aktiv_ = false;
+    bool zerstoert_ = false;
+    bool zentriert_ = false;
 };
 
 }  // namespace kalvera

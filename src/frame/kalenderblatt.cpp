@@ -1,4 +1,4 @@
-#include "frame/datumtext.h"
+#include "frame/kalenderblatt.h"
 
 namespace kalvera {
 

@@ -1,4 +1,4 @@
-#include "frame/datumtext.h"
+#include "frame/kalenderblatt.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ struct Eingabe {
     const char* hinweis;  // note when refused
 };
 
-TEST(Datumtext, TypedDatesAreCompletedOrRefused) {
+TEST(Kalenderblatt, TypedDatesAreCompletedOrRefused) {
     const Eingabe faelle[] = {
         {"1.2.", true, "01.02.2026", ""},
         {"1.2.5", true, "01.02.2005", ""},
@@ -40,11 +40,13 @@ TEST(Datumtext, TypedDatesAreCompletedOrRefused) {
         EXPECT_EQ(r.gueltig, f.gueltig);
         EXPECT_EQ(r.text, QString::fromUtf8(f.text));
         EXPECT_EQ(r.hinweis, QString::fromUtf8(f.hinweis));
-        if (f.gueltig) EXPECT_EQ(datumstext(r.datum), r.text);
+        if (f.gueltig) {
+            EXPECT_EQ(datumstext(r.datum), r.text);
+        }
     }
 }
 
-TEST(Datumtext, AcceptedTextHasFixedCharacterPositions) {
+TEST(Kalenderblatt, AcceptedTextHasFixedCharacterPositions) {
     // Year at characters 7-10, month at 4-5, day at 1-2 (counted from 1).
     const auto r = datumvervollstaendigen("1.2.24", 2026);
     ASSERT_TRUE(r.gueltig);
@@ -53,7 +55,7 @@ TEST(Datumtext, AcceptedTextHasFixedCharacterPositions) {
     EXPECT_EQ(r.text.left(2), "01");
 }
 
-TEST(Datumtext, MonthSheetCells) {
+TEST(Kalenderblatt, MonthSheetCells) {
     // February 2027 starts on a Monday and has 28 days: rows 1 to 4 full, rows 5 and 6 empty.
     const auto feb = tagestexte(2027, 2);
     EXPECT_EQ(feb[0][0], " 1");
@@ -71,7 +73,7 @@ TEST(Datumtext, MonthSheetCells) {
     EXPECT_TRUE(mar[5][2].isEmpty());
 }
 
-TEST(Datumtext, DayColours) {
+TEST(Kalenderblatt, DayColours) {
     const auto f = tagesfarben(QDate(2026, 3, 10));  // a Tuesday in row 3
     EXPECT_EQ(f[2][1], tagesfarbe::blau);
     EXPECT_EQ(f[0][6], tagesfarbe::rot);      // Sunday the 1st
@@ -82,7 +84,7 @@ TEST(Datumtext, DayColours) {
     EXPECT_EQ(tagesfarben(QDate(2026, 3, 8))[1][6], tagesfarbe::blau);
 }
 
-TEST(Datumtext, MonthTitle) {
+TEST(Kalenderblatt, MonthTitle) {
     EXPECT_EQ(monatstitel(QDate(2024, 3, 5)), QString::fromUtf8("März 2024"));
     EXPECT_EQ(monatstitel(QDate(100, 1, 1)), "Januar 0100");
     EXPECT_EQ(monatstitel(QDate(1999, 12, 31)), "Dezember 1999");
