@@ -58,12 +58,6 @@ ui::Message loeschmeldung(long long lfdnr) {
     return m;
 }
 
-std::optional<korrekturziel> korrekturrueckkehr(std::int64_t korrektursatznr, std::int64_t satzzahl) {
-    if (korrektursatznr <= 0 || korrektursatznr > satzzahl) return std::nullopt;
-    return korrekturziel{korrektursatznr, QStringLiteral("Korrektur -->") + QString::number(korrektursatznr) +
-                                              QLatin1Char('/') + QString::number(satzzahl)};
-}
-
 int detailsseite(const QString& abart) { return abart.trimmed() == QStringLiteral("E") ? 2 : 3; }
 
 QString detailswartetext(std::int64_t satznr, int seite) {

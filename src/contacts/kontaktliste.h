@@ -1,11 +1,10 @@
 #pragma once
-// The contact list of page 1: its columns, the delete question and notice, the return to a corrected
-// contact, and the page that "Details->" opens.
+// The contact list of page 1: its columns, the delete question and notice, and the page that "Details->"
+// opens.
 
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "platform/ui/dialogs.h"
@@ -25,14 +24,6 @@ const std::vector<listenspalte>& listenspalten();
 ui::Message loeschfrage(long long lfdnr, const QDateTime& zeitpunkt, const QString& namen,
                         const QString& vornamen);
 ui::Message loeschmeldung(long long lfdnr);
-
-// Entering page 1 in correction mode: the record to return to and the wait text, or nothing when the
-// number lies outside the table (the list stays where it is).
-struct korrekturziel {
-    std::int64_t satznr = 0;
-    QString wartetext;
-};
-std::optional<korrekturziel> korrekturrueckkehr(std::int64_t korrektursatznr, std::int64_t satzzahl);
 
 // Page 2 for an EBM contact, page 3 for any other.
 int detailsseite(const QString& abart);

@@ -29,28 +29,6 @@ TEST(Loeschen, QuestionAndNotice) {
     EXPECT_EQ(m.title, QStringLiteral("kalvera-APK löschen"));
 }
 
-TEST(Korrekturrueckkehr, InsideAndOutsideTheTable) {
-    struct Fall {
-        std::int64_t nr, zahl;
-        std::optional<QString> text;
-    };
-    const Fall faelle[] = {
-        {3, 10, QStringLiteral("Korrektur -->3/10")},
-        {10, 10, QStringLiteral("Korrektur -->10/10")},
-        {11, 10, std::nullopt},
-        {0, 10, std::nullopt},
-        {-2, 10, std::nullopt},
-    };
-    for (const auto& f : faelle) {
-        const auto z = korrekturrueckkehr(f.nr, f.zahl);
-        EXPECT_EQ(z.has_value(), f.text.has_value()) << f.nr;
-        if (z) {
-            EXPECT_EQ(z->wartetext, *f.text);
-            EXPECT_EQ(z->satznr, f.nr);
-        }
-    }
-}
-
 TEST(Details, PageByBillingKind) {
     EXPECT_EQ(detailsseite(QStringLiteral("E")), 2);
     EXPECT_EQ(detailsseite(QStringLiteral("G")), 3);
