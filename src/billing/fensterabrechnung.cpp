@@ -83,8 +83,8 @@ Status fensterabrechnung::fillpositionen(tables::Workspace& ws, long long lfdnr)
     auto gefunden = lfdposit->locate("lfdnr = ?1", {tables::Value(lfdnr)});
     if (!gefunden) return gefunden.status();
     if (!*gefunden) {
-        g_.dialoge->waitWindow(QStringLiteral("Fehler fillpositionen lfdnr.xx   -->%1fehlt").arg(100 * lfdnr + 1, 10),
-                               2000);
+        g_.dialoge->waitWindow(
+            QStringLiteral("Fehler fillpositionen lfdnr.xx   -->%1fehlt").arg(100 * lfdnr + 1, 10), 2000);
         return Status::ok();
     }
     int letzte = 0;

@@ -1,12 +1,74 @@
 #include "contacts/positionsmodell.h"
 
+#include <QStringList>
+
 namespace kalvera {
 
-QString betragstext(double betrag) {
-    return QString::number(betrag, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+namespace {
+
+enum spalte {
+    pos,
+    ckey,
+    postext,
+    anz,
+    pkt,
+    betrag,
+    faktor,
+    betrag2,
+    auslagen,
+    abzugproz,
+    ergebnis1,
+    ergebnis2
+};
+
+const std::vector<spalte>& spalten(gebuehrenordnung o) {
+    static const std::vector<spalte> ebm = {pos, ckey, postext, anz, pkt, betrag, ergebnis1};
+    static const std::vector<spalte> goae = {pos,    ckey,    postext,  anz,       pkt,      betrag,
+                                             faktor, betrag2, auslagen, abzugproz, ergebnis2};
+    return o == gebuehrenordnung::ebm ? ebm : goae;
 }
 
-void positionsmodell::setZeilen(std::vector<positionszeile> zeilen) {
+QString kopf(gebuehrenordnung o, spalte s) {
+    const bool e = o == gebuehrenordnung::ebm;
+    switch (s) {
+        case pos:
+            return QStringLiteral("Pos");
+        case ckey:
+            return QStringLiteral("Ckey");
+        case postext:
+            return QStringLiteral("Postext");
+        case anz:
+            return QStringLiteral("Anz.");
+        case pkt:
+            return e ? QStringLiteral("Punkte") : QStringLiteral("Pkt.");
+        case betrag:
+            return e ? QStringLiteral("Betrag") : QStringLiteral("Betr.1");
+        case faktor:
+            return QStringLiteral("Faktor");
+        case betrag2:
+            return QStringLiteral("Betrag");
+        case auslagen:
+            return QStringLiteral("Auslagen");
+        case abzugproz:
+            return QStringLiteral("(+/- )%");
+        case ergebnis1:
+            return QStringLiteral("Ergebnis1");
+        case ergebnis2:
+            return QStringLiteral("Ergebnis2");
+    }
+    return {};
+}
+
+QString zahl(double v, int stellen) {
+    return QString::number(v, 'f', stellen).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+}  // namespace
+
+positionsmodell::positionsmodell(gebuehrenordnung ordnung, QObject* parent)
+    : QAbstractTableModel(parent), ordnung_(ordnung) {}
+
+void positionsmodell::setzen(std::vector<positionszeile> zeilen) {
     beginResetModel();
     zeilen_ = std::move(zeilen);
     endResetModel();
@@ -17,16 +79,16 @@ int positionsmodell::rowCount(const QModelIndex& parent) const {
 }
 
 int positionsmodell::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : spaltenzahl;
+    return parent.isValid() ? 0 : static_cast<int>(spalten(ordnung_).size());
 }
 
 QVariant positionsmodell::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount()) return {};
-    const positionszeile& z = zeilen_[static_cast<size_t>(index.row())];
-    if (role == Qt::TextAlignmentRole && index.column() != postext && index.column() != ckey)
-        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-    switch (index.column()) {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::TextAlignmentRole)) return {};
+    const spalte s = spalten(ordnung_).at(index.column());
+    if (role == Qt::TextAlignmentRole)
+        return s == ckey || s == postext ? QVariant() : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    const positionszeile& z = zeilen_.at(index.row());
+    switch (s) {
         case pos:
             return z.pos;
         case ckey:
@@ -36,44 +98,28 @@ QVariant positionsmodell::data(const QModelIndex& index, int role) const {
         case anz:
             return z.anz;
         case pkt:
-            return role == Qt::EditRole ? QVariant(z.pkt) : QVariant(QString::number(z.pkt, 'f', 0));
+            return zahl(z.pkt, 0);
         case betrag:
-            return role == Qt::EditRole ? QVariant(z.betrag) : QVariant(betragstext(z.betrag));
+            return zahl(z.betrag, 2);
+        case faktor:
+            return zahl(z.faktor, 3);
+        case betrag2:
+            return zahl(z.ergebnis1, 2);
+        case auslagen:
+            return zahl(z.auslagen, 2);
+        case abzugproz:
+            return zahl(z.abzugproz, 2);
         case ergebnis1:
-            return role == Qt::EditRole ? QVariant(z.ergebnis1) : QVariant(betragstext(z.ergebnis1));
+            return zahl(z.ergebnis1, 2);
+        case ergebnis2:
+            return zahl(z.ergebnis2, 2);
     }
     return {};
 }
 
-bool positionsmodell::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount()) return false;
-    positionszeile& z = zeilen_[static_cast<size_t>(index.row())];
-    if (index.column() == postext) {
-        z.postext = value.toString();
-    } else if (index.column() == anz) {
-        bool ok = false;
-        const int n = value.toString().trimmed().toInt(&ok);
-        if (!ok || n < 0 || n > 99) return false;  // the field holds two digits
-        z.anz = n;
-    } else {
-        return false;
-    }
-    emit dataChanged(index, index);
-    if (beiaenderung) beiaenderung(z, index.column());
-    return true;
-}
-
-Qt::ItemFlags positionsmodell::flags(const QModelIndex& index) const {
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.column() == postext || index.column() == anz) f |= Qt::ItemIsEditable;
-    return f;
-}
-
 QVariant positionsmodell::headerData(int section, Qt::Orientation o, int role) const {
-    if (o != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, o, role);
-    static const char* koepfe[] = {"Pos", "Ckey", "Postext", "Anz.", "Punkte", "Betrag", "Ergebnis1"};
-    return section >= 0 && section < spaltenzahl ? QString::fromUtf8(koepfe[section]) : QVariant();
+    if (role != Qt::DisplayRole || o != Qt::Horizontal) return {};
+    return kopf(ordnung_, spalten(ordnung_).at(section));
 }
 
 }  // namespace kalvera

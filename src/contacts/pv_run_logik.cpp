@@ -4,6 +4,7 @@
 #include "contacts/datenfehler.h"
 #include "contacts/fensteroeffnung.h"
 #include "contacts/gemeinsamspeichern.h"
+#include "contacts/lfdpositfortschreiben.h"
 #include "contacts/tabellenwerte.h"
 #include "daten/kontakttabellen.h"
 #include "frame/globale.h"
@@ -340,16 +341,7 @@ Status pv_run_logik::speicherndurchfuehren(int seite) {
     // or none of it.
     const auto satz = k.recno();
     Status s = k.replace(werte);
-    if (s) {
-        auto alt = lfdposit_->deleteWhere("lfdnr = ?1", {tables::Value(nummer)});
-        if (!alt) s = alt.status();
-    }
-    for (auto z : zeilen.value()) {
-        if (!s) break;
-        z.lfdnr = nummer;
-        s = lfdposit_->appendBlank();
-        if (s) s = lfdposit_->replace(feldwerte(z));
-    }
+    if (s) s = lfdpositfortschreiben(*lfdposit_, *zeilen, nummer);
     satzkopie schnappschuss;
     if (s) {
         schnappschuss = kopie(k);
@@ -396,6 +388,11 @@ bool pv_run_logik::verwerfen() {
     zustand_ = fensterzustand::liste;
     seiteaktivieren(1);
     return true;
+}
+
+void pv_run_logik::einstellungen() {
+    zustand_ = fensterzustand::einstellungen;
+    seiteaktivieren(5);
 }
 
 bool pv_run_logik::einstellungenspeichern() {

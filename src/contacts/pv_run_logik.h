@@ -99,6 +99,9 @@ class pv_run_logik {
     // Answers whether the entry was discarded (false: the question was answered No, or storing failed).
     bool verwerfen();
 
+    // "Einstellungen" of page 1: the settings state with page 5 active.
+    void einstellungen();
+
     // --- positions
     // The part of every picker: a row with the contact's running number and the number n + 1, then the
     // recalculation (not for a text row).

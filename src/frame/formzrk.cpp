@@ -100,32 +100,39 @@ void formzrk::hinweis(const QString& text) {
 
 bool formzrk::fehler(const Status& s, const QString& methode, int zeile, const QString& quelle) {
     if (s.isOk()) return false;
-    fehlerfall f;
-    f.nummer = s.number;
-    f.meldung = qs(s.message);
-    f.quellzeile = quelle.isEmpty() ? QStringLiteral(" ") : quelle;
-    f.programm = name() + "." + methode;
-    f.zeile = zeile;
-    globale& g = kontext();
-    if (g.fehlerbehandlung)
-        g.fehlerbehandlung(g, f);
-    else
-        Fehlerbehandlung(g, f);
+    const QString grund = qs(s.message);
+    Error(s.number, methode, zeile, quelle.isEmpty() ? grund : quelle + QStringLiteral(": ") + grund);
     return true;
 }
 
-void formzrk::Error(int nError, const QString& cMethod, int nLine) {
+bool formzrk::speicherfehler(const Status& s, const QString& methode, int zeile) {
+    if (s.isOk()) return false;
     fehlerfall f;
-    f.nummer = nError;
-    f.meldung = QStringLiteral("-Klassenfehler..");
-    f.quellzeile = QStringLiteral(" ");
-    f.programm = cMethod;
-    f.zeile = nLine;
+    f.nummer = s.number;
+    f.meldung = qs(s.message);
+    f.quellzeile = QStringLiteral("TABLEUPDATE(.T.)");
+    f.programm = name() + QStringLiteral(".") + methode;
+    f.zeile = zeile;
+    melden(f);
+    return true;
+}
+
+void formzrk::melden(const fehlerfall& f) {
     globale& g = kontext();
     if (g.fehlerbehandlung)
         g.fehlerbehandlung(g, f);
     else
         Fehlerbehandlung(g, f);
+}
+
+void formzrk::Error(int nError, const QString& cMethod, int nLine, const QString& quelle) {
+    fehlerfall f;
+    f.nummer = nError;
+    f.meldung = QStringLiteral("-Klassenfehler..");
+    f.quellzeile = quelle.isEmpty() ? QStringLiteral(" ") : quelle;
+    f.programm = cMethod;
+    f.zeile = nLine;
+    melden(f);
 }
 
 // --- bound controls
@@ -243,8 +250,7 @@ bool formzrk::satzjetztspeichern() {
     tables::Workspace* ws = arbeitsbereich();
     tables::Cursor* c = ws ? ws->selected() : nullptr;
     if (!c) return false;
-    if (fehler(c->commit(), QStringLiteral("satzjetztspeichern"), __LINE__,
-               QStringLiteral("TABLEUPDATE(.T.)")))
+    if (speicherfehler(c->commit(), QStringLiteral("satzjetztspeichern"), __LINE__))
         return false;
     neuaufnahme = false;
     hinweis(QStringLiteral("Satz wurde gespeichert"));
@@ -302,8 +308,7 @@ bool formzrk::satzjetztlöschen() {
         if (fehler(c->deleteRecord(), QStringLiteral("satzjetztlöschen"), __LINE__, QStringLiteral("DELETE")))
             return false;
         // The delete is stored at once: a later undo or closing the form must not bring the record back.
-        if (fehler(c->commit(), QStringLiteral("satzjetztlöschen"), __LINE__,
-                   QStringLiteral("TABLEUPDATE(.T.)")))
+        if (speicherfehler(c->commit(), QStringLiteral("satzjetztlöschen"), __LINE__))
             return false;
     }
     neuaufnahme = false;

@@ -24,6 +24,7 @@ class Cursor;
 
 namespace kalvera {
 
+struct fehlerfall;
 class ausdrucksgenerator;
 class commandbuttonzrk;
 class datenblattfenster;
@@ -101,7 +102,8 @@ class formzrk : public formaktion {
     void window_anpassen();
     void blank183all(QTextEdit* olex);
     void blank32all();
-    void Error(int nError, const QString& cMethod, int nLine);
+    // A failure in one of the form's methods; `quelle` tells what failed and why.
+    void Error(int nError, const QString& cMethod, int nLine, const QString& quelle = {});
     void nachdemdrucken() override;
     bool QueryUnload() override;
 
@@ -136,6 +138,9 @@ class formzrk : public formaktion {
     void hinweis(const QString& text);
     // A failed engine operation goes to the error handler; answers whether it failed.
     bool fehler(const Status& s, const QString& methode, int zeile, const QString& quelle = {});
+    // A failed commit goes to the error handler with the engine's number and text.
+    bool speicherfehler(const Status& s, const QString& methode, int zeile);
+    void melden(const fehlerfall& f);
 
     std::vector<bindung> bindungen_;
     ausdrucksgenerator* generator_ = nullptr;

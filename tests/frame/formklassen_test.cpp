@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/formaktion.h"
+#include "frame/nutzer.h"
 #include "frame/gridzrk.h"
 #include "frame/pageframezrk.h"
 #include "frame/tabellenmodell.h"
@@ -98,6 +99,33 @@ TEST_F(FormklassenTest, PageChangeRefreshesTheForm) {
     ASSERT_TRUE(c->skip(1).isOk());  // moved behind the form's back
     seiten->setCurrentIndex(0);
     EXPECT_EQ(f->nr(), "D0002");
+}
+
+class berichtsformular : public formparameter {
+public:
+    using formparameter::formparameter;
+    bool erlaubt = true;
+    int nachher = 0;
+    bool vordemdrucken(const QString&) override { return erlaubt; }
+    void nachdemdrucken() override { ++nachher; }
+};
+
+TEST_F(FormklassenTest, ReportHooks) {
+    p.k.g.nutzer = std::make_unique<nutzer>();
+    berichtsformular f(p.k.g, "bericht");
+    EXPECT_EQ(formparameter::berichtsdatei("  liste  "), "bericht/liste");
+    EXPECT_TRUE(f.drucken("liste"));
+    EXPECT_TRUE(f.ansicht("liste"));
+    EXPECT_EQ(f.nachher, 2);
+    // The designer only for a user with right 1.
+    p.k.g.nutzer->rechte = " 1";
+    EXPECT_FALSE(f.anpassen("liste"));
+    p.k.g.nutzer->rechte = "1";
+    EXPECT_TRUE(f.anpassen("liste"));
+    EXPECT_EQ(f.nachher, 3);
+    f.erlaubt = false;
+    EXPECT_FALSE(f.drucken("liste"));
+    EXPECT_EQ(f.nachher, 3);
 }
 
 }  // namespace

@@ -209,7 +209,10 @@ TEST_F(FormzrkTest, ConditionsWithSqlAreRefused) {
         p.fehler.clear();
         p.generator.antworten = {b};
         klick(l.Filtersetzen);
-        EXPECT_EQ(p.fehler.size(), 1);
+        ASSERT_EQ(p.fehler.size(), 1);
+        EXPECT_EQ(p.fehler[0].meldung, "-Klassenfehler..");
+        EXPECT_NE(p.fehler[0].nummer, 0);
+        EXPECT_TRUE(p.fehler[0].quellzeile.startsWith(QString::fromUtf8(b)));
         EXPECT_TRUE(f->filterbedingung.isEmpty());
         p.generator.antworten = {b};
         klick(l.Suchen);

@@ -1,1 +1,1052 @@
 #include "platform/tables/cursor.h"
+
+#include <strings.h>
+
+#include <set>
+
+#include "platform/tables/database.h"
+#include "platform/tables/fieldvalue.h"
+#include "platform/tables/locks.h"
+#include "platform/tables/sqlcompile.h"
+#include "platform/tables/sqlite.h"
+#include "platform/tables/workspace.h"
+#include "platform/text/collation.h"
+#include "platform/text/utf8.h"
+
+namespace kalvera::tables {
+
+struct Cursor::Impl {
+    long long slot = -1;  // -1: a temporary cursor without locks
+    bool tableLocked = false;
+    std::vector<CompiledTag> compiledTags;
+    const CompiledTag* tag = nullptr;  // the current order; nullptr: record order
+    std::optional<SqlExpr> filter;
+    std::optional<SqlExpr> locate;
+    Value key;  // key of the current row in the current order
+    std::int64_t eofRecno = 1;
+    std::string columns;  // the select list of a row
+    std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements;
+    std::set<std::int64_t> explicitLocks;
+    std::set<std::int64_t> bufferLocks;
+
+    Statement* statement(sqlite3* db, const std::string& sql, Status& status) {
+        auto it = statements.find(sql);
+        if (it == statements.end()) {
+            auto st = std::make_unique<Statement>(db, sql);
+            if (!st->ok()) {
+                status = st->status();
+                return nullptr;
+            }
+            it = statements.emplace(sql, std::move(st)).first;
+        }
+        return it->second.get();
+    }
+
+    std::string keyTerm() const { return tag ? tag->keyTerm : std::string("\"_recno\""); }
+};
+
+namespace {
+
+constexpr const char* kUpperText = "\xF4\x8F\xBF\xBF";  // the highest code point: above every text
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+Value keyFromColumn(sqlite3_stmt* st, int col) {
+    switch (sqlite3_column_type(st, col)) {
+        case SQLITE_TEXT: {
+            const unsigned char* p = sqlite3_column_text(st, col);
+            return Value(std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(st, col)));
+        }
+        case SQLITE_NULL:
+            return Value();
+        default:
+            return Value(sqlite3_column_double(st, col));
+    }
+}
+
+}  // namespace
+
+Cursor::Cursor(Workspace& ws, std::shared_ptr<Database> db, std::string table, std::string alias)
+    : ws_(&ws),
+      db_(std::move(db)),
+      table_(std::move(table)),
+      alias_(std::move(alias)),
+      impl_(std::make_unique<Impl>()) {}
+
+Cursor::~Cursor() {
+    std::set<std::int64_t> held = impl_->explicitLocks;
+    held.insert(impl_->bufferLocks.begin(), impl_->bufferLocks.end());
+    if (impl_->slot >= 0) {
+        LockSet& locks = ws_->locks(*db_);
+        for (std::int64_t r : held) locks.unlockRecord(impl_->slot, r);
+        if (impl_->tableLocked) locks.closeTable(impl_->slot, exclusive_);
+    }
+    impl_->statements.clear();
+    if (temporary_) (void)exec(db_->handle(), "DROP TABLE IF EXISTS temp." + quoteIdent(table_));
+}
+
+Status Cursor::open(const TableDef& def, bool exclusive) {
+    fields_ = def.fields;
+    tags_ = def.tags;
+    for (const auto& t : tags_) {
+        auto c = compileTag(t, fields_);
+        if (!c) return c.status();
+        impl_->compiledTags.push_back(std::move(c).value());
+    }
+    auto slot = db_->lockSlot(table_);
+    if (!slot) return slot.status();
+    Status s = ws_->locks(*db_).openTable(*slot, exclusive, ws_->settings().lockRetry);
+    if (!s) return s;
+    impl_->slot = *slot;
+    impl_->tableLocked = true;
+    exclusive_ = exclusive;
+    impl_->columns = "\"_recno\", \"_deleted\"";
+    for (const auto& f : fields_) impl_->columns += ", " + quoteIdent(f.name);
+    return Status::ok();
+}
+
+Status Cursor::fillFrom(Cursor& source, const SelectSpec& spec) {
+    temporary_ = true;
+    std::vector<int> chosen;
+    if (spec.fields.empty()) {
+        for (std::size_t i = 0; i < source.fields_.size(); ++i) chosen.push_back(static_cast<int>(i));
+    } else {
+        for (const auto& name : spec.fields) {
+            int i = source.fieldIndex(name);
+            if (i < 0)
+                return Status::fail(err::FieldNotFound,
+                                    "Feld \"" + name + "\" ist in der Tabelle nicht vorhanden");
+            chosen.push_back(i);
+        }
+    }
+    std::string cols, decls;
+    for (int i : chosen) {
+        fields_.push_back(source.fields_[i]);
+        cols += (cols.empty() ? "" : ", ") + quoteIdent(source.fields_[i].name);
+        decls += ", " + columnDecl(source.fields_[i]);
+    }
+    std::vector<Value> binds;
+    std::string where = ws_->settings().deletedHidden ? "\"_deleted\" = 0" : "1";
+    if (!spec.condition.empty()) {
+        auto cond = source.compileHere(spec.condition, spec.params, ExprType::Logical, true);
+        if (!cond) return cond.status();
+        where += " AND (" + cond->sql + ")";
+        binds = cond->binds;
+    }
+    std::string orderBy = " ORDER BY ";
+    for (const auto& name : spec.orderBy) {
+        int i = source.fieldIndex(name);
+        if (i < 0)
+            return Status::fail(err::FieldNotFound,
+                                "Feld \"" + name + "\" ist in der Tabelle nicht vorhanden");
+        const FieldDef& f = source.fields_[i];
+        orderBy += quoteIdent(f.name);
+        if (f.type == FieldType::Character || f.type == FieldType::Memo) orderBy += " COLLATE GENERAL";
+        orderBy += spec.descending ? " DESC, " : ", ";
+    }
+    orderBy += spec.descending && !spec.orderBy.empty() ? "\"_recno\" DESC" : "\"_recno\"";
+    sqlite3* db = db_->handle();
+    Status s = exec(db, "CREATE TEMP TABLE " + quoteIdent(table_) +
+                            " (\"_recno\" INTEGER PRIMARY KEY, \"_deleted\" INTEGER NOT NULL DEFAULT 0" +
+                            decls + ")");
+    if (!s) return s;
+    Statement ins(db, "INSERT INTO temp." + quoteIdent(table_) + " (" + cols + ") SELECT " + cols + " FROM " +
+                          quoteIdent(source.table_) + " WHERE " + where + orderBy);
+    if (!ins.ok()) return ins.status();
+    ins.bindAll(binds);
+    if (int rc = ins.step(); rc != SQLITE_DONE) return sqliteFailure(db, rc, "Abfrage in Cursor");
+    impl_->columns = "\"_recno\", \"_deleted\"";
+    for (const auto& f : fields_) impl_->columns += ", " + quoteIdent(f.name);
+    return Status::ok();
+}
+
+int Cursor::fieldIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (sameName(fields_[i].name, name)) return static_cast<int>(i);
+    return -1;
+}
+
+bool Cursor::buffered() const { return ws_->settings().buffering == Buffering::Pessimistic; }
+
+Result<SqlExpr> Cursor::compileHere(std::string_view text, std::vector<Value> params,
+                                    std::optional<ExprType> want, bool sqlLike) const {
+    CompileOptions o;
+    o.exact = sqlLike ? ws_->settings().ansi : ws_->settings().exact;
+    o.formats = ws_->settings().formats;
+    return compileText(text, fields_, std::move(params), o, want);
+}
+
+// --- reading rows
+
+const Cursor::Row& Cursor::currentRow() const {
+    if (!buffer_.empty()) {
+        auto it = buffer_.find(row_.recno);
+        if (it != buffer_.end()) return it->second.current;
+    }
+    return row_;
+}
+
+std::string Cursor::visibility(std::vector<Value>& binds) const {
+    std::string w;
+    auto add = [&](const std::string& term) { w += (w.empty() ? "" : " AND ") + term; };
+    if (impl_->tag && !impl_->tag->forSql.empty()) add(impl_->tag->forSql);
+    if (ws_->settings().deletedHidden) add("\"_deleted\" = 0");
+    if (impl_->filter) {
+        add("(" + impl_->filter->sql + ")");
+        binds.insert(binds.end(), impl_->filter->binds.begin(), impl_->filter->binds.end());
+    }
+    return w.empty() ? "1" : w;
+}
+
+Result<bool> Cursor::fetch(const std::string& sql, const std::vector<Value>& binds) {
+    Status status;
+    Statement* st = impl_->statement(db_->handle(), sql, status);
+    if (!st) return status;
+    st->bindAll(binds);
+    int rc = st->step();
+    if (rc == SQLITE_ROW) {
+        sqlite3_stmt* s = st->get();
+        row_.recno = sqlite3_column_int64(s, 0);
+        row_.deleted = sqlite3_column_int(s, 1) != 0;
+        row_.values.resize(fields_.size());
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            row_.values[i] = readColumn(s, static_cast<int>(i) + 2, fields_[i]);
+        impl_->key = impl_->tag ? keyFromColumn(s, static_cast<int>(fields_.size()) + 2) : Value();
+        st->reset();
+        return true;
+    }
+    st->reset();
+    if (rc != SQLITE_DONE) return sqliteFailure(db_->handle(), rc, "Lesen");
+    return false;
+}
+
+namespace {
+std::string orderClause(const std::string& key, bool up) {
+    if (key == "\"_recno\"") return up ? " ORDER BY \"_recno\"" : " ORDER BY \"_recno\" DESC";
+    return up ? " ORDER BY " + key + ", \"_recno\"" : " ORDER BY " + key + " DESC, \"_recno\" DESC";
+}
+}  // namespace
+
+Result<bool> Cursor::fetchFirst(bool forward, const SqlExpr* extra) {
+    std::vector<Value> binds;
+    std::string key = impl_->keyTerm();
+    std::string sql = "SELECT " + impl_->columns + (impl_->tag ? ", " + key : "") + " FROM " +
+                      quoteIdent(table_) + " WHERE " + visibility(binds);
+    if (extra) {
+        sql += " AND (" + extra->sql + ")";
+        binds.insert(binds.end(), extra->binds.begin(), extra->binds.end());
+    }
+    sql += orderClause(key, forward != descending_) + " LIMIT 1";
+    return fetch(sql, binds);
+}
+
+Result<bool> Cursor::fetchFrom(bool forward, std::int64_t offset, const SqlExpr* extra) {
+    std::vector<Value> binds;
+    std::string key = impl_->keyTerm();
+    bool up = forward != descending_;
+    std::string sql = "SELECT " + impl_->columns + (impl_->tag ? ", " + key : "") + " FROM " +
+                      quoteIdent(table_) + " WHERE " + visibility(binds);
+    if (extra) {
+        sql += " AND (" + extra->sql + ")";
+        binds.insert(binds.end(), extra->binds.begin(), extra->binds.end());
+    }
+    if (impl_->tag) {
+        // The single-column range lets SQLite seek in the index; the row value orders equal keys.
+        sql += up ? " AND " + key + " >= ? AND (" + key + ", \"_recno\") > (?, ?)"
+                  : " AND " + key + " <= ? AND (" + key + ", \"_recno\") < (?, ?)";
+        binds.push_back(impl_->key);
+        binds.push_back(impl_->key);
+    } else {
+        sql += up ? " AND \"_recno\" > ?" : " AND \"_recno\" < ?";
+    }
+    binds.push_back(Value::integer(row_.recno));
+    sql += orderClause(key, up) + " LIMIT 1 OFFSET ?";
+    binds.push_back(Value::integer(offset));
+    return fetch(sql, binds);
+}
+
+void Cursor::setEof() {
+    eof_ = true;
+    found_ = false;
+    Statement st(db_->handle(), "SELECT coalesce(max(\"_recno\"), 0) + 1 FROM " + quoteIdent(table_));
+    impl_->eofRecno = st.ok() && st.step() == SQLITE_ROW ? sqlite3_column_int64(st.get(), 0) : 1;
+    row_ = Row{};
+    row_.recno = 0;
+    row_.values.clear();
+}
+
+Result<Cursor::Row> Cursor::readStored(std::int64_t recno) {
+    Row saved = row_;
+    Value savedKey = impl_->key;
+    auto found = fetch("SELECT " + impl_->columns + (impl_->tag ? ", " + impl_->keyTerm() : "") + " FROM " +
+                           quoteIdent(table_) + " WHERE \"_recno\" = ?",
+                       {Value::integer(recno)});
+    if (!found) return found.status();
+    if (!*found) {
+        row_ = std::move(saved);
+        impl_->key = std::move(savedKey);
+        return Status::fail(err::RecordOutOfRange, "Datensatz " + std::to_string(recno) + " existiert nicht");
+    }
+    Row out = row_;
+    return out;
+}
+
+Status Cursor::reloadCurrent() {
+    if (eof_ || row_.recno <= 0) return Status::ok();
+    auto r = readStored(row_.recno);
+    if (!r && r.status().number == err::RecordOutOfRange) {
+        setEof();
+        return Status::ok();
+    }
+    return r.status();
+}
+
+// --- navigation
+
+Status Cursor::top() {
+    auto r = fetchFirst(true, nullptr);
+    if (!r) return r.status();
+    if (*r) {
+        eof_ = bof_ = false;
+    } else {
+        setEof();
+        bof_ = true;
+    }
+    return Status::ok();
+}
+
+Status Cursor::bottom() {
+    auto r = fetchFirst(false, nullptr);
+    if (!r) return r.status();
+    if (*r) {
+        eof_ = bof_ = false;
+    } else {
+        setEof();
+        bof_ = true;
+    }
+    return Status::ok();
+}
+
+Status Cursor::skip(std::int64_t n) {
+    if (n == 0) return reloadCurrent();
+    bool forward = n > 0;
+    std::int64_t steps = forward ? n : -n;
+    if (eof_ && forward) return Status::fail(err::EndOfFile, "Ende der Tabelle erreicht");
+    if (bof_ && !forward && !eof_) return Status::fail(err::BeginningOfFile, "Anfang der Tabelle erreicht");
+    if (eof_ || row_.recno < 0) {
+        // From the end (or from a new row, which stands after the stored ones) one step back is the last row.
+        if (!forward) {
+            Status s = bottom();
+            if (!s || eof_) return s;
+            return steps > 1 ? skip(n + 1) : Status::ok();
+        }
+        setEof();
+        return Status::ok();
+    }
+    auto r = fetchFrom(forward, steps - 1, nullptr);
+    if (!r) return r.status();
+    if (*r) {
+        eof_ = bof_ = false;
+        return Status::ok();
+    }
+    if (forward) {
+        setEof();
+        bof_ = false;
+        return Status::ok();
+    }
+    Status s = top();
+    if (!s) return s;
+    bof_ = true;
+    return Status::ok();
+}
+
+Status Cursor::goTo(std::int64_t recno) {
+    if (recno < 0) {
+        auto it = buffer_.find(recno);
+        if (it == buffer_.end() || !it->second.isNew)
+            return Status::fail(err::RecordOutOfRange,
+                                "Datensatz " + std::to_string(recno) + " existiert nicht");
+        row_ = it->second.current;
+        impl_->key = Value();
+        eof_ = bof_ = false;
+        return Status::ok();
+    }
+    auto r = readStored(recno);
+    if (!r) return r.status();
+    eof_ = bof_ = false;
+    return Status::ok();
+}
+
+std::int64_t Cursor::recno() const { return eof_ ? impl_->eofRecno : row_.recno; }
+
+Result<std::int64_t> Cursor::recCount() const {
+    Statement st(db_->handle(), "SELECT count(*) FROM " + quoteIdent(table_));
+    if (!st.ok()) return st.status();
+    if (int rc = st.step(); rc != SQLITE_ROW) return sqliteFailure(db_->handle(), rc, "Zählen");
+    return static_cast<std::int64_t>(sqlite3_column_int64(st.get(), 0));
+}
+
+Status Cursor::setOrder(std::string_view tag, std::optional<bool> descending) {
+    const CompiledTag* chosen = nullptr;
+    if (!tag.empty()) {
+        for (const auto& t : impl_->compiledTags)
+            if (sameName(t.tag.name, tag)) chosen = &t;
+        if (!chosen)
+            return Status::fail(err::MissingIndexTag,
+                                "Index " + std::string(tag) + " fehlt in Tabelle " + table_);
+    }
+    impl_->tag = chosen;
+    order_ = chosen ? chosen->tag.name : std::string();
+    descending_ = descending.value_or(chosen ? chosen->tag.descending : false);
+    return reloadCurrent();
+}
+
+Result<bool> Cursor::seek(const Value& key, const SeekOptions& options) {
+    const CompiledTag* t = impl_->tag;
+    if (!t) return Status::fail(err::MissingIndexTag, "Suche ohne Index in " + alias_);
+    bool typeOk = false;
+    switch (t->keyType) {
+        case ExprType::Text:
+            typeOk = key.isText();
+            break;
+        case ExprType::Number:
+            typeOk = key.isNumeric();
+            break;
+        case ExprType::Date:
+        case ExprType::DateTime:
+            typeOk = key.type() == ValueType::Date || key.type() == ValueType::DateTime;
+            break;
+        case ExprType::Logical:
+            typeOk = key.type() == ValueType::Logical;
+            break;
+        case ExprType::Blob:
+            break;
+    }
+    if (!typeOk)
+        return Status::fail(err::InvalidValue, "Datentyp des Suchwerts passt nicht zum Index " + t->tag.name);
+    Value bound = key;
+    if (t->keyType == ExprType::Date) bound = Value(key.asDate());
+    if (t->keyType == ExprType::DateTime) bound = Value(key.asDateTime());
+    SeekMode mode = options.mode;
+    if (mode == SeekMode::Default) mode = ws_->settings().exact ? SeekMode::Exact : SeekMode::Prefix;
+    bool text = t->keyType == ExprType::Text;
+    bool prefix = text && mode == SeekMode::Prefix;
+    bool nearest = options.nearest.value_or(ws_->settings().nearMatch);
+    std::string k = t->keyTerm;
+
+    std::vector<Value> binds;
+    std::string base =
+        "SELECT " + impl_->columns + ", " + k + " FROM " + quoteIdent(table_) + " WHERE " + visibility(binds);
+    auto matches = [&](const Value& candidate) {
+        if (text) {
+            return prefix ? text::startsWithGeneral(candidate.asText(), key.asText())
+                          : text::compareGeneral(candidate.asText(), key.asText()) == 0;
+        }
+        if (t->keyType == ExprType::Number) return candidate.asNumber() == key.asNumber();
+        if (t->keyType == ExprType::Logical) return candidate.asNumber() == (key.asLogical() ? 1 : 0);
+        std::string want = t->keyType == ExprType::Date ? key.asDate().key() : key.asDateTime().key();
+        return candidate.asText() == want;
+    };
+    Result<bool> r = false;
+    bool hit = false;
+    if (!descending_) {
+        std::vector<Value> b = binds;
+        b.push_back(bound);
+        r = fetch(base + " AND " + k + " >= ?" + orderClause(k, true) + " LIMIT 1", b);
+        if (!r) return r.status();
+        hit = *r && matches(impl_->key);
+    } else if (!prefix) {
+        std::vector<Value> b = binds;
+        b.push_back(bound);
+        r = fetch(base + " AND " + k + " = ? ORDER BY \"_recno\" DESC LIMIT 1", b);
+        if (!r) return r.status();
+        hit = *r;
+        if (!hit) {
+            b = binds;
+            b.push_back(bound);
+            r = fetch(base + " AND " + k + " < ?" + orderClause(k, false) + " LIMIT 1", b);
+            if (!r) return r.status();
+        }
+    } else {
+        std::vector<Value> b = binds;
+        b.push_back(Value(key.asText() + kUpperText));
+        r = fetch(base + " AND " + k + " < ?" + orderClause(k, false) + " LIMIT 1", b);
+        if (!r) return r.status();
+        hit = *r && matches(impl_->key);
+    }
+    if (hit) {
+        eof_ = bof_ = false;
+        found_ = true;
+        return true;
+    }
+    if (nearest && *r) {
+        eof_ = bof_ = false;
+        found_ = false;
+        return false;
+    }
+    setEof();
+    bof_ = false;
+    return false;
+}
+
+Result<bool> Cursor::locate(std::string_view condition, std::vector<Value> params) {
+    auto c = compileHere(condition, std::move(params), ExprType::Logical);
+    if (!c) return c.status();
+    impl_->locate = std::move(c).value();
+    auto r = fetchFirst(true, &*impl_->locate);
+    if (!r) return r.status();
+    if (*r) {
+        eof_ = bof_ = false;
+        found_ = true;
+        return true;
+    }
+    setEof();
+    bof_ = false;
+    return false;
+}
+
+Result<bool> Cursor::continueLocate() {
+    if (!impl_->locate) return Status::fail(err::InvalidValue, "Keine vorige Suche");
+    if (eof_) return false;
+    Result<bool> r = row_.recno < 0 ? Result<bool>(false) : fetchFrom(true, 0, &*impl_->locate);
+    if (!r) return r.status();
+    if (*r) {
+        eof_ = bof_ = false;
+        found_ = true;
+        return true;
+    }
+    setEof();
+    bof_ = false;
+    return false;
+}
+
+Status Cursor::setFilter(std::string_view condition, std::vector<Value> params) {
+    if (text::trim(condition).empty()) {
+        impl_->filter.reset();
+        filterText_.clear();
+        return Status::ok();
+    }
+    auto c = compileHere(condition, std::move(params), ExprType::Logical);
+    if (!c) return c.status();
+    impl_->filter = std::move(c).value();
+    filterText_ = std::string(condition);
+    return Status::ok();
+}
+
+// --- the current row
+
+Result<Value> Cursor::value(std::string_view field) const {
+    int i = fieldIndex(field);
+    if (i < 0)
+        return Status::fail(err::FieldNotFound,
+                            "Feld \"" + std::string(field) + "\" ist in " + alias_ + " nicht vorhanden");
+    if (eof_) return Status::fail(err::EndOfFile, "Kein aktueller Datensatz in " + alias_);
+    return currentRow().values[i];
+}
+
+bool Cursor::deleted() const { return !eof_ && currentRow().deleted; }
+
+std::optional<std::string> Cursor::fieldState() const {
+    if (eof_) return std::nullopt;
+    auto it = buffer_.find(row_.recno);
+    if (it == buffer_.end()) return std::string(fields_.size() + 1, '1');
+    const Buffered& b = it->second;
+    char same = b.isNew ? '3' : '1', changed = b.isNew ? '4' : '2';
+    std::string out;
+    out += b.current.deleted != b.original.deleted ? changed : same;
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        out += b.current.values[i] == b.original.values[i] ? same : changed;
+    return out;
+}
+
+// --- locks
+
+Status Cursor::holdLock(std::int64_t recno, bool explicitLock) {
+    if (impl_->slot < 0 || recno <= 0) return Status::ok();
+    auto& mine = explicitLock ? impl_->explicitLocks : impl_->bufferLocks;
+    if (mine.count(recno)) return Status::ok();
+    bool held = impl_->explicitLocks.count(recno) || impl_->bufferLocks.count(recno);
+    if (!held) {
+        Status s = ws_->locks(*db_).lockRecord(impl_->slot, recno, ws_->settings().lockRetry);
+        if (!s) return s;
+    }
+    mine.insert(recno);
+    return Status::ok();
+}
+
+void Cursor::dropLock(std::int64_t recno, bool explicitLock) {
+    auto& mine = explicitLock ? impl_->explicitLocks : impl_->bufferLocks;
+    if (!mine.erase(recno)) return;
+    bool stillHeld = impl_->explicitLocks.count(recno) || impl_->bufferLocks.count(recno);
+    if (!stillHeld && impl_->slot >= 0) ws_->locks(*db_).unlockRecord(impl_->slot, recno);
+}
+
+Status Cursor::lock() {
+    if (eof_) return Status::fail(err::EndOfFile, "Kein aktueller Datensatz in " + alias_);
+    return lock(row_.recno);
+}
+
+Status Cursor::lock(std::int64_t recno) {
+    if (recno < 0)
+        return buffer_.count(recno) ? Status::ok() : Status::fail(err::RecordOutOfRange, "Datensatz fehlt");
+    if (!ws_->settings().multiLocks) {
+        std::set<std::int64_t> others = impl_->explicitLocks;
+        for (std::int64_t r : others)
+            if (r != recno) dropLock(r, true);
+    }
+    return holdLock(recno, true);
+}
+
+bool Cursor::isLocked(std::int64_t recno) const {
+    if (impl_->slot < 0) return false;
+    return ws_->locks(*db_).holdsRecord(impl_->slot, recno);
+}
+
+void Cursor::unlock() {
+    std::set<std::int64_t> mine = impl_->explicitLocks;
+    for (std::int64_t r : mine) dropLock(r, true);
+}
+
+// --- changes
+
+Result<std::vector<std::pair<int, Value>>> Cursor::fitAll(
+    const std::vector<std::pair<std::string, Value>>& values) const {
+    std::vector<std::pair<int, Value>> out;
+    for (const auto& [name, v] : values) {
+        int i = fieldIndex(name);
+        if (i < 0)
+            return Status::fail(err::FieldNotFound,
+                                "Feld \"" + name + "\" ist in " + alias_ + " nicht vorhanden");
+        auto fitted = fitValue(fields_[i], v);
+        if (!fitted) return fitted.status();
+        out.emplace_back(i, std::move(fitted).value());
+    }
+    return out;
+}
+
+Status Cursor::touch(std::int64_t recno) {
+    if (buffer_.count(recno)) return Status::ok();
+    Status s = holdLock(recno, false);
+    if (!s) return s;
+    // The image is read after the lock is held, so that it is the row that the commit will compare with.
+    Row keep = row_;
+    Value keepKey = impl_->key;
+    auto stored = readStored(recno);
+    row_ = keep;
+    impl_->key = keepKey;
+    if (!stored) {
+        dropLock(recno, false);
+        return stored.status();
+    }
+    if (row_.recno == recno) row_ = *stored;
+    buffer_[recno] = Buffered{false, *stored, *stored};
+    return Status::ok();
+}
+
+Status Cursor::writeRow(const Row& row, bool insert, std::int64_t* newRecno) {
+    sqlite3* db = db_->handle();
+    std::string sql;
+    std::vector<Value> binds;
+    if (insert) {
+        std::string cols = "\"_deleted\"", marks = "?";
+        binds.push_back(Value(row.deleted));
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            cols += ", " + quoteIdent(fields_[i].name);
+            marks += ", ?";
+            binds.push_back(row.values[i]);
+        }
+        sql = "INSERT INTO " + quoteIdent(table_) + " (" + cols + ") VALUES (" + marks + ")";
+    } else {
+        sql = "UPDATE " + quoteIdent(table_) + " SET \"_deleted\" = ?";
+        binds.push_back(Value(row.deleted));
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            sql += ", " + quoteIdent(fields_[i].name) + " = ?";
+            binds.push_back(row.values[i]);
+        }
+        sql += " WHERE \"_recno\" = ?";
+        binds.push_back(Value::integer(row.recno));
+    }
+    Status status;
+    Statement* st = impl_->statement(db, sql, status);
+    if (!st) return status;
+    st->bindAll(binds);
+    int rc = st->step();
+    st->reset();
+    if (rc != SQLITE_DONE) return sqliteFailure(db, rc, insert ? "Anfügen" : "Schreiben");
+    if (newRecno) *newRecno = sqlite3_last_insert_rowid(db);
+    return Status::ok();
+}
+
+Status Cursor::appendBlank() {
+    Row fresh;
+    fresh.values.reserve(fields_.size());
+    for (const auto& f : fields_) fresh.values.push_back(blankValue(f));
+    Row current = fresh;
+    if (ws_->settings().carry && !eof_) current.values = currentRow().values;
+    if (buffered()) {
+        std::int64_t r = nextNew_--;
+        fresh.recno = current.recno = r;
+        buffer_[r] = Buffered{true, fresh, current};
+        row_ = current;
+        impl_->key = Value();
+        eof_ = bof_ = false;
+        return Status::ok();
+    }
+    std::int64_t recno = 0;
+    Status s = writeRow(current, true, &recno);
+    if (!s) return s;
+    return goTo(recno);
+}
+
+Status Cursor::replace(std::string_view field, const Value& v) { return replace({{std::string(field), v}}); }
+
+Status Cursor::replace(const std::vector<std::pair<std::string, Value>>& values) {
+    auto fitted = fitAll(values);
+    if (!fitted) return fitted.status();
+    if (eof_) return Status::fail(err::EndOfFile, "Kein aktueller Datensatz in " + alias_);
+    std::int64_t recno = row_.recno;
+    if (buffered()) {
+        Status s = touch(recno);
+        if (!s) return s;
+        Row& cur = buffer_[recno].current;
+        for (auto& [i, v] : *fitted) cur.values[i] = v;
+        return Status::ok();
+    }
+    bool had = impl_->explicitLocks.count(recno) > 0;
+    Status s = holdLock(recno, true);
+    if (!s) return s;
+    auto stored = readStored(recno);
+    if (stored) {
+        Row r = *stored;
+        for (auto& [i, v] : *fitted) r.values[i] = v;
+        s = writeRow(r, false, nullptr);
+        if (s) s = reloadCurrent();
+    } else {
+        s = stored.status();
+    }
+    if (!had) dropLock(recno, true);
+    return s;
+}
+
+Result<std::int64_t> Cursor::bulkChange(const std::vector<std::int64_t>& recnos,
+                                        const std::function<void(Row&)>& change) {
+    // All rows are locked first, so that a refused lock changes nothing.
+    std::vector<std::int64_t> taken;
+    auto release = [&] {
+        for (std::int64_t r : taken) dropLock(r, buffered() ? false : true);
+    };
+    for (std::int64_t r : recnos) {
+        bool had = impl_->explicitLocks.count(r) || impl_->bufferLocks.count(r);
+        Status s = holdLock(r, !buffered());
+        if (!s) {
+            release();
+            return s;
+        }
+        if (!had) taken.push_back(r);
+    }
+    if (buffered()) {
+        for (std::int64_t r : recnos) {
+            Status s = touch(r);
+            if (!s) return s;
+            change(buffer_[r].current);
+        }
+        return static_cast<std::int64_t>(recnos.size());
+    }
+    Transaction tx(db_->handle());
+    Status s = tx.begin();
+    for (std::size_t i = 0; s && i < recnos.size(); ++i) {
+        auto stored = readStored(recnos[i]);
+        if (!stored) {
+            s = stored.status();
+            break;
+        }
+        Row row = *stored;
+        change(row);
+        s = writeRow(row, false, nullptr);
+    }
+    if (s) s = tx.commit();
+    release();
+    if (!s) return s;
+    if (Status r = reloadCurrent(); !r) return r;
+    return static_cast<std::int64_t>(recnos.size());
+}
+
+Result<std::vector<std::int64_t>> Cursor::matching(std::string_view condition, std::vector<Value> params) {
+    std::vector<Value> binds;
+    std::string sql = "SELECT \"_recno\" FROM " + quoteIdent(table_) + " WHERE " + visibility(binds);
+    if (!text::trim(condition).empty()) {
+        auto c = compileHere(condition, std::move(params), ExprType::Logical);
+        if (!c) return c.status();
+        sql += " AND (" + c->sql + ")";
+        binds.insert(binds.end(), c->binds.begin(), c->binds.end());
+    }
+    Statement st(db_->handle(), sql + " ORDER BY \"_recno\"");
+    if (!st.ok()) return st.status();
+    st.bindAll(binds);
+    std::vector<std::int64_t> out;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) out.push_back(sqlite3_column_int64(st.get(), 0));
+    if (rc != SQLITE_DONE) return sqliteFailure(db_->handle(), rc, "Lesen");
+    return out;
+}
+
+Result<std::int64_t> Cursor::replaceWhere(const std::vector<std::pair<std::string, Value>>& values,
+                                          std::string_view condition, std::vector<Value> params) {
+    auto fitted = fitAll(values);
+    if (!fitted) return fitted.status();
+    auto rows = matching(condition, std::move(params));
+    if (!rows) return rows.status();
+    auto f = *fitted;
+    return bulkChange(*rows, [&](Row& r) {
+        for (auto& [i, v] : f) r.values[i] = v;
+    });
+}
+
+Status Cursor::deleteRecord() {
+    if (eof_) return Status::fail(err::EndOfFile, "Kein aktueller Datensatz in " + alias_);
+    if (row_.recno < 0) {
+        buffer_[row_.recno].current.deleted = true;
+        return Status::ok();
+    }
+    auto r = bulkChange({row_.recno}, [](Row& row) { row.deleted = true; });
+    return r.status();
+}
+
+Status Cursor::recall() {
+    if (eof_) return Status::fail(err::EndOfFile, "Kein aktueller Datensatz in " + alias_);
+    if (row_.recno < 0) {
+        buffer_[row_.recno].current.deleted = false;
+        return Status::ok();
+    }
+    auto r = bulkChange({row_.recno}, [](Row& row) { row.deleted = false; });
+    return r.status();
+}
+
+Result<std::int64_t> Cursor::deleteWhere(std::string_view condition, std::vector<Value> params) {
+    auto rows = matching(condition, std::move(params));
+    if (!rows) return rows.status();
+    return bulkChange(*rows, [](Row& r) { r.deleted = true; });
+}
+
+Status Cursor::needExclusive(const std::function<Status()>& change) {
+    if (!buffer_.empty())
+        return Status::fail(err::UncommittedChanges,
+                            "Der Tabellenpuffer von " + alias_ + " enthält ungespeicherte Änderungen");
+    if (impl_->slot < 0) return change();
+    LockSet& locks = ws_->locks(*db_);
+    bool changed = false;
+    Status s = locks.beginExclusive(impl_->slot, ws_->settings().lockRetry, changed);
+    if (!s) return s;
+    s = change();
+    locks.endExclusive(impl_->slot, changed);
+    return s;
+}
+
+Status Cursor::pack() {
+    return needExclusive([&]() -> Status {
+        Status s = exec(db_->handle(), "DELETE FROM " + quoteIdent(table_) + " WHERE \"_deleted\" <> 0");
+        if (!s) return s;
+        return top();
+    });
+}
+
+Status Cursor::zap() {
+    return needExclusive([&]() -> Status {
+        Status s = exec(db_->handle(), "DELETE FROM " + quoteIdent(table_));
+        if (!s) return s;
+        setEof();
+        bof_ = true;
+        return Status::ok();
+    });
+}
+
+Status Cursor::addField(const FieldDef& field) {
+    if (temporary_) return Status::fail(err::InvalidValue, "Ein Cursor kann nicht erweitert werden");
+    return needExclusive([&]() -> Status {
+        Status s = db_->addFieldUnlocked(table_, field);
+        if (!s) return s;
+        fields_.push_back(field);
+        impl_->columns += ", " + quoteIdent(field.name);
+        impl_->statements.clear();
+        if (!eof_) row_.values.push_back(blankValue(field));
+        return Status::ok();
+    });
+}
+
+Result<std::int64_t> Cursor::appendFrom(Cursor& source, std::string_view condition,
+                                        std::vector<Value> params) {
+    // Pairs of (source field, target field) by name.
+    std::vector<std::pair<int, int>> map;
+    for (std::size_t i = 0; i < source.fields_.size(); ++i) {
+        int t = fieldIndex(source.fields_[i].name);
+        if (t >= 0) map.emplace_back(static_cast<int>(i), t);
+    }
+    auto recnos = source.matching(condition, std::move(params));
+    if (!recnos) return recnos.status();
+    // The rows are read before anything is written, so that appending a table to itself stays finite.
+    std::vector<Row> rows;
+    rows.reserve(recnos->size());
+    Row keep = source.row_;
+    Value keepKey = source.impl_->key;
+    for (std::int64_t r : *recnos) {
+        auto stored = source.readStored(r);
+        if (!stored) {
+            source.row_ = keep;
+            source.impl_->key = keepKey;
+            return stored.status();
+        }
+        Row target;
+        for (const auto& f : fields_) target.values.push_back(blankValue(f));
+        for (auto [s, t] : map) {
+            auto fitted = fitValue(fields_[t], stored->values[s]);
+            if (!fitted) {
+                source.row_ = keep;
+                source.impl_->key = keepKey;
+                return fitted.status();
+            }
+            target.values[t] = std::move(fitted).value();
+        }
+        rows.push_back(std::move(target));
+    }
+    source.row_ = keep;
+    source.impl_->key = keepKey;
+    Transaction tx(db_->handle());
+    Status s = tx.begin();
+    for (std::size_t i = 0; s && i < rows.size(); ++i) s = writeRow(rows[i], true, nullptr);
+    if (s) s = tx.commit();
+    if (!s) return s;
+    return static_cast<std::int64_t>(rows.size());
+}
+
+// --- aggregates
+
+namespace {
+struct Aggregate {
+    std::string sql;
+    std::vector<Value> binds;
+};
+}  // namespace
+
+Result<std::int64_t> Cursor::count(std::string_view condition, std::vector<Value> params) {
+    auto rows = matching(condition, std::move(params));
+    if (!rows) return rows.status();
+    return static_cast<std::int64_t>(rows->size());
+}
+
+Result<double> Cursor::sum(std::string_view expression, std::string_view condition,
+                           std::vector<Value> params) {
+    auto e = compileHere(expression, params, ExprType::Number);
+    if (!e) return e.status();
+    std::vector<Value> binds = e->binds;
+    std::string sql =
+        "SELECT total(" + e->sql + ") FROM " + quoteIdent(table_) + " WHERE " + visibility(binds);
+    if (!text::trim(condition).empty()) {
+        auto c = compileHere(condition, std::move(params), ExprType::Logical);
+        if (!c) return c.status();
+        sql += " AND (" + c->sql + ")";
+        binds.insert(binds.end(), c->binds.begin(), c->binds.end());
+    }
+    Statement st(db_->handle(), sql);
+    if (!st.ok()) return st.status();
+    st.bindAll(binds);
+    if (int rc = st.step(); rc != SQLITE_ROW) return sqliteFailure(db_->handle(), rc, "Summe");
+    return sqlite3_column_double(st.get(), 0);
+}
+
+Result<Value> Cursor::max(std::string_view expression, std::string_view condition,
+                          std::vector<Value> params) {
+    auto e = compileHere(expression, params, std::nullopt);
+    if (!e) return e.status();
+    if (e->type == ExprType::Blob || e->type == ExprType::Logical)
+        return Status::fail(err::InvalidValue, "Maximum von " + std::string(expression) + " nicht möglich");
+    std::vector<Value> binds = e->binds;
+    std::string sql = "SELECT max(" + e->sql + ") FROM " + quoteIdent(table_) + " WHERE " + visibility(binds);
+    if (!text::trim(condition).empty()) {
+        auto c = compileHere(condition, std::move(params), ExprType::Logical);
+        if (!c) return c.status();
+        sql += " AND (" + c->sql + ")";
+        binds.insert(binds.end(), c->binds.begin(), c->binds.end());
+    }
+    Statement st(db_->handle(), sql);
+    if (!st.ok()) return st.status();
+    st.bindAll(binds);
+    if (int rc = st.step(); rc != SQLITE_ROW) return sqliteFailure(db_->handle(), rc, "Maximum");
+    sqlite3_stmt* s = st.get();
+    if (sqlite3_column_type(s, 0) == SQLITE_NULL) return Value();
+    switch (e->type) {
+        case ExprType::Number:
+            return Value(sqlite3_column_double(s, 0));
+        case ExprType::Date:
+            return Value(Date::fromKey(keyFromColumn(s, 0).asText()));
+        case ExprType::DateTime:
+            return Value(DateTime::fromKey(keyFromColumn(s, 0).asText()));
+        default:
+            return keyFromColumn(s, 0);
+    }
+}
+
+// --- buffering
+
+Status Cursor::commit() {
+    if (buffer_.empty()) return Status::ok();
+    sqlite3* db = db_->handle();
+    Transaction tx(db);
+    Status s = tx.begin();
+    if (!s) return s;
+    Row keep = row_;
+    Value keepKey = impl_->key;
+    std::map<std::int64_t, std::int64_t> inserted;  // buffered number -> record number
+    for (auto& [recno, b] : buffer_) {
+        if (b.isNew) {
+            std::int64_t r = 0;
+            if (s = writeRow(b.current, true, &r); !s) break;
+            inserted[recno] = r;
+            continue;
+        }
+        auto stored = readStored(recno);
+        if (!stored) {
+            s = stored.status().number == err::RecordOutOfRange
+                    ? Status::fail(err::UpdateConflict,
+                                   "Datensatz " + std::to_string(recno) +
+                                       " wurde inzwischen von einem anderen Benutzer gelöscht")
+                    : stored.status();
+            break;
+        }
+        if (stored->deleted != b.original.deleted || stored->values != b.original.values) {
+            s = Status::fail(err::UpdateConflict,
+                             "Datensatz " + std::to_string(recno) +
+                                 " wurde inzwischen von einem anderen Benutzer geändert");
+            break;
+        }
+        if (b.current.deleted == b.original.deleted && b.current.values == b.original.values) continue;
+        if (s = writeRow(b.current, false, nullptr); !s) break;
+    }
+    row_ = keep;
+    impl_->key = keepKey;
+    if (s) s = tx.commit();
+    if (!s) return s;  // the transaction rolls back; the buffer keeps every change
+    std::set<std::int64_t> locks = impl_->bufferLocks;
+    for (std::int64_t r : locks) dropLock(r, false);
+    buffer_.clear();
+    if (!eof_ && row_.recno < 0) {
+        auto it = inserted.find(row_.recno);
+        if (it != inserted.end()) return goTo(it->second);
+    }
+    return reloadCurrent();
+}
+
+void Cursor::revert() {
+    std::set<std::int64_t> locks = impl_->bufferLocks;
+    for (std::int64_t r : locks) dropLock(r, false);
+    buffer_.clear();
+    if (!eof_ && row_.recno < 0) {
+        setEof();
+        bof_ = false;
+        return;
+    }
+    (void)reloadCurrent();
+}
+
+}  // namespace kalvera::tables

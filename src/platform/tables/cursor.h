@@ -12,6 +12,7 @@
 // Without buffering every change is written at once (the row is locked for the moment of the write).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +31,8 @@ namespace kalvera::tables {
 class Database;
 class Workspace;
 struct Settings;
+struct SelectSpec;
+struct SqlExpr;
 
 enum class SeekMode {
     Default,  // Prefix when the workspace's exact setting is off, else Exact
@@ -139,10 +142,13 @@ class Cursor {
   private:
     friend class Workspace;
     struct Impl;
+    struct Query;
     Cursor(Workspace& ws, std::shared_ptr<Database> db, std::string table, std::string alias);
+    Status open(const TableDef& def, bool exclusive);
+    Status fillFrom(Cursor& source, const SelectSpec& spec);
 
     struct Row {
-        std::int64_t recno = 0;
+        std::int64_t recno = 0;  // at eof 0
         bool deleted = false;
         std::vector<Value> values;
     };
@@ -151,6 +157,27 @@ class Cursor {
         Row original;
         Row current;
     };
+
+    const Row& currentRow() const;
+    std::string visibility(std::vector<Value>& binds) const;
+    Result<bool> fetch(const std::string& sql, const std::vector<Value>& binds);
+    Result<bool> fetchFirst(bool forward, const SqlExpr* extra);
+    Result<bool> fetchFrom(bool forward, std::int64_t offset, const SqlExpr* extra);
+    Status reloadCurrent();
+    void setEof();
+    Result<Row> readStored(std::int64_t recno);
+    Status holdLock(std::int64_t recno, bool explicitLock);
+    void dropLock(std::int64_t recno, bool explicitLock);
+    Status touch(std::int64_t recno);
+    Result<std::vector<std::pair<int, Value>>> fitAll(
+        const std::vector<std::pair<std::string, Value>>& values) const;
+    Status writeRow(const Row& row, bool insert, std::int64_t* newRecno);
+    Result<std::vector<std::int64_t>> matching(std::string_view condition, std::vector<Value> params);
+    Result<std::int64_t> bulkChange(const std::vector<std::int64_t>& recnos,
+                                    const std::function<void(Row&)>& change);
+    Result<SqlExpr> compileHere(std::string_view text, std::vector<Value> params,
+                                std::optional<ExprType> want, bool sqlLike = false) const;
+    Status needExclusive(const std::function<Status()>& change);
 
     Workspace* ws_;
     std::shared_ptr<Database> db_;

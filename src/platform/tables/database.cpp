@@ -1,1 +1,376 @@
 #include "platform/tables/database.h"
+
+#include <strings.h>
+
+#include <system_error>
+
+#include "platform/os/filelock.h"
+#include "platform/tables/fieldvalue.h"
+#include "platform/tables/locks.h"
+#include "platform/tables/sqlcompile.h"
+#include "platform/tables/sqlfunctions.h"
+#include "platform/tables/sqlite.h"
+
+namespace kalvera::tables {
+
+namespace fs = std::filesystem;
+
+struct Database::Locks {
+    os::FileLock open;  // byte 0: the database's own open lock
+};
+
+namespace {
+
+constexpr std::chrono::milliseconds kOpenRetry{200};
+
+std::string columnText(sqlite3_stmt* s, int col) {
+    const unsigned char* p = sqlite3_column_text(s, col);
+    return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(s, col)) : std::string();
+}
+
+Status checkDefinition(const TableDef& def) {
+    if (!validName(def.name))
+        return Status::fail(err::InvalidValue, "Ungültiger Tabellenname \"" + def.name + "\"");
+    if (def.fields.empty()) return Status::fail(err::InvalidValue, "Tabelle " + def.name + " ohne Felder");
+    for (std::size_t i = 0; i < def.fields.size(); ++i) {
+        Status s = validateField(def.fields[i]);
+        if (!s) return s;
+        for (std::size_t j = 0; j < i; ++j)
+            if (strcasecmp(def.fields[i].name.c_str(), def.fields[j].name.c_str()) == 0)
+                return Status::fail(err::InvalidValue, "Feld " + def.fields[i].name + " doppelt");
+    }
+    for (std::size_t i = 0; i < def.tags.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (strcasecmp(def.tags[i].name.c_str(), def.tags[j].name.c_str()) == 0)
+                return Status::fail(err::InvalidValue, "Index " + def.tags[i].name + " doppelt");
+    return Status::ok();
+}
+
+Status createIndex(sqlite3* db, std::string_view table, const CompiledTag& t) {
+    std::string sql = "CREATE INDEX " + indexName(table, t.tag.name) + " ON " + quoteIdent(table) + " (" +
+                      t.keyTerm + ", \"_recno\")";
+    if (!t.forSql.empty()) sql += " WHERE " + t.forSql;
+    return exec(db, sql);
+}
+
+Status insertTagRow(sqlite3* db, std::string_view table, int ord, const IndexTag& tag) {
+    Statement st(db,
+                 "INSERT INTO _kv_tags (tbl, ord, name, keyexpr, forexpr, descending) VALUES (?,?,?,?,?,?)");
+    if (!st.ok()) return st.status();
+    st.bindAll({Value(table), Value(ord), Value(tag.name), Value(tag.key), Value(tag.forCondition),
+                Value(tag.descending ? 1 : 0)});
+    int rc = st.step();
+    if (rc != SQLITE_DONE) return sqliteFailure(db, rc, "Index eintragen");
+    return Status::ok();
+}
+
+Status insertFieldRow(sqlite3* db, std::string_view table, int ord, const FieldDef& f) {
+    Statement st(db, "INSERT INTO _kv_fields (tbl, ord, name, type, width, decimals) VALUES (?,?,?,?,?,?)");
+    if (!st.ok()) return st.status();
+    st.bindAll({Value(table), Value(ord), Value(f.name), Value(std::string(1, static_cast<char>(f.type))),
+                Value(f.width), Value(f.decimals)});
+    int rc = st.step();
+    if (rc != SQLITE_DONE) return sqliteFailure(db, rc, "Feld eintragen");
+    return Status::ok();
+}
+
+}  // namespace
+
+fs::path Database::sharedFile(const fs::path& programFolder) {
+    return programFolder / "daten" / "pvdaten.db";
+}
+
+Result<std::shared_ptr<Database>> Database::openProgramFolder(const fs::path& programFolder, Mode mode) {
+    if (!fs::is_directory(programFolder / "daten"))
+        return Status::fail(err::FileNotFound, "Verzeichnis daten fehlt in " + programFolder.string());
+    return open(sharedFile(programFolder), mode, true);
+}
+
+Result<std::shared_ptr<Database>> Database::open(const fs::path& file, Mode mode, bool create) {
+    std::error_code ec;
+    if (!create && !fs::exists(file, ec))
+        return Status::fail(err::FileNotFound, "Datei fehlt: " + file.string());
+    std::shared_ptr<Database> db(new Database());
+    db->file_ = file;
+    db->mode_ = mode;
+    db->locks_ = std::make_unique<Locks>();
+    auto lock = os::FileLock::acquire(
+        db->lockFile(), {mode == Mode::Exclusive ? os::FileLock::Mode::Exclusive : os::FileLock::Mode::Shared,
+                         0, 1, kOpenRetry, true});
+    if (!lock) {
+        if (lock.status().number == err::FileInUse)
+            return Status::fail(err::FileAccessDenied, "Zugriff verweigert: " + file.string() +
+                                                           " wird von einem anderen Benutzer verwendet");
+        return lock.status();
+    }
+    db->locks_->open = std::move(lock).value();
+    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(file.c_str(), &db->db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        Status s = sqliteFailure(db->db_, rc, "Öffnen von " + file.string());
+        return s;
+    }
+    sqlite3_extended_result_codes(db->db_, 1);
+    sqlite3_busy_timeout(db->db_, 5000);
+    if (registerSqlFunctions(db->db_) != SQLITE_OK) return sqliteFailure(db->db_, rc, "Funktionen");
+    Status s = db->prepareSchema();
+    if (!s) return s;
+    return db;
+}
+
+Database::~Database() {
+    if (db_) sqlite3_close_v2(db_);
+}
+
+fs::path Database::lockFile() const { return fs::path(file_.string() + ".lck"); }
+
+Status Database::prepareSchema() {
+    // WAL lets readers of other processes go on while one writes; a commit cut short by a crash is rolled
+    // back by the next connection.
+    Status s = exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;");
+    if (!s) return s;
+    return exec(
+        db_,
+        "CREATE TABLE IF NOT EXISTS _kv_tables (name TEXT PRIMARY KEY COLLATE NOCASE, slot INTEGER NOT "
+        "NULL UNIQUE);"
+        "CREATE TABLE IF NOT EXISTS _kv_fields (tbl TEXT NOT NULL COLLATE NOCASE, ord INTEGER NOT NULL, "
+        "name TEXT NOT NULL, type TEXT NOT NULL, width INTEGER NOT NULL, decimals INTEGER NOT NULL, "
+        "PRIMARY KEY (tbl, ord));"
+        "CREATE TABLE IF NOT EXISTS _kv_tags (tbl TEXT NOT NULL COLLATE NOCASE, ord INTEGER NOT NULL, "
+        "name TEXT NOT NULL COLLATE NOCASE, keyexpr TEXT NOT NULL, forexpr TEXT NOT NULL, descending "
+        "INTEGER NOT NULL, PRIMARY KEY (tbl, name));");
+}
+
+Status Database::createFreeTable(const fs::path& file, const TableDef& def) {
+    std::error_code ec;
+    if (fs::exists(file, ec))
+        return Status::fail(err::FileExists, "Datei existiert bereits: " + file.string());
+    Status s = checkDefinition(def);
+    if (!s) return s;
+    auto db = open(file, Mode::Exclusive, true);
+    if (!db) return db.status();
+    return (*db)->createTable(def);
+}
+
+Status Database::removeTableFile(const fs::path& file) {
+    fs::path lock(file.string() + ".lck");
+    auto held = os::FileLock::heldElsewhere(lock, os::FileLock::Mode::Exclusive, 0, 1);
+    if (!held) return held.status();
+    if (*held) return Status::fail(err::FileInUse, "Datei ist in Gebrauch: " + file.string());
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return Status::fail(err::FileNotFound, "Datei fehlt: " + file.string());
+    fs::remove(file, ec);
+    if (ec) return Status::fail(err::Io, "Löschen von " + file.string() + ": " + ec.message());
+    fs::remove(file.string() + "-wal", ec);
+    fs::remove(file.string() + "-shm", ec);
+    fs::remove(lock, ec);
+    return Status::ok();
+}
+
+bool Database::hasTable(std::string_view table) const {
+    Statement st(db_, "SELECT 1 FROM _kv_tables WHERE name = ?");
+    if (!st.ok()) return false;
+    st.bindAll({Value(table)});
+    return st.step() == SQLITE_ROW;
+}
+
+std::vector<std::string> Database::tableNames() const {
+    std::vector<std::string> out;
+    Statement st(db_, "SELECT name FROM _kv_tables ORDER BY name");
+    while (st.ok() && st.step() == SQLITE_ROW) out.push_back(columnText(st.get(), 0));
+    return out;
+}
+
+Result<TableDef> Database::definition(std::string_view table) const {
+    TableDef def;
+    {
+        Statement st(db_, "SELECT name FROM _kv_tables WHERE name = ?");
+        if (!st.ok()) return st.status();
+        st.bindAll({Value(table)});
+        if (st.step() != SQLITE_ROW)
+            return Status::fail(err::FileNotFound, "Tabelle " + std::string(table) + " existiert nicht");
+        def.name = columnText(st.get(), 0);
+    }
+    Statement fields(db_, "SELECT name, type, width, decimals FROM _kv_fields WHERE tbl = ? ORDER BY ord");
+    if (!fields.ok()) return fields.status();
+    fields.bindAll({Value(table)});
+    while (fields.step() == SQLITE_ROW) {
+        FieldDef f;
+        f.name = columnText(fields.get(), 0);
+        std::string t = columnText(fields.get(), 1);
+        f.type = static_cast<FieldType>(t.empty() ? 'C' : t[0]);
+        f.width = sqlite3_column_int(fields.get(), 2);
+        f.decimals = sqlite3_column_int(fields.get(), 3);
+        def.fields.push_back(std::move(f));
+    }
+    Statement tags(db_, "SELECT name, keyexpr, forexpr, descending FROM _kv_tags WHERE tbl = ? ORDER BY ord");
+    if (!tags.ok()) return tags.status();
+    tags.bindAll({Value(table)});
+    while (tags.step() == SQLITE_ROW) {
+        IndexTag t;
+        t.name = columnText(tags.get(), 0);
+        t.key = columnText(tags.get(), 1);
+        t.forCondition = columnText(tags.get(), 2);
+        t.descending = sqlite3_column_int(tags.get(), 3) != 0;
+        def.tags.push_back(std::move(t));
+    }
+    return def;
+}
+
+Result<std::vector<FieldDef>> Database::fields(std::string_view table) const {
+    auto def = definition(table);
+    if (!def) return def.status();
+    return std::move(def).value().fields;
+}
+
+Result<std::vector<IndexTag>> Database::tags(std::string_view table) const {
+    auto def = definition(table);
+    if (!def) return def.status();
+    return std::move(def).value().tags;
+}
+
+Result<long long> Database::lockSlot(std::string_view table) const {
+    Statement st(db_, "SELECT slot FROM _kv_tables WHERE name = ?");
+    if (!st.ok()) return st.status();
+    st.bindAll({Value(table)});
+    if (st.step() != SQLITE_ROW)
+        return Status::fail(err::FileNotFound, "Tabelle " + std::string(table) + " existiert nicht");
+    return static_cast<long long>(sqlite3_column_int64(st.get(), 0));
+}
+
+Status Database::createTable(const TableDef& def) {
+    Status s = checkDefinition(def);
+    if (!s) return s;
+    std::vector<CompiledTag> compiled;
+    for (const auto& t : def.tags) {
+        auto c = compileTag(t, def.fields);
+        if (!c) return c.status();
+        compiled.push_back(std::move(c).value());
+    }
+    Transaction tx(db_);
+    if (s = tx.begin(); !s) return s;
+    if (hasTable(def.name))
+        return Status::fail(err::FileExists, "Tabelle " + def.name + " existiert bereits");
+    std::string sql = "CREATE TABLE " + quoteIdent(def.name) +
+                      " (\"_recno\" INTEGER PRIMARY KEY, \"_deleted\" INTEGER NOT NULL DEFAULT 0";
+    for (const auto& f : def.fields) sql += ", " + columnDecl(f);
+    sql += ")";
+    if (s = exec(db_, sql); !s) return s;
+    Statement slot(
+        db_, "INSERT INTO _kv_tables (name, slot) SELECT ?, coalesce(max(slot), 0) + 1 FROM _kv_tables");
+    if (!slot.ok()) return slot.status();
+    slot.bindAll({Value(def.name)});
+    if (int rc = slot.step(); rc != SQLITE_DONE) return sqliteFailure(db_, rc, "Tabelle eintragen");
+    for (std::size_t i = 0; i < def.fields.size(); ++i)
+        if (s = insertFieldRow(db_, def.name, static_cast<int>(i), def.fields[i]); !s) return s;
+    for (std::size_t i = 0; i < compiled.size(); ++i) {
+        if (s = createIndex(db_, def.name, compiled[i]); !s) return s;
+        if (s = insertTagRow(db_, def.name, static_cast<int>(i), def.tags[i]); !s) return s;
+    }
+    return tx.commit();
+}
+
+Status Database::withExclusiveTable(std::string_view table, const std::function<Status()>& change) {
+    auto slot = lockSlot(table);
+    if (!slot) return slot.status();
+    auto lock = os::FileLock::acquire(lockFile(), {os::FileLock::Mode::Exclusive, LockSet::tableByte(*slot),
+                                                   1, std::chrono::milliseconds(0), true});
+    if (!lock) {
+        if (lock.status().number == err::FileInUse)
+            return Status::fail(
+                err::ExclusiveElsewhere,
+                "Ein anderer Nutzer nutzt eine exklusiv benötigte Datei (" + std::string(table) + ")");
+        return lock.status();
+    }
+    return change();
+}
+
+Result<std::vector<std::string>> Database::ensureTable(const TableDef& def) {
+    if (!hasTable(def.name)) {
+        Status s = createTable(def);
+        if (!s) return s;
+        return std::vector<std::string>{def.name};
+    }
+    auto current = definition(def.name);
+    if (!current) return current.status();
+    std::vector<FieldDef> missingFields;
+    std::vector<IndexTag> missingTags;
+    for (const auto& f : def.fields)
+        if (!current->field(f.name)) missingFields.push_back(f);
+    for (const auto& t : def.tags)
+        if (!current->tag(t.name)) missingTags.push_back(t);
+    std::vector<std::string> added;
+    if (missingFields.empty() && missingTags.empty()) return added;
+    Status s = withExclusiveTable(def.name, [&]() -> Status {
+        for (const auto& f : missingFields) {
+            if (Status st = addFieldUnlocked(def.name, f); !st) return st;
+            added.push_back(f.name);
+        }
+        for (const auto& t : missingTags) {
+            if (Status st = addTagUnlocked(def.name, t); !st) return st;
+            added.push_back(t.name);
+        }
+        return Status::ok();
+    });
+    if (!s) return s;
+    return added;
+}
+
+Status Database::addFieldUnlocked(std::string_view table, const FieldDef& field) {
+    Status s = validateField(field);
+    if (!s) return s;
+    auto def = definition(table);
+    if (!def) return def.status();
+    if (def->field(field.name))
+        return Status::fail(err::FileExists, "Feld " + field.name + " existiert bereits");
+    Transaction tx(db_);
+    if (s = tx.begin(); !s) return s;
+    if (s = exec(db_, "ALTER TABLE " + quoteIdent(def->name) + " ADD COLUMN " + columnDecl(field)); !s)
+        return s;
+    if (s = insertFieldRow(db_, def->name, static_cast<int>(def->fields.size()), field); !s) return s;
+    return tx.commit();
+}
+
+Status Database::addTagUnlocked(std::string_view table, const IndexTag& tag) {
+    auto def = definition(table);
+    if (!def) return def.status();
+    if (def->tag(tag.name)) return Status::fail(err::FileExists, "Index " + tag.name + " existiert bereits");
+    auto compiled = compileTag(tag, def->fields);
+    if (!compiled) return compiled.status();
+    Transaction tx(db_);
+    Status s = tx.begin();
+    if (!s) return s;
+    if (s = createIndex(db_, def->name, *compiled); !s) return s;
+    if (s = insertTagRow(db_, def->name, static_cast<int>(def->tags.size()), tag); !s) return s;
+    return tx.commit();
+}
+
+Status Database::addField(std::string_view table, const FieldDef& field) {
+    return withExclusiveTable(table, [&] { return addFieldUnlocked(table, field); });
+}
+
+Status Database::addTag(std::string_view table, const IndexTag& tag) {
+    return withExclusiveTable(table, [&] { return addTagUnlocked(table, tag); });
+}
+
+Status Database::dropTable(std::string_view table) {
+    auto def = definition(table);
+    if (!def) return def.status();
+    return withExclusiveTable(table, [&]() -> Status {
+        Transaction tx(db_);
+        Status s = tx.begin();
+        if (!s) return s;
+        if (s = exec(db_, "DROP TABLE " + quoteIdent(def->name)); !s) return s;
+        for (const char* sql :
+             {"DELETE FROM _kv_tables WHERE name = ?", "DELETE FROM _kv_fields WHERE tbl = ?",
+              "DELETE FROM _kv_tags WHERE tbl = ?"}) {
+            Statement st(db_, sql);
+            if (!st.ok()) return st.status();
+            st.bindAll({Value(def->name)});
+            if (int rc = st.step(); rc != SQLITE_DONE) return sqliteFailure(db_, rc, "Tabelle austragen");
+        }
+        return tx.commit();
+    });
+}
+
+}  // namespace kalvera::tables

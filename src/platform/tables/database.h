@@ -72,6 +72,9 @@ class Database : public std::enable_shared_from_this<Database> {
     Database() = default;
     Status prepareSchema();
     Status withExclusiveTable(std::string_view table, const std::function<Status()>& change);
+    Status addFieldUnlocked(std::string_view table, const FieldDef& field);
+    Status addTagUnlocked(std::string_view table, const IndexTag& tag);
+    friend class Cursor;
 
     std::filesystem::path file_;
     Mode mode_ = Mode::Shared;

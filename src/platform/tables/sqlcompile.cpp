@@ -1,1 +1,378 @@
-// stub
+#include "platform/tables/sqlcompile.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace kalvera::tables {
+
+namespace {
+
+class Compiler {
+  public:
+    Compiler(const CompileOptions& o) : o_(o) {}
+
+    Status error;
+    std::vector<Value> binds;
+
+    std::string node(const ExprNode& n) {
+        switch (n.kind) {
+            case ExprNode::Kind::Field:
+                return quoteIdent(n.op);
+            case ExprNode::Kind::Literal:
+                return literal(n.value);
+            case ExprNode::Kind::Param:
+                if (o_.inlineLiterals) {
+                    fail("Parameter sind in Indexschlüsseln nicht erlaubt");
+                    return "NULL";
+                }
+                binds.push_back(n.value);
+                return "?";
+            case ExprNode::Kind::Unary:
+                if (n.op == "NOT") return "(NOT " + node(*n.args[0]) + ")";
+                return "(-" + node(*n.args[0]) + ")";
+            case ExprNode::Kind::Binary:
+                return binary(n);
+            case ExprNode::Kind::Call:
+                return call(n);
+        }
+        return "NULL";
+    }
+
+  private:
+    const CompileOptions& o_;
+
+    void fail(const std::string& m) {
+        if (error.isOk()) error = Status::fail(err::Syntax, m);
+    }
+
+    std::string fmt() const { return std::to_string(formatsCode(o_.formats)); }
+
+    std::string literal(const Value& v) {
+        if (!o_.inlineLiterals) {
+            binds.push_back(v);
+            return "?";
+        }
+        switch (v.type()) {
+            case ValueType::Text:
+            case ValueType::Memo:
+                return quoteText(v.asText());
+            case ValueType::Number:
+            case ValueType::Integer:
+                return realText(v.asNumber());
+            case ValueType::Logical:
+                return v.asLogical() ? "1" : "0";
+            case ValueType::Date:
+                return quoteText(v.asDate().key());
+            case ValueType::DateTime:
+                return quoteText(v.asDateTime().key());
+            default:
+                fail("Wert in einem Indexschlüssel nicht erlaubt");
+                return "NULL";
+        }
+    }
+
+    std::string quoteText(const std::string& s) {
+        std::string out = "'";
+        for (char c : s) {
+            if (c == '\0') {
+                fail("Nullzeichen im Text");
+                return "NULL";
+            }
+            out += c;
+            if (c == '\'') out += '\'';
+        }
+        return out + "'";
+    }
+
+    static std::string realText(double d) {
+        if (!std::isfinite(d)) return "NULL";
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, d);
+        std::string s(buf, r.ptr);
+        if (s.find_first_of(".eE") == std::string::npos) s += ".0";
+        return s;
+    }
+
+    std::string equal(const ExprNode& n, bool exact) {
+        const ExprNode& a = *n.args[0];
+        const ExprNode& b = *n.args[1];
+        if (a.type == ExprType::Text) {
+            std::string l = node(a), r = node(b);
+            if (exact) return "(" + l + " = " + r + " COLLATE RTRIM)";
+            return "kv_starts(" + l + ", " + r + ")";
+        }
+        std::string l = node(a), r = node(b);
+        return "(" + l + " = " + r + ")";
+    }
+
+    std::string binary(const ExprNode& n) {
+        const std::string& op = n.op;
+        const ExprNode& a = *n.args[0];
+        const ExprNode& b = *n.args[1];
+        using E = ExprType;
+        if (op == "AND" || op == "OR") {
+            std::string l = node(a), r = node(b);  // binds follow the text's order
+            return "(" + l + " " + op + " " + r + ")";
+        }
+        if (op == "=") return equal(n, o_.exact);
+        if (op == "==") return equal(n, true);
+        if (op == "<>") return "(NOT " + equal(n, o_.exact) + ")";
+        if (op == "$") {
+            std::string l = node(a), r = node(b);
+            return "kv_contains(" + l + ", " + r + ")";
+        }
+        if (op == "<" || op == "<=" || op == ">" || op == ">=") {
+            std::string l = node(a), r = node(b);
+            if (a.type == E::Text) return "(" + l + " " + op + " " + r + " COLLATE RTRIM)";
+            return "(" + l + " " + op + " " + r + ")";
+        }
+        std::string l = node(a), r = node(b);
+        if (n.type == E::Text) {
+            if (op == "+") return "(" + l + " || " + r + ")";
+            return "kv_cminus(" + l + ", " + r + ")";
+        }
+        if (n.type == E::Date || n.type == E::DateTime) {
+            const char* fn = n.type == E::Date ? "kv_dadd(" : "kv_tadd(";
+            if (a.type == E::Number) return fn + r + ", " + l + ")";
+            if (op == "-") return fn + l + ", -(" + r + "))";
+            return fn + l + ", " + r + ")";
+        }
+        if (a.type == E::Date) return "kv_ddiff(" + l + ", " + r + ")";
+        if (a.type == E::DateTime) return "kv_tdiff(" + l + ", " + r + ")";
+        if (op == "/") return "(CAST(" + l + " AS REAL) / " + r + ")";
+        if (op == "%") return "kv_mod(" + l + ", " + r + ")";
+        if (op == "^") return "kv_pow(" + l + ", " + r + ")";
+        return "(" + l + " " + op + " " + r + ")";
+    }
+
+    std::string args(const ExprNode& n, std::size_t from = 0) {
+        std::string out;
+        for (std::size_t i = from; i < n.args.size(); ++i) {
+            if (i > from) out += ", ";
+            out += node(*n.args[i]);
+        }
+        return out;
+    }
+
+    std::string call(const ExprNode& n) {
+        const std::string& f = n.op;
+        using E = ExprType;
+        auto arg = [&](std::size_t i) { return node(*n.args[i]); };
+        auto isDT = [&](std::size_t i) { return n.args[i]->type == E::DateTime; };
+        if (f == "UPPER") return "kv_upper(" + arg(0) + ")";
+        if (f == "LOWER") return "kv_lower(" + arg(0) + ")";
+        if (f == "ALLTRIM") return "trim(" + arg(0) + ", ' ')";
+        if (f == "LTRIM") return "ltrim(" + arg(0) + ", ' ')";
+        if (f == "RTRIM" || f == "TRIM") return "rtrim(" + arg(0) + ", ' ')";
+        if (f == "LEFT") return "kv_left(" + args(n) + ")";
+        if (f == "RIGHT") return "kv_right(" + args(n) + ")";
+        if (f == "SUBSTR") return "kv_substr(" + args(n) + ")";
+        if (f == "LEN") return "CAST(length(" + arg(0) + ") AS REAL)";
+        if (f == "AT") return "kv_at(" + args(n) + ")";
+        if (f == "STR") {
+            std::string v = arg(0);
+            std::string w = n.args.size() > 1 ? arg(1) : "10.0";
+            std::string d = n.args.size() > 2 ? arg(2) : "0.0";
+            return "kv_str(" + v + ", " + w + ", " + d + ", " + fmt() + ")";
+        }
+        if (f == "VAL") return "kv_val(" + arg(0) + ", " + fmt() + ")";
+        if (f == "DTOS" || f == "TTOD") {
+            std::string a = arg(0);
+            return isDT(0) ? "substr(" + a + ", 1, 8)" : a;
+        }
+        if (f == "DTOC") {
+            std::string a = arg(0);
+            std::string mode = n.args.size() > 1 ? arg(1) : "0.0";
+            return "kv_dtoc(" + a + ", " + mode + ", " + fmt() + ")";
+        }
+        if (f == "TTOC") {
+            std::string a = arg(0);
+            std::string mode = n.args.size() > 1 ? arg(1) : "0.0";
+            return "kv_ttoc(" + a + ", " + mode + ", " + fmt() + ")";
+        }
+        if (f == "CTOD") return "kv_ctod(" + arg(0) + ", " + fmt() + ")";
+        if (f == "DTOT") return isDT(0) ? arg(0) : "kv_dtot(" + arg(0) + ")";
+        if (f == "YEAR") return "kv_year(" + arg(0) + ")";
+        if (f == "MONTH") return "kv_month(" + arg(0) + ")";
+        if (f == "DAY") return "kv_day(" + arg(0) + ")";
+        if (f == "EMPTY") {
+            std::string a = arg(0);
+            switch (n.args[0]->type) {
+                case E::Text:
+                    return "kv_emptytext(" + a + ")";
+                case E::Number:
+                case E::Logical:
+                    return "(" + a + " = 0)";
+                case E::Date:
+                case E::DateTime:
+                    return "(rtrim(" + a + ", ' ') = '')";
+                case E::Blob:
+                    return "(length(" + a + ") = 0)";
+            }
+        }
+        if (f == "DELETED") return "(\"_deleted\" <> 0)";
+        if (f == "RECNO") return "CAST(\"_recno\" AS REAL)";
+        if (f == "IIF") {
+            std::string c = arg(0), a = arg(1), b = arg(2);
+            return "(CASE WHEN " + c + " THEN " + a + " ELSE " + b + " END)";
+        }
+        if (f == "BETWEEN") {
+            // The tested value is compiled once per comparison so that its binds stay in order.
+            bool text = n.args[0]->type == E::Text;
+            std::string coll = text ? " COLLATE RTRIM" : "";
+            std::string x1 = arg(0), lo = arg(1), x2 = arg(0), hi = arg(2);
+            return "(" + x1 + " >= " + lo + coll + " AND " + x2 + " <= " + hi + coll + ")";
+        }
+        if (f == "INLIST") {
+            std::string out = "(";
+            for (std::size_t i = 1; i < n.args.size(); ++i) {
+                if (i > 1) out += " OR ";
+                ExprNode eq;
+                eq.kind = ExprNode::Kind::Binary;
+                eq.op = "=";
+                eq.args = {n.args[0], n.args[i]};
+                out += equal(eq, o_.exact);
+            }
+            return out + ")";
+        }
+        if (f == "PADL" || f == "PADR") {
+            std::string v = arg(0), w = arg(1);
+            std::string fill = n.args.size() > 2 ? arg(2) : "' '";
+            return std::string(f == "PADL" ? "kv_padl(" : "kv_padr(") + v + ", " + w + ", " + fill + ")";
+        }
+        if (f == "INT") return "kv_int(" + arg(0) + ")";
+        if (f == "ABS") return "abs(" + arg(0) + ")";
+        if (f == "ROUND") return "kv_round(" + args(n) + ")";
+        if (f == "MOD") return "kv_mod(" + args(n) + ")";
+        if (f == "CEILING") return "kv_ceiling(" + arg(0) + ")";
+        if (f == "FLOOR") return "kv_floor(" + arg(0) + ")";
+        if (f == "MAX") return "max(" + args(n) + ")";
+        if (f == "MIN") return "min(" + args(n) + ")";
+        if (f == "SPACE") return "kv_space(" + arg(0) + ")";
+        if (f == "REPLICATE") return "kv_replicate(" + args(n) + ")";
+        fail("Funktion " + f + " ist nicht übersetzbar");
+        return "NULL";
+    }
+};
+
+}  // namespace
+
+Result<SqlExpr> compileSql(const Condition& c, const CompileOptions& options) {
+    Compiler comp(options);
+    SqlExpr out;
+    out.sql = comp.node(c.root());
+    if (!comp.error.isOk()) return comp.error;
+    out.binds = std::move(comp.binds);
+    out.type = c.type();
+    return out;
+}
+
+Result<SqlExpr> compileText(std::string_view text, const std::vector<FieldDef>& fields,
+                            std::vector<Value> params, const CompileOptions& options,
+                            std::optional<ExprType> wantType) {
+    auto c = Condition::parse(text, fields, std::move(params), options.formats);
+    if (!c) return c.status();
+    if (wantType && c->type() != *wantType)
+        return Status::fail(err::Syntax, "Der Ausdruck \"" + std::string(text) + "\" ist keine Bedingung");
+    return compileSql(*c, options);
+}
+
+Result<CompiledTag> compileTag(const IndexTag& tag, const std::vector<FieldDef>& fields) {
+    if (!validName(tag.name))
+        return Status::fail(err::InvalidValue, "Ungültiger Indexname \"" + tag.name + "\"");
+    CompileOptions o;
+    o.inlineLiterals = true;
+    auto key = compileText(tag.key, fields, {}, o, std::nullopt);
+    if (!key) return key.status();
+    if (key->type == ExprType::Blob)
+        return Status::fail(err::Syntax, "Ein Binärfeld kann kein Indexschlüssel sein: " + tag.key);
+    CompiledTag out;
+    out.tag = tag;
+    out.keyType = key->type;
+    out.keyTerm = "(" + key->sql + ")";
+    if (key->type == ExprType::Text) out.keyTerm += " COLLATE GENERAL";
+    if (!tag.forCondition.empty()) {
+        auto cond = compileText(tag.forCondition, fields, {}, o, ExprType::Logical);
+        if (!cond) return cond.status();
+        out.forSql = "(" + cond->sql + ")";
+    }
+    return out;
+}
+
+std::string indexName(std::string_view table, std::string_view tag) {
+    std::string t(table), g(tag);
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : g) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return quoteIdent("_kvx_" + t + "$" + g);
+}
+
+std::string quoteIdent(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        out += c;
+        if (c == '"') out += '"';
+    }
+    return out + "\"";
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, const Value& v) {
+    switch (v.type()) {
+        case ValueType::Null:
+            sqlite3_bind_null(stmt, index);
+            break;
+        case ValueType::Text:
+        case ValueType::Memo:
+            sqlite3_bind_text(stmt, index, v.asText().data(), static_cast<int>(v.asText().size()),
+                              SQLITE_TRANSIENT);
+            break;
+        case ValueType::Number:
+            sqlite3_bind_double(stmt, index, v.asNumber());
+            break;
+        case ValueType::Integer:
+            sqlite3_bind_int64(stmt, index, v.asInteger());
+            break;
+        case ValueType::Logical:
+            sqlite3_bind_int(stmt, index, v.asLogical() ? 1 : 0);
+            break;
+        case ValueType::Date: {
+            std::string k = v.asDate().key();
+            sqlite3_bind_text(stmt, index, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case ValueType::DateTime: {
+            std::string k = v.asDateTime().key();
+            sqlite3_bind_text(stmt, index, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case ValueType::Blob: {
+            const auto& b = v.asBlob();
+            sqlite3_bind_blob(stmt, index, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+    }
+}
+
+long long formatsCode(const text::Formats& f) {
+    long long code = 0;
+    if (f.decimalPoint == ',') code |= 1;
+    if (f.century) code |= 2;
+    code |= static_cast<long long>(static_cast<unsigned char>(f.dateMark)) << 8;
+    code |= static_cast<long long>(f.yearWindowStart & 0xFFFF) << 16;
+    code |= static_cast<long long>(static_cast<unsigned char>(f.thousandsSeparator)) << 32;
+    return code;
+}
+
+text::Formats formatsFromCode(long long code) {
+    text::Formats f;
+    f.decimalPoint = (code & 1) ? ',' : '.';
+    f.century = (code & 2) != 0;
+    f.dateMark = static_cast<char>((code >> 8) & 0xFF);
+    f.yearWindowStart = static_cast<int>((code >> 16) & 0xFFFF);
+    f.thousandsSeparator = static_cast<char>((code >> 32) & 0xFF);
+    return f;
+}
+
+}  // namespace kalvera::tables

@@ -1,0 +1,24 @@
+#pragma once
+// How the values of each field type are stored: fitting a value to its field, blanks, column declarations
+// and reading a column back.
+
+#include <string>
+
+#include "platform/result.h"
+#include "platform/tables/tabledef.h"
+#include "platform/tables/value.h"
+
+struct sqlite3_stmt;
+
+namespace kalvera::tables {
+
+// The value as it is stored in the field: C cut and padded to its width, N rounded half away from zero to
+// its decimals. A value of the wrong type, or an N/I value too wide for the field, is err::InvalidValue.
+// A null value gives the field's blank.
+Result<Value> fitValue(const FieldDef& field, const Value& v);
+Value blankValue(const FieldDef& field);
+Status validateField(const FieldDef& field);
+std::string columnDecl(const FieldDef& field);
+Value readColumn(sqlite3_stmt* stmt, int column, const FieldDef& field);
+
+}  // namespace kalvera::tables

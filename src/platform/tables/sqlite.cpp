@@ -1,0 +1,67 @@
+#include "platform/tables/sqlite.h"
+
+#include "platform/tables/sqlcompile.h"
+
+namespace kalvera::tables {
+
+Statement::Statement(sqlite3* db, std::string_view sql) {
+    int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK) {
+        status_ = sqliteFailure(db, rc, "Abfrage");
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+    }
+}
+
+Statement& Statement::operator=(Statement&& o) noexcept {
+    if (this != &o) {
+        sqlite3_finalize(stmt_);
+        stmt_ = o.stmt_;
+        status_ = std::move(o.status_);
+        o.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+void Statement::bindAll(const std::vector<Value>& values, int first) {
+    for (std::size_t i = 0; i < values.size(); ++i) bindValue(stmt_, first + static_cast<int>(i), values[i]);
+}
+
+Status sqliteFailure(sqlite3* db, int rc, std::string_view what) {
+    int base = rc & 0xFF;
+    std::string msg = std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    if (base == SQLITE_BUSY || base == SQLITE_LOCKED) return Status::fail(err::FileAccessDenied, msg);
+    if (base == SQLITE_CANTOPEN) return Status::fail(err::FileNotFound, msg);
+    if (base == SQLITE_ERROR && db &&
+        std::string_view(sqlite3_errmsg(db)).find("syntax") != std::string_view::npos)
+        return Status::fail(err::Syntax, msg);
+    return Status::fail(err::Io, msg);
+}
+
+Status exec(sqlite3* db, std::string_view sql) {
+    char* error = nullptr;
+    int rc = sqlite3_exec(db, std::string(sql).c_str(), nullptr, nullptr, &error);
+    sqlite3_free(error);
+    if (rc != SQLITE_OK) return sqliteFailure(db, rc, "SQL");
+    return Status::ok();
+}
+
+Transaction::~Transaction() {
+    if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+Status Transaction::begin() {
+    Status s = exec(db_, "BEGIN IMMEDIATE");
+    if (s) open_ = true;
+    return s;
+}
+
+Status Transaction::commit() {
+    Status s = exec(db_, "COMMIT");
+    if (s) open_ = false;
+    return s;
+}
+
+}  // namespace kalvera::tables

@@ -1,0 +1,50 @@
+#pragma once
+// A program folder in a temporary directory with the shared database, the practice's settings record and
+// one known postcode; globals with scripted dialogs and a clock standing on a fixed day.
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <memory>
+
+#include "billing/fensterabrechnung.h"
+#include "contacts/pv_run_logik.h"
+#include "frame/globale.h"
+#include "frame/nutzer.h"
+#include "platform/tables/cursor.h"
+#include "platform/tables/database.h"
+#include "platform/tables/workspace.h"
+#include "platform/ui/fakeclock.h"
+#include "platform/ui/fakedialogs.h"
+
+namespace kalvera::testing {
+
+// The public GOÄ travel-fee figures and the 2025 EBM point value (demo data).
+void parametersatzanlegen(const std::shared_ptr<tables::Database>& db);
+// The private insurers the multiplier tests need.
+void kkassenanlegen(const std::shared_ptr<tables::Database>& db);
+// A postcode of the practice's region.
+inline constexpr long long bekanntePlz = 79100;
+
+class kontaktumgebung {
+  public:
+    explicit kontaktumgebung(const std::filesystem::path& ordner,
+                             QDateTime jetzt = QDateTime(QDate(2025, 4, 10), QTime(9, 0)));
+    ~kontaktumgebung();
+
+    std::filesystem::path ordner;
+    std::shared_ptr<tables::Database> db;
+    ui::FakeDialogs dialoge;
+    ui::FakeClock uhr;
+    globale g;
+    tables::Workspace ws;
+    fensterabrechnung abrechnung{g};
+    std::unique_ptr<pv_run_logik> logik;
+
+    // A fresh window logic on this folder (a program of its own: its own working table folder).
+    std::unique_ptr<pv_run_logik> neuelogik(tables::Workspace& w, const std::string& instanz);
+
+    // Fills the bound fields of a new contact so that it passes the checks.
+    void gueltigfuellen(const QString& namen = QStringLiteral("Mustermann"));
+};
+
+}  // namespace kalvera::testing

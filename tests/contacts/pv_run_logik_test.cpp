@@ -1,0 +1,386 @@
+#include "contacts/pv_run_logik.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <set>
+
+#include "contacts/lfdpositfortschreiben.h"
+#include "contacts/tabellenwerte.h"
+#include "kontaktfixture.h"
+
+namespace kalvera {
+namespace {
+
+using testing::kontaktumgebung;
+
+// What another program sees in the shared tables.
+struct gespeichert {
+    explicit gespeichert(const std::shared_ptr<tables::Database>& d) : db(d) {}
+    std::shared_ptr<tables::Database> db;
+    tables::Workspace w{tables::Settings::unbuffered()};
+
+    tables::Cursor& tabelle(const char* name) {
+        if (auto* c = w.cursor(name)) return *c;
+        auto c = w.use(db, name);
+        EXPECT_TRUE(c.isOk()) << c.status().message;
+        return **c;
+    }
+    long long anzahl(const char* name, const std::string& bedingung = ".T.",
+                     std::vector<tables::Value> p = {}) {
+        auto n = tabelle(name).count(bedingung, std::move(p));
+        return n ? *n : -1;
+    }
+    // The stored positions of a running number as "pos:ckey:ergebnis1", in number order.
+    QStringList positionen(long long lfdnr) {
+        tables::Cursor& c = tabelle("lfdposit");
+        c.setOrder("lfdnr_pos", false);
+        QStringList r;
+        auto f = c.locate("lfdnr = ?1", {tables::Value(lfdnr)});
+        while (f && *f && !c.eof()) {
+            r << QStringLiteral("%1:%2:%3")
+                     .arg(ganzzahlvon(c, "pos"))
+                     .arg(textvon(c, "ckey"))
+                     .arg(zahlvon(c, "ergebnis1"));
+            f = c.continueLocate();
+        }
+        return r;
+    }
+};
+
+positionszeile goaezeile(const char* ckey, double betrag, double faktor = 2.3, int anz = 1) {
+    positionszeile z;
+    z.ckey = QString::fromUtf8(ckey);
+    z.postext = QStringLiteral("Leistung ") + z.ckey;
+    z.anz = anz;
+    z.betrag = betrag;
+    z.faktor = faktor;
+    return z;
+}
+
+positionszeile ebmzeile(const char* ckey, double betrag) { return goaezeile(ckey, betrag, 0); }
+
+class PvRunLogik : public ::testing::Test {
+  protected:
+    QTemporaryDir tmp;
+    std::unique_ptr<kontaktumgebung> u = std::make_unique<kontaktumgebung>(tmp.path().toStdString());
+    pv_run_logik& l = *u->logik;
+};
+
+TEST_F(PvRunLogik, FirstContactOfAnEmptyTable) {
+    ASSERT_TRUE(l.neu_ebm().isOk());
+    EXPECT_EQ(l.zustand(), fensterzustand::ebmerfassung);
+    EXPECT_EQ(l.aktiveseite(), 2);
+    EXPECT_EQ(l.lfdnr, 1);
+    const seitenfelder& f = l.seite(2);
+    EXPECT_EQ(f.dienstart, QLatin1Char('S'));
+    EXPECT_EQ(f.cdatum, QStringLiteral("10.04.2025"));
+    EXPECT_EQ(f.hh, 12);
+    EXPECT_EQ(f.mm, 30);
+    EXPECT_FALSE(f.m || f.w);
+    // the record exists from the new button on, with its number, quarter and year
+    gespeichert andere(u->db);
+    EXPECT_EQ(andere.anzahl("kontakte", "lfdnr = 1 AND quartal = 2 AND jahr = 25 AND patienten = 1"), 1);
+}
+
+TEST_F(PvRunLogik, RunningNumberSequenceSaveAndDiscard) {
+    ASSERT_TRUE(l.neu_ebm().isOk());
+    u->gueltigfuellen(QStringLiteral("Erster"));
+    l.seite(2).dienstart = QLatin1Char('F');
+    l.seite(2).hh = 21;
+    l.seite(2).mm = 15;
+    l.seite(2).cdatum = QStringLiteral("09.04.2025");
+    ASSERT_EQ(l.speichern(), pv_run_logik::speicherergebnis::gespeichert);
+    EXPECT_EQ(l.zustand(), fensterzustand::liste);
+    EXPECT_EQ(l.aktiveseite(), 1);
+    EXPECT_EQ(ganzzahlvon(l.kontakte(), "lfdnr"), 1);  // the list stands on the newest contact
+
+    // the next contact takes number, kind of duty and time of the highest one, and the sex "m"
+    ASSERT_TRUE(l.neu_goae().isOk());
+    EXPECT_EQ(l.lfdnr, 2);
+    EXPECT_EQ(l.seite(3).dienstart, QLatin1Char('F'));
+    EXPECT_EQ(l.seite(3).cdatum, QStringLiteral("09.04.2025"));
+    EXPECT_EQ(l.seite(3).hh, 21);
+    EXPECT_EQ(l.seite(3).mm, 15);
+    EXPECT_TRUE(l.seite(3).m);
+
+    u->dialoge.queueAnswer(ui::Answer::Yes);
+    EXPECT_TRUE(l.verwerfen());
+    EXPECT_EQ(u->dialoge.shown().last().text, QStringLiteral("Neuerfassung verwerfen"));
+    gespeichert andere(u->db);
+    EXPECT_EQ(andere.anzahl("kontakte", "lfdnr = 2"), 0);
+
+    ASSERT_TRUE(l.neu_goae().isOk());
+    EXPECT_EQ(l.lfdnr, 2);  // a discarded number is given again
+}
+
+TEST_F(PvRunLogik, DiscardAnsweredNoKeepsTheEntry) {
+    ASSERT_TRUE(l.neu_ebm().isOk());
+    u->dialoge.queueAnswer(ui::Answer::No);
+    EXPECT_FALSE(l.verwerfen());
+    EXPECT_EQ(l.zustand(), fensterzustand::ebmerfassung);
+    gespeichert andere(u->db);
+    EXPECT_EQ(andere.anzahl("kontakte", "lfdnr = 1"), 1);
+}
+
+TEST_F(PvRunLogik, SaveStoresRecordPositionsAndHistory) {
+    ASSERT_TRUE(l.neu_ebm().isOk());
+    u->gueltigfuellen();
+    l.seite(2).dienstart = QChar();
+    ASSERT_TRUE(l.positionanfuegen(ebmzeile("01210", 15.20)).isOk());
+    ASSERT_TRUE(l.positionanfuegen(ebmzeile("01223", 4.74)).isOk());
+    EXPECT_EQ(l.summen(2).summepos, QStringLiteral("2"));
+    EXPECT_EQ(l.summen(2).summeergebnis1, QStringLiteral("19,94"));
+    ASSERT_EQ(l.speichern(), pv_run_logik::speicherergebnis::gespeichert);
+
+    gespeichert andere(u->db);
+    EXPECT_EQ(andere.anzahl("kontakte", "lfdnr = 1 AND abart = 'E' AND dienstart = '?' AND m_w = 'w'"), 1);
+    EXPECT_EQ(andere.positionen(1), QStringList({"1:01210:15.2", "2:01223:4.74"}));
+    EXPECT_EQ(andere.anzahl("kontakte1", "lfdnr = 1 AND namen == 'Mustermann' AND diagnose == 'Infekt'"), 1);
+}
+
+TEST_F(PvRunLogik, StoringAgainReplacesTheRowsOfThatNumberOnly) {
+    gespeichert andere(u->db);
+    tables::Cursor& lp = andere.tabelle("lfdposit");
+    std::vector<positionszeile> erste = {ebmzeile("01210", 15.20), ebmzeile("01223", 4.74)};
+    std::vector<positionszeile> zweite = {ebmzeile("01212", 25.10)};
+    zweite[0].lfdnr = 7;  // a working row carrying another number is stored under the contact's own
+    for (size_t i = 0; i < erste.size(); ++i) erste[i].pos = static_cast<int>(i) + 1;
+    zweite[0].pos = 1;
+    ASSERT_TRUE(lfdpositfortschreiben(lp, erste, 1).isOk());
+    ASSERT_TRUE(lfdpositfortschreiben(lp, erste, 2).isOk());
+    ASSERT_TRUE(lfdpositfortschreiben(lp, zweite, 1).isOk());
+    EXPECT_EQ(andere.positionen(1), QStringList({"1:01212:0"}));
+    EXPECT_EQ(andere.positionen(2), QStringList({"1:01210:0", "2:01223:0"}));
+    EXPECT_EQ(andere.anzahl("lfdposit", "lfdnr = 7"), 0);
+    // an empty working table removes the contact's rows and adds none
+    ASSERT_TRUE(lfdpositfortschreiben(lp, {}, 2).isOk());
+    EXPECT_TRUE(andere.positionen(2).isEmpty());
+}
+
+TEST_F(PvRunLogik, FailedChecksStoreNothing) {
+    ASSERT_TRUE(l.neu_ebm().isOk());
+    l.kontakte().replace("plz", tables::Value(12345));
+    ASSERT_TRUE(l.positionanfuegen(ebmzeile("01210", 15.20)).isOk());
+    EXPECT_EQ(l.speichern(), pv_run_logik::speicherergebnis::eingabefehler);
+    EXPECT_EQ(l.zustand(), fensterzustand::ebmerfassung);
+    const QStringList texte = u->dialoge.shownTexts();
+    // sex, name, birth date and postcode are missing; the messages come in this order
+    ASSERT_GE(texte.size(), 4);
+    EXPECT_EQ(texte.first(), QStringLiteral("Herr/Frau muss sein!"));
+    EXPECT_TRUE(texte.contains(QStringLiteral("fehlender Patientenname")));
+    EXPECT_TRUE(texte.contains(QStringLiteral("     12345 ist ungültig!")));
+    EXPECT_EQ(texte.last(), QStringLiteral(" m  / w  ist nicht zugeordnet!"));
+    gespeichert andere(u->db);
+    EXPECT_EQ(andere.anzahl("lfdposit"), 0);
+    EXPECT_EQ(andere.anzahl("kontakte1"), 0);
+}
+
+TEST_F(PvRunLogik, GoaeContactCarriesNoFeeAndTakesThePrivateInsurer) {
+    ASSERT_TRUE(l.neu_goae().isOk());
+    u->gueltigfuellen();
+    l.kontakte().replace({{"kkasse", wert(QStringLiteral("DKV"))}, {"nf_gebuehr", tables::Value(10.0)}});
+    ASSERT_EQ(l.speichern(), pv_run_logik::speicherergebnis::gespeichert);
+    gespeichert andere(u->db);
+    EXPECT_EQ(
+        andere.anzahl("kontakte", "abart = 'G' AND nf_gebuehr = 0 AND nf_grund == '---' AND kasse == 'DKV'"),
+        1);
+}
+
+TEST_F(PvRunLogik, IntegratedCareIsWrittenIntoTheInsurerField) {
+    ASSERT_TRUE(l.neu_iv_goae().isOk());
+    EXPECT_TRUE(l.page3ivfrage);
+    EXPECT_EQ(textvon(l.kontakte(), "kasse"), QStringLiteral("integr. Versorgung"));
+    EXPECT_EQ(u->dialoge.shown().last().text, QStringLiteral("IV wird im Feld Kasse gespeichert!"));
+}
+
+TEST_F(PvRunLogik, TravelFeeOnThePageIsTheFeeOfTheInvoice) {
+    ASSERT_TRUE(l.neu_goae().isOk());
+    u->gueltigfuellen();
+    l.kontakte().replace({{"km_haus", tables::Value(200.0)}, {"patienten", tables::Value(1)}});
+    l.seite(3).hh = 10;
+    ASSERT_TRUE(l.positionanfuegen(goaezeile("1", 4.66)).isOk());
+    ASSERT_TRUE(l.wegegeldaktualisieren().isOk());
+    // 0.26 x 400 + 51.13: a fee of more than 100 keeps its cents
+    EXPECT_EQ(l.summen(3).wegegeld, QStringLiteral("155,13"));
+    EXPECT_EQ(l.summen(3).summeergebnis1, QStringLiteral("10,72"));
+    EXPECT_EQ(l.summen(3).summeohneauslagen, QStringLiteral("165,85"));
+    const QString seite = l.summen(3).summeohneauslagen;
+    ASSERT_EQ(l.speichern(), pv_run_logik::speicherergebnis::gespeichert);
+
+    ASSERT_TRUE(u->abrechnung.fillpositionen(u->ws, 1).isOk());
+    const drucksummen d = l.positionenneuberechnen_druck(3);
+    EXPECT_EQ(summentext(d.ergebnis1 + d.wegegeld), seite);
+}
+
+TEST_F(PvRunLogik, DivisorOfTheTravelFee) {
+    ASSERT_TRUE(l.neu_goae().isOk());
+    l.kontakte().replace({{"km_haus", tables::Value(3.0)}, {"patienten", tables::Value(3)}});
+    l.seite(3).hh = 22;
+    ASSERT_TRUE(l.wegegeldaktualisieren().isOk());
+    EXPECT_EQ(l.summen(3).wegegeld, QStringLiteral("3,41"));
+    EXPECT_TRUE(l.summen(3).teilersichtbar);
+    EXPECT_EQ(l.summen(3).teilerstring, QStringLiteral("(.../3)"));
+    // a stored contact without patients is not divided by zero
+    l.kontakte().replace("patienten", tables::Value(0));
+    ASSERT_TRUE(l.wegegeldaktualisieren().isOk());
+    EXPECT_EQ(l.summen(3).wegegeld, QStringLiteral("10,23"));
+    EXPECT_FALSE(l.summen(3).teilersichtbar);
+}
+
+TEST_F(PvRunLogik, InsurerMultiplierFollowsACorrectedChoice) {
+    testing::kkassenanlegen(u->db);
+    tables::Workspace w;
+    auto l2 = u->neuelogik(w, "b");  // opens the insurer list
+    ASSERT_TRUE(l2->neu_goae().isOk());
+    ASSERT_TRUE(l2->positionanfuegen(goaezeile("1", 4.66)).isOk());
+    ASSERT_TRUE(l2->positionanfuegen(goaezeile("5", 10.0, 3.5)).isOk());
+    // a wrongly picked insurer, then the right one
+    l2->ckkfaktor = QStringLiteral("2,200");
+    ASSERT_TRUE(l2->positionenneuberechnen().isOk());
+    auto z = l2->positionen().zeilen();
+    ASSERT_TRUE(z.isOk());
+    EXPECT_DOUBLE_EQ(z->at(0).faktor, 2.2);
+    EXPECT_DOUBLE_EQ(z->at(1).faktor, 3.5);
+    l2->ckkfaktor = QStringLiteral("2,300");
+    ASSERT_TRUE(l2->positionenneuberechnen().isOk());
+    z = l2->positionen().zeilen();
+    EXPECT_DOUBLE_EQ(z->at(0).faktor, 2.3);
+    EXPECT_DOUBLE_EQ(z->at(0).ergebnis1, 10.72);
+    EXPECT_DOUBLE_EQ(z->at(1).faktor, 3.5);
+
+    // page 3 entered for a contact of a known insurer takes its multiplier
+    l2->kontakte().replace("kkasse", wert(QStringLiteral("Post-B")));
+    l2->seiteaktivieren(3);  // active again: no entry actions
+    EXPECT_EQ(l2->ckkfaktor, QStringLiteral("2,300"));
+    EXPECT_EQ(u->abrechnung.kkassenfaktorbestimmung(w, QStringLiteral("Post-B")), QStringLiteral("1,900"));
+    EXPECT_EQ(u->abrechnung.kkassenfaktorbestimmung(w, QStringLiteral("")), QStringLiteral("2,300"));
+    EXPECT_EQ(u->abrechnung.kkassenfaktorbestimmung(w, QStringLiteral("Unbekannt")), QStringLiteral("2,300"));
+    EXPECT_EQ(u->dialoge.shown().last().text, QStringLiteral(">Unbekannt< fehlt in KKassen-Datei"));
+    w.closeAll();
+}
+
+TEST_F(PvRunLogik, PositionsDeleteAndMoveRenumber) {
+    ASSERT_TRUE(l.neu_ebm().isOk());
+    for (const char* k : {"a", "b", "c", "d"}) ASSERT_TRUE(l.positionanfuegen(ebmzeile(k, 1.0)).isOk());
+    ASSERT_TRUE(l.positionloeschen(2).isOk());
+    ASSERT_TRUE(l.verschieben(3, 1).isOk());
+    auto z = l.positionen().zeilen();
+    ASSERT_TRUE(z.isOk());
+    QStringList r;
+    for (const auto& p : *z) r << QString::number(p.pos) + p.ckey;
+    EXPECT_EQ(r, QStringList({"1d", "2a", "3c"}));
+    EXPECT_EQ(l.summen(2).summepos, QStringLiteral("3"));
+
+    u->dialoge.clear();
+    ASSERT_TRUE(l.verschieben(2, 2).isOk());
+    EXPECT_EQ(u->dialoge.shownTexts(), QStringList({"das war nix!"}));
+}
+
+TEST_F(PvRunLogik, LoadingStoredPositionsSkipsRepeatedNumbers) {
+    gespeichert andere(u->db);
+    tables::Cursor& lp = andere.tabelle("lfdposit");
+    for (auto [nr, pos, key] :
+         {std::tuple{12, 1, "x"}, {12, 1, "dup"}, {12, 2, "y"}, {13, 1, "other"}, {12, 3, "z"}}) {
+        ASSERT_TRUE(lp.appendBlank().isOk());
+        ASSERT_TRUE(
+            lp.replace(
+                  {{"lfdnr", tables::Value(nr)}, {"pos", tables::Value(pos)}, {"ckey", tables::Value(key)}})
+                .isOk());
+    }
+    ASSERT_TRUE(u->abrechnung.fillpositionen(u->ws, 12).isOk());
+    auto z = l.positionen().zeilen();
+    ASSERT_TRUE(z.isOk());
+    QStringList r;
+    for (const auto& p : *z) r << QString::number(p.pos) + p.ckey;
+    EXPECT_EQ(r, QStringList({"1x", "2y", "3z"}));
+
+    u->dialoge.clear();
+    ASSERT_TRUE(u->abrechnung.fillpositionen(u->ws, 99).isOk());
+    EXPECT_TRUE(l.positionen().zeilen()->empty());
+    EXPECT_EQ(u->dialoge.shownTexts(), QStringList({"Fehler fillpositionen lfdnr.xx   -->      9901fehlt"}));
+}
+
+TEST_F(PvRunLogik, SettingsSaveAndRevert) {
+    EXPECT_FALSE(l.seiteaktivieren(5));  // disabled in the list state
+    struct Fall {
+        bool verwerfen;
+        ui::Answer antwort;
+        double erwartet;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {false, ui::Answer::Yes, 10.5, "Die Parameterdaten wurden gespeichert!"},
+        {false, ui::Answer::No, 12.3934, "Parameterdaten wurden nicht verändert!"},
+        {true, ui::Answer::Ok, 12.3934, "Parametereinstellungen werden nicht geändert!"},
+    };
+    for (const auto& f : faelle) {
+        l.einstellungen();
+        ASSERT_EQ(l.zustand(), fensterzustand::einstellungen);
+        ASSERT_EQ(l.aktiveseite(), 5);
+        ASSERT_TRUE(l.parametertabelle().replace("ct_punkt", tables::Value(10.5)).isOk());
+        if (!f.verwerfen) u->dialoge.queueAnswer(f.antwort);
+        f.verwerfen ? l.verwerfen() : (l.speichern(), true);
+        EXPECT_EQ(u->dialoge.shown().last().text, QString::fromUtf8(f.meldung));
+        EXPECT_EQ(l.zustand(), fensterzustand::liste);
+        gespeichert andere(u->db);
+        tables::Cursor& p = andere.tabelle("parameter");
+        p.top();
+        EXPECT_DOUBLE_EQ(zahlvon(p, "ct_punkt"), f.erwartet) << f.meldung;
+        // back to the seeded value for the next case
+        ASSERT_TRUE(p.replace("ct_punkt", tables::Value(12.3934)).isOk());
+    }
+}
+
+// Two programs on one data folder that start contacts at the same moment.
+TEST(PvRunLogikZweiProgramme, DifferentRunningNumbersAndOwnWorkingRows) {
+    QTemporaryDir tmp;
+    const std::filesystem::path ordner = tmp.path().toStdString();
+    { kontaktumgebung vorbereiten(ordner); }
+    constexpr int jeProgramm = 6;
+    pid_t kinder[2];
+    for (int i = 0; i < 2; ++i) {
+        kinder[i] = fork();
+        ASSERT_GE(kinder[i], 0);
+        if (kinder[i] == 0) {
+            int fehler = 0;
+            {
+                kontaktumgebung u(ordner);
+                tables::Workspace w;
+                auto l = u.neuelogik(w, i == 0 ? "erstes" : "zweites");
+                for (int n = 0; n < jeProgramm && l; ++n) {
+                    if (!l->neu_ebm().isOk()) ++fehler;
+                    // rows of this program only: its own key
+                    positionszeile z = ebmzeile(i == 0 ? "A" : "B", 1.0);
+                    if (!l->positionanfuegen(z).isOk()) ++fehler;
+                    auto zeilen = l->positionen().zeilen();
+                    if (!zeilen || zeilen->size() != 1 || zeilen->front().ckey != z.ckey) ++fehler;
+                    u.gueltigfuellen();
+                    if (l->speichern() != pv_run_logik::speicherergebnis::gespeichert) ++fehler;
+                }
+                w.closeAll();
+            }
+            _exit(fehler == 0 ? 0 : 1);
+        }
+    }
+    for (pid_t k : kinder) {
+        int status = 0;
+        waitpid(k, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    kontaktumgebung u(ordner);
+    gespeichert andere(u.db);
+    tables::Cursor& k = andere.tabelle("kontakte");
+    std::set<long long> nummern;
+    for (k.top(); !k.eof(); k.skip(1)) nummern.insert(ganzzahlvon(k, "lfdnr"));
+    EXPECT_EQ(nummern.size(), 2u * jeProgramm);
+    EXPECT_EQ(*nummern.begin(), 1);
+    EXPECT_EQ(*nummern.rbegin(), 2 * jeProgramm);
+    // every contact has exactly the one row its own program gave it
+    for (long long n : nummern) EXPECT_EQ(andere.positionen(n).size(), 1) << n;
+}
+
+}  // namespace
+}  // namespace kalvera
