@@ -22,12 +22,14 @@ class ebmseitendienste : public ebmdienste {
   public:
     // `parameter`: the settings record of the window. Without a starter the browser is started as a
     // program of its own.
-    ebmseitendienste(globale& g, tables::Cursor& parameter, webziele ziele = {}, browserstart::starter start = {});
+    ebmseitendienste(globale& g, tables::Cursor& parameter, webziele ziele = {},
+                     browserstart::starter start = {});
     ~ebmseitendienste() override;
 
     int modify1210(const QString& kontaktdatumstext) override;
     Status ortsuche(long long plz, const QString& ort) override;
-    Status kmpruefung(long long plz, const QString& ort, const QString& strasse, const QString& hausnr) override;
+    Status kmpruefung(long long plz, const QString& ort, const QString& strasse,
+                      const QString& hausnr) override;
     Status ortsinfo(const QString& ort) override;
 
   private:
