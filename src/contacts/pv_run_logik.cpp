@@ -179,6 +179,11 @@ Status pv_run_logik::neu_ebm() { return neu(2, false); }
 Status pv_run_logik::neu_goae() { return neu(3, false); }
 Status pv_run_logik::neu_iv_goae() { return neu(3, true); }
 
+void pv_run_logik::korrekturzustand(int seite) {
+    zustand_ = seite == 2 ? fensterzustand::ebmerfassung : fensterzustand::goaeerfassung;
+    neuerkontakt_ = false;
+}
+
 Status pv_run_logik::naechstenummerziehen(QDate& datum, int& hh, int& mm, QChar& art, bool& leer) {
     // Every program that starts a contact takes its number under this lock, so two workstations never
     // get the same one; the new record is stored before the lock is given back.
