@@ -4,10 +4,20 @@
 // program plugs it in, so that the contacts library does not depend on the billing one.
 
 #include <QString>
+#include <optional>
 
 #include "platform/result.h"
 
 namespace kalvera {
+
+// What the look-ups take from the settings record: the practice address and the browser program (none
+// for an older settings table without that field).
+struct ebmeinstellungen {
+    QString plz;
+    QString ort;
+    QString strasse;
+    std::optional<QString> browserexe;
+};
 
 class ebmdienste {
   public:
@@ -15,12 +25,12 @@ class ebmdienste {
     // Points of 01210 on the contact date (the date picker's text dd.mm.yyyy).
     virtual int modify1210(const QString& kontaktdatumstext) = 0;
     // "?" beside the place: the place on the look-up page.
-    virtual Status ortsuche(long long plz, const QString& ort) = 0;
+    virtual Status ortsuche(const ebmeinstellungen& e, long long plz, const QString& ort) = 0;
     // "?" beside the distance: the distance from the practice on the look-up page.
-    virtual Status kmpruefung(long long plz, const QString& ort, const QString& strasse,
-                              const QString& hausnr) = 0;
+    virtual Status kmpruefung(const ebmeinstellungen& e, long long plz, const QString& ort,
+                              const QString& strasse, const QString& hausnr) = 0;
     // "Info(ort)": the encyclopedia article of the place.
-    virtual Status ortsinfo(const QString& ort) = 0;
+    virtual Status ortsinfo(const ebmeinstellungen& e, const QString& ort) = 0;
 };
 
 }  // namespace kalvera

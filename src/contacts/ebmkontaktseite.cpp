@@ -136,16 +136,16 @@ void ebmkontaktseite::knoepfeanlegen() {
         knopf(this, "Command5", QStringLiteral("Info(ort)"), QStringLiteral("Alle Informationen zum Ort "));
     neben(km_, zeile({ortknopf, kmspinner_, kmknopf, infoknopf}));
     connect(ortknopf, &QPushButton::clicked, this, [this] {
-        if (dienste_) dienste_->ortsuche(plzwert(), feld(QStringLiteral("ort"))->text());
+        if (dienste_) dienste_->ortsuche(einstellungen(), plzwert(), feld(QStringLiteral("ort"))->text());
     });
     connect(kmknopf, &QPushButton::clicked, this, [this] {
         if (dienste_)
-            dienste_->kmpruefung(plzwert(), feld(QStringLiteral("ort"))->text(),
+            dienste_->kmpruefung(einstellungen(), plzwert(), feld(QStringLiteral("ort"))->text(),
                                  feld(QStringLiteral("strasse"))->text(),
                                  feld(QStringLiteral("hausnr"))->text());
     });
     connect(infoknopf, &QPushButton::clicked, this, [this] {
-        if (dienste_) dienste_->ortsinfo(feld(QStringLiteral("ort"))->text());
+        if (dienste_) dienste_->ortsinfo(einstellungen(), feld(QStringLiteral("ort"))->text());
     });
     connect(kmspinner_, &QSpinBox::valueChanged, this, [this](int v) {
         const int schritte = v - kmschritt_;
@@ -348,6 +348,16 @@ void ebmkontaktseite::gebuehrleeren() {
     logik_.kontakte().replace({{"nf_gebuehr", tables::Value(0.0)}, {"nf_grund", wert(QString())}});
 }
 
+ebmeinstellungen ebmkontaktseite::einstellungen() const {
+    const tables::Cursor& p = logik_.parametertabelle();
+    ebmeinstellungen e;
+    e.plz = QString::number(ganzzahlvon(p, "plz"));
+    e.ort = textvon(p, "ort");
+    e.strasse = textvon(p, "strasse");
+    if (p.fieldIndex("browserexe") >= 0) e.browserexe = textvon(p, "browserexe");
+    return e;
+}
+
 long long ebmkontaktseite::plzwert() const { return plz_->text().trimmed().toLongLong(); }
 
 bool ebmkontaktseite::eventFilter(QObject* o, QEvent* e) {
@@ -480,6 +490,11 @@ void ebmkontaktseite::ebmuebernahme(int satznr) {
     } else {
         popup_->parken();
     }
+}
+
+void ebmkontaktseite::hideEvent(QHideEvent* e) {
+    ebmverbergen();
+    seite_ebm::hideEvent(e);
 }
 
 void ebmkontaktseite::ebmverbergen() {

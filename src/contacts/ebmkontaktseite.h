@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "contacts/ebmauswahl.h"
+#include "contacts/ebmdienste.h"
 #include "contacts/seite_ebm.h"
 
 class QCheckBox;
@@ -75,6 +76,8 @@ class ebmkontaktseite : public seite_ebm {
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    // Leaving the page parks the picker with the window's other popups.
+    void hideEvent(QHideEvent* e) override;
 
   private:
     void knoepfeanlegen();
@@ -82,6 +85,7 @@ class ebmkontaktseite : public seite_ebm {
     void neben(QWidget* feld, QWidget* zusatz);
     void gebuehrleeren();
     long long plzwert() const;
+    ebmeinstellungen einstellungen() const;
     QString zeitkm() const;
     void schnelltaste(int index);
     void pickerzeigen();
