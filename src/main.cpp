@@ -1,18 +1,28 @@
 // The program kalvera: wires the platform services into the frame and runs the main program.
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 
-#include "frame/demoanmeldung.h"
+#include "daten/texttabellen.h"
+#include "evaluation/nutzertabellen.h"
+#include "frame/anmeldfenster.h"
+#include "frame/einstellungen.h"
 #include "frame/formen.h"
 #include "frame/globale.h"
 #include "frame/haupt.h"
 #include "frame/leistenbefehle.h"
 #include "frame/navigationsleiste.h"
+#include "frame/notabmeld.h"
 #include "frame/toolbarzrk.h"
-#include "frame/seedtexte.h"
 #include "frame/signalwaechter.h"
 #include "frame/startsperre.h"
+#include "frame/tabellentexte.h"
+#include "ftp/ftp_service.h"
+#include "platform/net/connectionstate.h"
 #include "platform/os/machine.h"
 #include "platform/os/processtable.h"
+#include "platform/tables/database.h"
+#include "platform/tables/workspace.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/mainwindow.h"
@@ -28,9 +38,25 @@ int main(int argc, char** argv) {
     ui::QtDialogs dialoge(&fenster);
     ui::SystemClock uhr;
     ui::FormRegistry formulare;
-    seedtexte texte;
+    tabellentexte texte;
+    tables::Workspace hauptarbeitsbereich(tables::Settings::form(), "haupt");
     formverzeichnis verzeichnis;
-    demoanmeldung anmeldeform(k.demoanmeldung);
+    // The log-on: the connection state of the server file exchange, the per-user tables of the
+    // calculation engine, and the settings and local folders of the user's own account.
+    net::SystemConnectionState verbindungszustand;
+    ftpverbindungspruefung verbindung(verbindungszustand);
+    engine_nutzertabellen rechentabellen;
+    anmeldumgebung umgebung;
+    umgebung.verbindung = &verbindung;
+    umgebung.nutzertabellen = &rechentabellen;
+    umgebung.konfigordner = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    umgebung.lokalordner =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("laufwerke"));
+    umgebung.programmdatei = QCoreApplication::applicationFilePath();
+    const anmeldeeinstellungen einstellungen = einstellungen_lesen(umgebung.konfigordner);
+    umgebung.zugang = einstellungen.zugang;
+    umgebung.webhost = einstellungen.webhost;
+    anmeldeformular anmeldeform(umgebung);
 
     globale g;
     g.bildschirm = &fenster;
@@ -38,6 +64,7 @@ int main(int argc, char** argv) {
     g.uhr = &uhr;
     g.formulare = &formulare;
     g.textquelle = &texte;
+    g.hauptarbeitsbereich = &hauptarbeitsbereich;
 
     // The shut-down request and the window's close go to the handler the environment installs.
     auto beimBeenden = [&g] {
@@ -48,6 +75,7 @@ int main(int argc, char** argv) {
 
     anwendungshaken h;
     h.anmeldeform = &anmeldeform;
+    h.notabmeld = [](globale& g) { notabmeld(g); };
     h.DoForm = [&verzeichnis](globale& g, const QString& name, const QStringList& parameter) {
         QVariantList p;
         for (const QString& s : parameter) p << s;
@@ -62,6 +90,18 @@ int main(int argc, char** argv) {
     };
     h.eigenePid = [] { return (long long)os::ownPid(); };
     h.rechnerkennung = [] { return QString::fromStdString(os::machineIdentity()); };
+    h.datenbankOeffnen = [](globale& g, const QString& datei) -> Status {
+        auto db = tables::Database::open(datei.toStdString(), tables::Database::Mode::Shared);
+        if (!db) return db.status();
+        // the text tables and their rows come with the program
+        if (Status s = textzeilenErgaenzen(*db); !s) return s;
+        g.datenbank = *db;
+        return Status::ok();
+    };
+    h.datenbankSchliessen = [](globale& g) {
+        if (g.hauptarbeitsbereich) g.hauptarbeitsbereich->closeAll();
+        g.datenbank.reset();
+    };
     h.sperreBelegt = startsperreBelegt;
     h.prozessende = [](int code) { QCoreApplication::exit(code); };
 

@@ -1,6 +1,9 @@
 #include "daten/tabellen.h"
 
 #include "daten/kontakttabellen.h"
+#include "daten/nutzertabellen.h"
+#include "daten/stammtabellen.h"
+#include "daten/texttabellen.h"
 
 namespace kalvera {
 
@@ -9,6 +12,9 @@ std::vector<tables::TableDef> tabellendefinitionen() {
     // Each group adds its definitions here, e.g.:
     // for (auto& t : kontakttabellen()) alle.push_back(std::move(t));
     for (auto& t : daten::kontakttabellen()) alle.push_back(std::move(t));
+    for (auto& t : daten::nutzertabellen()) alle.push_back(std::move(t));
+    for (auto& t : daten::stammtabellen()) alle.push_back(std::move(t));
+    for (auto& t : texttabellen()) alle.push_back(std::move(t));
     return alle;
 }
 

@@ -121,7 +121,7 @@ bool anwendung::Init() {
     }
 
     if (haken_.datenbankSchliessen) haken_.datenbankSchliessen(g_);
-    datenbank = g_.sys2008 + QStringLiteral("/daten/pvdaten.dbc");
+    datenbank = g_.sys2008 + QStringLiteral("/daten/pvdaten.db");
     if (haken_.datenbankOeffnen) {
         const Status s =
             mitfehlerbehandlung(g_, QStringLiteral("anwendung.init"), 6, QStringLiteral("open database"),

@@ -83,7 +83,7 @@ class anwendung {
     // Ends the main event loop (the signal that the program is to end).
     void schleifeBeenden();
 
-    QString datenbank = QStringLiteral("pvdaten.dbc");
+    QString datenbank = QStringLiteral("pvdaten.db");
     QString hauptmenü = QStringLiteral("haupt");
     std::unique_ptr<navigationsleiste> symbolleiste;
     bool istbeendet = false;

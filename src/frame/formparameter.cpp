@@ -66,6 +66,14 @@ void formparameter::setSchliessfeld(bool erlaubt) {
 void formparameter::aktivgeaendert(ui::Form* aktiv) {
     if (zerstoert_) return;
     if (aktiv == this && !aktiv_) {
+        // The form that loses its place is deactivated before this one is activated, so that the
+        // toolbar ends up with this form's state whatever order the forms hear of the change in.
+        if (g_.formulare)
+            for (ui::Form* f : g_.formulare->forms())
+                if (auto* p = qobject_cast<formparameter*>(f); p && p != this && p->aktiv_) {
+                    p->aktiv_ = false;
+                    p->Deactivate();
+                }
         aktiv_ = true;
         Activate();
     } else if (aktiv != this && aktiv_) {

@@ -5,6 +5,7 @@
 // release it.
 
 #include <QString>
+#include <QVariant>
 #include <memory>
 
 #include "platform/ui/form.h"
@@ -28,8 +29,10 @@ class formparameter : public ui::Form {
 
     // Filter condition of the form (condition language of the table engine).
     QString filterbedingung;
-    // The form's own reference, stored by DoForm.
-    formparameter* zeiger = nullptr;
+    // The form's own reference, stored by DoForm in the property "zeiger"; null before.
+    formparameter* zeiger() const {
+        return qobject_cast<formparameter*>(property("zeiger").value<QObject*>());
+    }
     // The name under which DoForm refuses a second instance: ui::Form::dosname() / setDosname().
 
     globale& kontext() const { return g_; }

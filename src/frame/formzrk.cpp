@@ -188,13 +188,17 @@ void formzrk::bindungschreiben(const bindung& b) {
             case tables::ValueType::Number:
             case tables::ValueType::Integer: {
                 auto z = text::parseNumber(text.toStdString(), c->workspace().settings().formats);
-                neu = z ? tables::Value::number(*z) : tables::Value::number(0);
+                const double zahl = z ? *z : 0;
+                neu = alt->type() == tables::ValueType::Integer
+                          ? tables::Value::integer(static_cast<std::int64_t>(zahl))
+                          : tables::Value::number(zahl);
                 break;
             }
             default:
                 neu = tables::Value::text(text.toStdString());
         }
     }
+    if (neu == *alt) return;  // "120,50" for 120.5: the same value, not a change
     fehler(c->replace(b.feld.toStdString(), neu), QStringLiteral("pufferschreiben"), __LINE__);
 }
 
@@ -236,7 +240,20 @@ bool formzrk::datengeändert() {
 }
 
 bool formzrk::satzgespeichert() {
-    if (!datengeändert()) return true;
+    if (!datengeändert()) {
+        // The user leaves a new record none of whose fields was touched: it is not kept, so that no
+        // blank record reaches the table with the next save.
+        tables::Workspace* ws = arbeitsbereich();
+        if (tables::Cursor* c = ws ? ws->selected() : nullptr) {
+            const auto zustand = c->fieldState();
+            if (zustand && zustand->find('3') != std::string::npos) {
+                c->revert();
+                neuaufnahme = false;
+                if (c->eof()) (void)c->bottom();
+            }
+        }
+        return true;
+    }
     meldung(QStringLiteral("Daten wurden geändert; Bitte erst speichern!"), ui::Icon::Information);
     return false;
 }
@@ -250,8 +267,7 @@ bool formzrk::satzjetztspeichern() {
     tables::Workspace* ws = arbeitsbereich();
     tables::Cursor* c = ws ? ws->selected() : nullptr;
     if (!c) return false;
-    if (speicherfehler(c->commit(), QStringLiteral("satzjetztspeichern"), __LINE__))
-        return false;
+    if (speicherfehler(c->commit(), QStringLiteral("satzjetztspeichern"), __LINE__)) return false;
     neuaufnahme = false;
     hinweis(QStringLiteral("Satz wurde gespeichert"));
     satzbearbeitungende();
@@ -308,8 +324,7 @@ bool formzrk::satzjetztlöschen() {
         if (fehler(c->deleteRecord(), QStringLiteral("satzjetztlöschen"), __LINE__, QStringLiteral("DELETE")))
             return false;
         // The delete is stored at once: a later undo or closing the form must not bring the record back.
-        if (speicherfehler(c->commit(), QStringLiteral("satzjetztlöschen"), __LINE__))
-            return false;
+        if (speicherfehler(c->commit(), QStringLiteral("satzjetztlöschen"), __LINE__)) return false;
     }
     neuaufnahme = false;
     satzbearbeitungende();

@@ -12,6 +12,7 @@ namespace kalvera {
 
 gridzrk::gridzrk(QWidget* parent) : QTableView(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->setMinimumSectionSize(17);
     verticalHeader()->setDefaultSectionSize(17);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "frame/globale.h"
+#include "frame/texte.h"
 #include "frame/usesh.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/workspace.h"
@@ -41,7 +42,7 @@ Result<std::vector<nutzerzeile>> nutzerzeilen(tables::Cursor& c) {
         z.angemeldet = an && an->asLogical();
         auto zeit = c.value("an_ab_zeit");
         if (zeit) z.an_ab_zeit = alsQDateTime(zeit->asDateTime());
-        if (c.fieldIndex("kurz") >= 0) z.kurz = feldtext(c, "kurz");
+        if (c.fieldIndex("kurz") >= 0) z.kurz = rtrim(feldtext(c, "kurz"));
         zeilen.push_back(std::move(z));
         if (Status s = c.skip(1); !s) return s;
     }

@@ -1,7 +1,9 @@
 #include "frame/tabellentexte.h"
 
 #include "daten/texttabellen.h"
+#include "frame/fehlerbehandlung.h"
 #include "frame/globale.h"
+#include "frame/usesh.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
@@ -35,33 +37,22 @@ QString feldtext(const tables::Cursor& c, const char* feld) {
 Result<std::optional<textzeile>> tabellentexte::suchen(globale& g, texttabelle tabelle,
                                                        const QString& schluessel) {
     using R = Result<std::optional<textzeile>>;
-    if (!g.hauptarbeitsbereich) return R::fail(err::AliasNotFound, "kein Arbeitsbereich");
     const spalten& s = spaltenVon(tabelle);
-    tables::Workspace& ws = *g.hauptarbeitsbereich;
-
-    tables::Cursor* c = ws.cursor(s.tabelle);
-    if (!c) {
-        std::shared_ptr<tables::Database> db = g.datenbank;
-        if (!db) {
-            if (!eigene_) {
-                auto offen = tables::Database::openProgramFolder(g.sys2008.toStdString());
-                if (!offen) return offen.status();
-                eigene_ = *offen;
-            }
-            db = eigene_;
-        }
-        tables::UseOptions optionen;
-        optionen.exclusive = false;
-        optionen.noSelect = true;
-        optionen.order = s.tag;
-        auto r = ws.use(db, s.tabelle, optionen);
-        if (!r) return r.status();
-        c = *r;
+    if (Status offen = usesh(g, QString::fromLatin1(s.tabelle), true); !offen) return offen;
+    tables::Cursor* c = g.hauptarbeitsbereich->cursor(s.tabelle);
+    if (c->order() != s.tag) {
+        if (Status o =
+                mitfehlerbehandlung(g, QStringLiteral("texte"), 0, QStringLiteral("SET ORDER TO ") + s.tag,
+                                    [&] { return c->setOrder(s.tag); });
+            !o)
+            return o;
     }
     const std::string key =
         (tabelle == texttabelle::pv_ct ? QStringLiteral("CT") + schluessel : schluessel).toStdString();
-    auto gefunden = c->seek(tables::Value(key), tables::SeekOptions{tables::SeekMode::Exact, false});
-    if (!gefunden) return gefunden.status();
+    auto gefunden = mitfehlerbehandlung<bool>(g, QStringLiteral("texte"), 0, QStringLiteral("SEEK"), [&] {
+        return c->seek(tables::Value(key), tables::SeekOptions{tables::SeekMode::Exact, false});
+    });
+    if (!gefunden) return R(gefunden.status());
     if (!*gefunden) return std::optional<textzeile>();
     textzeile z{feldtext(*c, s.schluessel), feldtext(*c, s.deu), feldtext(*c, s.eng)};
     if (tabelle == texttabelle::pv_me) {

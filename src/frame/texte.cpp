@@ -1,6 +1,5 @@
 #include "frame/texte.h"
 
-#include "frame/fehlerbehandlung.h"
 #include "frame/globale.h"
 #include "frame/nutzer.h"
 #include "frame/textquelle.h"
@@ -10,12 +9,9 @@ namespace kalvera {
 
 namespace {
 
-std::optional<textzeile> zeile(globale& g, texttabelle tabelle, const QString& schluessel,
-                               const char* programm) {
+std::optional<textzeile> zeile(globale& g, texttabelle tabelle, const QString& schluessel) {
     if (!g.textquelle) return std::nullopt;
-    Result<std::optional<textzeile>> r = mitfehlerbehandlung<std::optional<textzeile>>(
-        g, QString::fromLatin1(programm), 0, QString(),
-        [&] { return g.textquelle->suchen(g, tabelle, schluessel); });
+    Result<std::optional<textzeile>> r = g.textquelle->suchen(g, tabelle, schluessel);
     return r.isOk() ? *r : std::nullopt;
 }
 
@@ -66,32 +62,32 @@ QString trans_defis(const globale& g, const QString& t1, const QString& t2, cons
 }
 
 QString ct(globale& g, const QString& nummer) {
-    const auto z = zeile(g, texttabelle::pv_ct, nummer, "ct");
+    const auto z = zeile(g, texttabelle::pv_ct, nummer);
     if (!z) return QStringLiteral("CT") + nummer;
     return trans_defis(g, z->deu, z->eng, z->eng, z->eng, z->eng);
 }
 
 QString ct2(globale& g, const QString& nummer) {
-    const auto z = zeile(g, texttabelle::pv_ct, nummer, "ct2");
+    const auto z = zeile(g, texttabelle::pv_ct, nummer);
     if (!z) return QStringLiteral("CT") + nummer;
     return zweisprachig(g, *z);
 }
 
 QString T(globale& g, const QString& schluessel) {
-    const auto z = zeile(g, texttabelle::pv_tt, schluessel, "t");
+    const auto z = zeile(g, texttabelle::pv_tt, schluessel);
     if (!z) return schluessel;
     return trans_defis(g, z->deu, z->eng, z->eng, z->eng, z->eng);
 }
 
 QString t2(globale& g, const QString& schluessel) {
-    const auto z = zeile(g, texttabelle::pv_tt, schluessel, "t2");
+    const auto z = zeile(g, texttabelle::pv_tt, schluessel);
     if (!z) return schluessel;
     return zweisprachig(g, *z);
 }
 
 QString fehlertext(globale& g, const QString& schluessel, const textparameter& p1, const textparameter& p2,
                    const textparameter& p3) {
-    const auto z = zeile(g, texttabelle::pv_me, schluessel.toUpper(), "fehlertext");
+    const auto z = zeile(g, texttabelle::pv_me, schluessel.toUpper());
     if (!z) return QStringLiteral("999      undefinierter Fehler>>>") + schluessel + QStringLiteral("<<<");
 
     const int msglen = g.nutzer ? g.nutzer->msglen : 3;

@@ -23,7 +23,7 @@ class textquelle {
   public:
     virtual ~textquelle() = default;
     // The row of a key: pv_ct by "CT" + number, pv_tt by the key, pv_me by the upper-cased key. No row is
-    // not a failure; a table that cannot be opened is.
+    // not a failure; a table that cannot be opened is, and has been through the error handler already.
     virtual Result<std::optional<textzeile>> suchen(globale& g, texttabelle tabelle,
                                                     const QString& schluessel) = 0;
 };

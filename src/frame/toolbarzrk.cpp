@@ -54,7 +54,7 @@ toolbarzrk::toolbarzrk(globale& g) : QToolBar(QStringLiteral("Formularsteuerung"
         b->setStatusTip(status);
         b->setToolTip(T(g_, tip));
         b->setFocusPolicy(Qt::NoFocus);
-        ui::nameControl(b, name, status);
+        ui::nameControl(b, name);
         addWidget(b);
         return b;
     };

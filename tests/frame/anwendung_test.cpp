@@ -175,7 +175,7 @@ TEST_F(Anwendung, DatabaseThatCannotBeOpenedIsReportedAndEndsTheStart) {
     dialoge.queueAnswer(ui::Answer::Cancel);
     anwendung anw(g, h, aufrufer());
     EXPECT_FALSE(anw.Init());
-    EXPECT_EQ(geoeffnet, QDir::currentPath() + "/daten/pvdaten.dbc");
+    EXPECT_EQ(geoeffnet, QDir::currentPath() + "/daten/pvdaten.db");
     ASSERT_EQ(dialoge.shown().size(), 2);
     EXPECT_TRUE(dialoge.shown()[1].text.startsWith("-->Fehlernummer: 1\r"));
     EXPECT_EQ(g.nutzer->aplfehler, 1);

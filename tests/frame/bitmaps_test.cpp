@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "frame/platzhalter.h"
+#include "frame/qstring_druck.h"
 
 namespace kalvera {
 namespace {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "frame/globale.h"
+#include "frame/qstring_druck.h"
 #include "frame/rechnername.h"
 #include "platform/ui/fakedialogs.h"
 

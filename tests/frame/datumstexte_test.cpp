@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/qstring_druck.h"
+
 namespace kalvera {
 namespace {
 

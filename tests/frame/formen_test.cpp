@@ -8,6 +8,7 @@
 #include "frame/globale.h"
 #include "frame/leistenbefehle.h"
 #include "frame/nutzer.h"
+#include "frame/qstring_druck.h"
 #include "frame_test_app.h"
 #include "platform/ui/fakedialogs.h"
 #include "platform/ui/form.h"

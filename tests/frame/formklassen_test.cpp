@@ -1,19 +1,21 @@
-#include <QFocusEvent>
-#include <QHeaderView>
 #include <gtest/gtest.h>
 
+#include <QFocusEvent>
+#include <QHeaderView>
+
 #include "frame/formaktion.h"
-#include "frame/nutzer.h"
 #include "frame/gridzrk.h"
+#include "frame/nutzer.h"
 #include "frame/pageframezrk.h"
 #include "frame/tabellenmodell.h"
+#include "qstring_druck.h"
 #include "testformular.h"
 
 namespace kalvera {
 namespace {
 
 class FormklassenTest : public ::testing::Test {
-protected:
+  protected:
     test::programmtest p;
     toolbarzrk& l = *p.leiste;
 };
@@ -102,7 +104,7 @@ TEST_F(FormklassenTest, PageChangeRefreshesTheForm) {
 }
 
 class berichtsformular : public formparameter {
-public:
+  public:
     using formparameter::formparameter;
     bool erlaubt = true;
     int nachher = 0;

@@ -9,6 +9,7 @@
 #include "frame/datenblattfenster.h"
 #include "frame/pageframezrk.h"
 #include "frame/tabellenmodell.h"
+#include "qstring_druck.h"
 #include "testformular.h"
 
 namespace kalvera {
@@ -72,6 +73,21 @@ TEST_F(FormzrkTest, UnsavedChangesRefuseMovesUntilSavedOrUndone) {
     EXPECT_EQ(p.gespeichert("name")[3], "Berger-Neu");
     klick(l.nächster);
     EXPECT_EQ(f->nr(), "D0003");
+}
+
+TEST_F(FormzrkTest, NumberTypedInAnotherFormIsNoChange) {
+    EXPECT_EQ(f->feldBetrag->text(), "120");
+    const struct {
+        const char* getippt;
+        bool geaendert;
+    } faelle[] = {{"120,00", false}, {"120", false}, {"120,5", true}};
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(c.getippt);
+        p.k.dialoge.clear();
+        f->feldBetrag->setText(c.getippt);
+        EXPECT_EQ(f->datengeändert(), c.geaendert);
+        f->rückgängig();
+    }
 }
 
 TEST_F(FormzrkTest, NewRecord) {

@@ -15,6 +15,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "frame/qstring_druck.h"
 #include "frame_test_app.h"
 
 namespace kalvera {

@@ -7,6 +7,7 @@
 
 #include "frame/bitmaps.h"
 #include "frame/globale.h"
+#include "frame/qstring_druck.h"
 #include "platform/os/processes.h"
 #include "platform/ui/fakeclock.h"
 #include "platform/ui/fakedialogs.h"

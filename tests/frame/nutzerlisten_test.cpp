@@ -4,6 +4,7 @@
 
 #include "frame/globale.h"
 #include "frame/nutzer.h"
+#include "frame/qstring_druck.h"
 #include "frame/testtexte.h"
 #include "platform/ui/fakedialogs.h"
 

@@ -8,6 +8,7 @@
 #include "frame/globale.h"
 #include "frame/leistenbefehle.h"
 #include "frame/nutzer.h"
+#include "frame/qstring_druck.h"
 #include "frame/testtexte.h"
 #include "frame/usesh.h"
 #include "platform/tables/cursor.h"

@@ -78,7 +78,10 @@ class testformular : public formzrk {
         feldOrt->move(0, 60);
         binden(feldNr, "kd_nr");
         binden(feldName, "name");
+        feldBetrag = new QLineEdit(this);
+        feldBetrag->move(0, 90);
         binden(feldOrt, "ort");
+        binden(feldBetrag, "betrag");
         dateivorhanden = positionierenmöglich = neumöglich = löschenmöglich = korrigierenmöglich = true;
         auto c = arbeitsbereich()->use(db, "kunden");
         if (c) (*c)->setOrder("KD_NR");
@@ -97,6 +100,7 @@ class testformular : public formzrk {
     QLineEdit* feldNr;
     QLineEdit* feldName;
     QLineEdit* feldOrt;
+    QLineEdit* feldBetrag;
     int rueckgaben = 0;
 };
 

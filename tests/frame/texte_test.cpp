@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/fehlerbehandlung.h"
 #include "frame/globale.h"
 #include "frame/nutzer.h"
 #include "frame/qstring_druck.h"
@@ -169,19 +168,6 @@ TEST_F(Texte, FehlertextCodeLengthAndMark) {
         EXPECT_EQ(fehlertext(g, QString::fromLatin1(f.schluessel), QString("x")), f.erwartet) << f.msglen;
     }
     EXPECT_FALSE(fehlertext(g, "fehlt").endsWith(QChar(248)));
-}
-
-TEST_F(Texte, UnreadableTableGoesToTheErrorHandler) {
-    g.fehlerbehandlung = Fehlerbehandlung;
-    texte.kaputt(1104);
-    dialoge.queueAnswer(ui::Answer::Ok);
-    dialoge.queueAnswer(ui::Answer::Cancel);
-    g.aplsprache = "deu";
-    EXPECT_EQ(ct(g, "165"), QString("CT165"));
-    EXPECT_EQ(g.nutzer->aplfehler, 1104);
-    EXPECT_EQ(g.nutzer->aplprogramm, QString("ct"));
-    ASSERT_EQ(dialoge.shown().size(), 2);
-    EXPECT_EQ(dialoge.shown()[1].buttons, ui::Buttons::RetryCancel);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/qstring_druck.h"
 #include "frame/zeichensatz.h"
 
 namespace kalvera {

@@ -7,6 +7,7 @@
 
 #include "frame/commandbuttonzrk.h"
 #include "frame/formparameter.h"
+#include "qstring_druck.h"
 #include "testformular.h"
 
 namespace kalvera {

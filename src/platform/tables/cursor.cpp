@@ -998,13 +998,16 @@ Status Cursor::commit() {
     Row keep = row_;
     Value keepKey = impl_->key;
     std::map<std::int64_t, std::int64_t> inserted;  // buffered number -> record number
+    // New rows are appended in the order they were added: -1, -2, ...
+    for (auto it = buffer_.rbegin(); s && it != buffer_.rend(); ++it) {
+        if (!it->second.isNew) continue;
+        std::int64_t r = 0;
+        s = writeRow(it->second.current, true, &r);
+        inserted[it->first] = r;
+    }
     for (auto& [recno, b] : buffer_) {
-        if (b.isNew) {
-            std::int64_t r = 0;
-            if (s = writeRow(b.current, true, &r); !s) break;
-            inserted[recno] = r;
-            continue;
-        }
+        if (!s) break;
+        if (b.isNew) continue;
         auto stored = readStored(recno);
         if (!stored) {
             s = stored.status().number == err::RecordOutOfRange

@@ -349,6 +349,10 @@ void bindValue(sqlite3_stmt* stmt, int index, const Value& v) {
         }
         case ValueType::Blob: {
             const auto& b = v.asBlob();
+            if (b.empty()) {  // a null pointer would bind null
+                sqlite3_bind_zeroblob(stmt, index, 0);
+                break;
+            }
             sqlite3_bind_blob(stmt, index, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
             break;
         }

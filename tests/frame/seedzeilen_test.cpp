@@ -1,11 +1,7 @@
-#include "frame/seedtexte.h"
-
 #include <gtest/gtest.h>
 
 #include "daten/seeddateien.h"
-#include "frame/globale.h"
 #include "frame/qstring_druck.h"
-#include "frame/texte.h"
 
 namespace kalvera {
 namespace {
@@ -20,24 +16,8 @@ TEST(Seedzeilen, ReadsTabSeparatedRows) {
     EXPECT_TRUE(seeddatei("gibtsnicht").empty());
 }
 
-// Every text the frame's start, messages and toolbar show has both wordings in the seed rows.
-TEST(Seedzeilen, TextsOfTheFrameInBothLanguages) {
-    seedtexte texte;
-    globale g;
-    g.textquelle = &texte;
-    const struct {
-        QString (*f)(globale&, const QString&);
-        const char* schluessel;
-    } faelle[] = {{ct, "165"}, {ct, "267"}, {ct, "341"}, {T, "TT0019"}};
-    for (const auto& f : faelle) {
-        g.aplsprache = "deu";
-        const QString deu = f.f(g, f.schluessel);
-        g.aplsprache = "eng";
-        const QString eng = f.f(g, f.schluessel);
-        EXPECT_FALSE(deu.isEmpty()) << f.schluessel;
-        EXPECT_FALSE(eng.isEmpty()) << f.schluessel;
-        EXPECT_NE(deu, f.f == ct ? "CT" + QString(f.schluessel) : QString(f.schluessel)) << f.schluessel;
-    }
+// Every seed row carries both wordings.
+TEST(Seedzeilen, BothWordings) {
     for (const char* datei : {"pv_ct", "pv_tt", "pv_me"}) {
         const auto t = seedLesen(seeddatei(datei));
         EXPECT_GE(t.spalten.size(), 3u) << datei;

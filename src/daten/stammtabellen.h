@@ -1,0 +1,33 @@
+#pragma once
+// Catalogue and seed tables of the start-up: the funeral homes `adressen`, the private insurers `kkassen`
+// with their GOÄ multipliers, and the EBM catalogue `ebm`.
+
+#include <vector>
+
+#include "platform/tables/tabledef.h"
+
+namespace kalvera::daten {
+
+tables::TableDef adressen();
+tables::TableDef kkassen();
+tables::TableDef ebm();
+std::vector<tables::TableDef> stammtabellen();
+
+struct adresszeile {
+    const char* ad1;
+    const char* ad2;
+    const char* ad3;
+    const char* strasse;
+    const char* plz_ort;
+};
+// The seed rows of adressen (demo funeral homes of the region).
+const std::vector<adresszeile>& adressen_zeilen();
+
+struct kassenzeile {
+    const char* kasse;
+    double faktor;
+};
+// The seed rows of kkassen, in the order they are inserted.
+const std::vector<kassenzeile>& kkassen_zeilen();
+
+}  // namespace kalvera::daten

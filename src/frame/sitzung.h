@@ -1,0 +1,68 @@
+#pragma once
+// Locks held by a running program, which the kernel drops when the program ends in any way:
+// - the start lock of the program folder, `pvsperre.dbf`, held while a login form is open;
+// - the liveness lock of a logged-in user's session, held from the log-on to the log-off. Whether a user
+//   is still working is told by this lock, never by the flag in the users table alone.
+
+#include <QDateTime>
+#include <QString>
+
+#include "platform/os/filelock.h"
+#include "platform/result.h"
+
+namespace kalvera {
+
+class startsperre {
+  public:
+    static QString dateiname() { return QStringLiteral("pvsperre.dbf"); }
+
+    // Creates the lock file in the folder atomically, with one row holding `zeit`, and holds it. A file left
+    // behind by a program that has ended is replaced; one held by a running program gives err::FileInUse.
+    static Result<startsperre> anlegen(const QString& ordner, const QDateTime& zeit);
+    // Whether a running program holds the lock file of the folder.
+    static bool aktiv(const QString& ordner);
+
+    startsperre() = default;
+    startsperre(startsperre&&) noexcept = default;
+    startsperre& operator=(startsperre&&) noexcept = default;
+    ~startsperre();
+
+    bool gehalten() const { return sperre_.held(); }
+    // Deletes the file (when it is still this lock's file) and releases the lock.
+    void freigeben();
+
+  private:
+    QString pfad_;
+    unsigned long long inode_ = 0, geraet_ = 0;
+    os::FileLock sperre_;
+};
+
+class sitzungssperre {
+  public:
+    // Folder of the session lock files below the data folder.
+    static QString ordner(const QString& datenordner);
+    // The lock file of a user mark (trimmed); the mark is written in hexadecimal so that any mark makes a
+    // plain file name.
+    static QString datei(const QString& datenordner, const QString& kennzeichen);
+
+    // Starts holding the session lock of the mark. Several sessions of one mark may hold it at once.
+    static Result<sitzungssperre> halten(const QString& datenordner, const QString& kennzeichen);
+    // Whether some running program (this one included) holds a session of the mark.
+    static bool lebt(const QString& datenordner, const QString& kennzeichen);
+
+    sitzungssperre() = default;
+    sitzungssperre(sitzungssperre&&) noexcept = default;
+    sitzungssperre& operator=(sitzungssperre&&) noexcept = default;
+
+    ~sitzungssperre() { freigeben(); }
+
+    bool gehalten() const { return sperre_.held(); }
+    // Ends holding the session; the lock file goes when no other session of the mark holds it.
+    void freigeben();
+
+  private:
+    QString datei_;
+    os::FileLock sperre_;
+};
+
+}  // namespace kalvera

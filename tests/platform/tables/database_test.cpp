@@ -1,0 +1,119 @@
+#include "fixture.h"
+
+using namespace kalvera;
+using namespace kalvera::tables;
+using namespace kalvera::tables::testing;
+
+namespace {
+
+class DatabaseTest : public TablesTest {};
+
+TEST_F(DatabaseTest, DefinitionsAreKeptAndListed) {
+    EXPECT_TRUE(db->hasTable("kontakte"));
+    EXPECT_TRUE(db->hasTable("KONTAKTE"));
+    EXPECT_FALSE(db->hasTable("fehlt"));
+    auto def = db->definition("kontakte");
+    ASSERT_TRUE(def);
+    EXPECT_EQ(def->fields, contactsDef().fields);
+    EXPECT_EQ(def->tags, contactsDef().tags);
+    EXPECT_EQ(db->tableNames(), std::vector<std::string>{"kontakte"});
+    EXPECT_EQ(db->fields("fehlt").status().number, err::FileNotFound);
+    EXPECT_TRUE(std::filesystem::exists(folder / "daten" / "pvdaten.db"));
+}
+
+TEST_F(DatabaseTest, BadDefinitionsAreRefused) {
+    struct Case {
+        TableDef def;
+        int error;
+    } cases[] = {
+        {contactsDef(), err::FileExists},
+        {{"1tab", {FieldDef::C("a", 1)}, {}}, err::InvalidValue},
+        {{"t", {}, {}}, err::InvalidValue},
+        {{"t", {FieldDef::C("a", 0)}, {}}, err::InvalidValue},
+        {{"t", {FieldDef::C("a", 255)}, {}}, err::InvalidValue},
+        {{"t", {FieldDef::N("a", 5, 4)}, {}}, err::InvalidValue},
+        {{"t", {FieldDef::C("_recno", 3)}, {}}, err::InvalidValue},
+        {{"t", {FieldDef::C("a", 3), FieldDef::N("A", 3)}, {}}, err::InvalidValue},
+        {{"t", {FieldDef::C("a\"; DROP", 3)}, {}}, err::InvalidValue},
+        {{"t", {FieldDef::C("a", 3)}, {{"k", "b", "", false}}}, err::FieldNotFound},
+        {{"t", {FieldDef::C("a", 3)}, {{"k", "a", "a", false}}}, err::Syntax},
+        {{"t", {FieldDef::C("a", 3)}, {{"k", "a", "", false}, {"K", "a", "", false}}}, err::InvalidValue},
+    };
+    for (const auto& c : cases) EXPECT_EQ(db->createTable(c.def).number, c.error) << c.def.name;
+    EXPECT_FALSE(db->hasTable("t"));
+}
+
+TEST_F(DatabaseTest, UpgradeAddsMissingFieldsAndTagsKeepingRows) {
+    openWith({{1, "Adam", Date{}, 1.5}, {2, "Berta", Date{}, 2}});
+    ws.reset();
+    TableDef newer = contactsDef();
+    newer.fields.push_back(FieldDef::C("kkasse", 20));
+    newer.fields.push_back(FieldDef::N("versnr", 12));
+    newer.tags.push_back({"kasse", "UPPER(kkasse)", "!DELETED()", false});
+    auto added = db->ensureTable(newer);
+    ASSERT_TRUE(added) << added.status().message;
+    EXPECT_EQ(*added, (std::vector<std::string>{"kkasse", "versnr", "kasse"}));
+    EXPECT_TRUE(db->ensureTable(newer)->empty());  // nothing missing the second time
+    Workspace w(Settings::unbuffered());
+    Cursor* c = *w.use(db, "kontakte", {.order = "lfdnr"});
+    EXPECT_EQ(*c->recCount(), 2);
+    ASSERT_TRUE(c->top());
+    EXPECT_EQ(c->value("namen")->trimmed(), "Adam");
+    EXPECT_EQ(*c->value("kkasse"), Value(std::string(20, ' ')));
+    EXPECT_EQ(*c->value("versnr"), Value(0.0));
+    ASSERT_TRUE(c->replace("kkasse", Value("AOK")));
+    ASSERT_TRUE(c->setOrder("kasse", true));
+    ASSERT_TRUE(c->top());
+    EXPECT_EQ(c->value("kkasse")->trimmed(), "AOK");
+    EXPECT_EQ(db->addField("kontakte", FieldDef::C("kkasse", 3)).number, err::ExclusiveElsewhere);  // open in w
+}
+
+TEST_F(DatabaseTest, DropTable) {
+    ASSERT_TRUE(db->createTable({"weg", {FieldDef::C("a", 1)}, {{"a", "a", "", false}}}));
+    ASSERT_TRUE(db->dropTable("weg"));
+    EXPECT_FALSE(db->hasTable("weg"));
+    ASSERT_TRUE(db->createTable({"weg", {FieldDef::N("b", 2)}, {{"a", "b", "", false}}}));
+    EXPECT_EQ(db->fields("weg")->front().name, "b");
+    EXPECT_EQ(db->dropTable("fehlt").number, err::FileNotFound);
+}
+
+TEST_F(DatabaseTest, FreeTableFiles) {
+    auto file = folder / "rechfiles.dbf";
+    TableDef files{"rechfiles", {FieldDef::C("fn", 64), FieldDef::D("fd"), FieldDef::C("ft", 5)},
+                   {{"ffdes", "DTOS(fd) + ft", "", true}}};
+    ASSERT_TRUE(Database::createFreeTable(file, files));
+    EXPECT_EQ(Database::createFreeTable(file, files).number, err::FileExists);
+    {
+        Workspace w(Settings::unbuffered());
+        auto c = w.useFile(file, {.order = "ffdes"});
+        ASSERT_TRUE(c) << c.status().message;
+        EXPECT_EQ((*c)->alias(), "rechfiles");
+        for (auto [name, d, t] : {std::tuple{"r1_2024", Date{2024, 3, 1}, "10:00"},
+                                  std::tuple{"r2_2024", Date{2024, 3, 1}, "11:30"},
+                                  std::tuple{"r9_2023", Date{2023, 12, 24}, "09:15"}}) {
+            ASSERT_TRUE((*c)->appendBlank());
+            ASSERT_TRUE((*c)->replace({{"fn", name}, {"fd", d}, {"ft", t}}));
+        }
+        ASSERT_TRUE((*c)->top());
+        EXPECT_EQ((*c)->value("fn")->trimmed(), "r2_2024");  // newest first
+        EXPECT_EQ(Database::removeTableFile(file).number, err::FileInUse);
+    }
+    ASSERT_TRUE(Database::removeTableFile(file));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".lck"));
+    Workspace w;
+    EXPECT_EQ(w.useFile(file).status().number, err::FileNotFound);
+    EXPECT_EQ(Database::removeTableFile(file).number, err::FileNotFound);
+}
+
+TEST_F(DatabaseTest, ExclusiveDatabase) {
+    auto exclusive = Database::open(db->file(), Database::Mode::Exclusive);
+    EXPECT_EQ(exclusive.status().number, err::FileAccessDenied);  // our shared handle is open
+    db.reset();
+    exclusive = Database::open(Database::sharedFile(folder), Database::Mode::Exclusive);
+    ASSERT_TRUE(exclusive);
+    EXPECT_EQ(Database::openProgramFolder(folder).status().number, err::FileAccessDenied);
+    EXPECT_EQ(Database::openProgramFolder(folder / "fehlt").status().number, err::FileNotFound);
+}
+
+}  // namespace

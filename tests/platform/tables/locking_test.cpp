@@ -1,0 +1,226 @@
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <thread>
+
+#include "fixture.h"
+#include "platform/tables/sqlfunctions.h"
+
+using namespace kalvera;
+using namespace kalvera::tables;
+using namespace kalvera::tables::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+Settings quick() {
+    Settings s = Settings::form();
+    s.lockRetry = 100ms;
+    return s;
+}
+
+class LockingTest : public TablesTest {
+protected:
+    void SetUp() override {
+        TablesTest::SetUp();
+        openWith({{1, "A", Date{}, 1}, {2, "B", Date{}, 2}, {3, "C", Date{}, 3}});
+        ws.reset();
+    }
+    void TearDown() override {
+        for (pid_t p : children) {
+            kill(p, SIGKILL);
+            waitpid(p, nullptr, 0);
+        }
+        TablesTest::TearDown();
+    }
+
+    // Runs `work` in a child process with a connection of its own; the child writes one byte to the pipe
+    // when `work` calls ready(), and is killed at the end of the test at the latest.
+    pid_t child(const std::function<void(const std::function<void()>&)>& work) {
+        int fds[2];
+        EXPECT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            work([&] {
+                char one = '1';
+                (void)!write(fds[1], &one, 1);
+            });
+            _exit(0);
+        }
+        close(fds[1]);
+        char got = 0;
+        EXPECT_EQ(read(fds[0], &got, 1), 1) << "child did not get ready";
+        close(fds[0]);
+        children.push_back(pid);
+        return pid;
+    }
+
+    void killChild(pid_t pid) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        children.erase(std::remove(children.begin(), children.end(), pid), children.end());
+    }
+
+    std::vector<pid_t> children;
+};
+
+TEST_F(LockingTest, TwoWorkspacesContendForARecord) {
+    Workspace a(quick(), "a"), b(quick(), "b");
+    Cursor* ca = *a.use(db, "kontakte");
+    Cursor* cb = *b.use(db, "kontakte");
+    ASSERT_TRUE(ca->goTo(1));
+    ASSERT_TRUE(ca->replace("betrag", Value(10)));  // the first change locks the row
+    ASSERT_TRUE(cb->goTo(1));
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(cb->replace("betrag", Value(20)).number, err::RecordLocked);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 100ms);  // retried for the workspace's time
+    EXPECT_EQ(cb->lock().number, err::RecordLocked);
+    EXPECT_TRUE(cb->lock(2));  // other rows stay free
+    EXPECT_TRUE(cb->lock(3));  // several locks per table
+    EXPECT_TRUE(cb->isLocked(2) && cb->isLocked(3));
+    ASSERT_TRUE(ca->commit());
+    EXPECT_TRUE(cb->lock(1));
+    // Without multiple locks a new lock lets go of the others.
+    b.settings().multiLocks = false;
+    cb->unlock();
+    ASSERT_TRUE(cb->lock(2));
+    ASSERT_TRUE(cb->lock(3));
+    EXPECT_FALSE(cb->isLocked(2));
+    EXPECT_TRUE(ca->lock(2));
+}
+
+TEST_F(LockingTest, AliasesOfOneWorkspaceShareItsLocks) {
+    Workspace a(quick(), "a");
+    Cursor* first = *a.use(db, "kontakte");
+    Cursor* second = *a.use(db, "kontakte", {.alias = "zweite"});
+    ASSERT_TRUE(first->lock(1));
+    EXPECT_TRUE(second->lock(1));
+    second->unlock();
+    Workspace b(quick(), "b");
+    Cursor* other = *b.use(db, "kontakte");
+    EXPECT_EQ(other->lock(1).number, err::RecordLocked);  // still held by the first alias
+    first->unlock();
+    EXPECT_TRUE(other->lock(1));
+}
+
+TEST_F(LockingTest, ExclusiveOpeningAndOperationsThatNeedIt) {
+    Workspace a(quick(), "a"), b(quick(), "b");
+    auto exclusive = a.use(db, "kontakte", {.exclusive = true});
+    ASSERT_TRUE(exclusive);
+    EXPECT_EQ(b.use(db, "kontakte").status().number, err::FileAccessDenied);
+    EXPECT_TRUE(a.use(db, "kontakte", {.alias = "again"}));  // the same workspace may open it again
+    ASSERT_TRUE(a.close("kontakte"));
+    ASSERT_TRUE(a.close("again"));
+    Cursor* shared = *b.use(db, "kontakte");
+    EXPECT_EQ(a.use(db, "kontakte", {.exclusive = true}).status().number, err::FileAccessDenied);
+    Cursor* mine = *a.use(db, "kontakte");
+    EXPECT_EQ(mine->pack().number, err::ExclusiveElsewhere);
+    EXPECT_EQ(mine->zap().number, err::ExclusiveElsewhere);
+    EXPECT_EQ(mine->addField(FieldDef::C("neu", 3)).number, err::ExclusiveElsewhere);
+    EXPECT_EQ(db->ensureTable({"kontakte", {FieldDef::C("neu", 3)}, {}}).status().number, err::ExclusiveElsewhere);
+    EXPECT_EQ(*mine->recCount(), 3);
+    (void)shared;
+    ASSERT_TRUE(b.close("kontakte"));
+    ASSERT_TRUE(mine->addField(FieldDef::C("neu", 3)));
+    ASSERT_TRUE(mine->goTo(1));
+    EXPECT_EQ(*mine->value("neu"), Value("   "));
+    EXPECT_TRUE(mine->pack());
+    // Shared again after the operation: another workspace can open the table.
+    EXPECT_TRUE(b.use(db, "kontakte"));
+}
+
+TEST_F(LockingTest, AnotherProcessHoldsLocksUntilKilled) {
+    std::filesystem::path dbFile = db->file();
+    pid_t pid = child([&](const std::function<void()>& ready) {
+        auto cdb = Database::open(dbFile);
+        if (!cdb) _exit(1);
+        Workspace w(Settings::form(), "child");
+        Cursor* k = *w.use(*cdb, "kontakte");
+        k->goTo(2);
+        k->replace("betrag", Value(99));  // locked and buffered, never committed
+        Workspace x(Settings::form(), "exclusive");
+        ready();
+        std::this_thread::sleep_for(60s);
+    });
+    Workspace a(quick(), "a");
+    Cursor* k = *a.use(db, "kontakte");
+    EXPECT_EQ(k->lock(2).number, err::RecordLocked);
+    EXPECT_TRUE(k->lock(1));
+    EXPECT_EQ(k->pack().number, err::ExclusiveElsewhere);
+    killChild(pid);
+    EXPECT_TRUE(k->lock(2));
+    ASSERT_TRUE(k->goTo(2));
+    EXPECT_EQ(k->value("betrag")->asNumber(), 2);  // the dead buffer never reached the table
+    ASSERT_TRUE(a.close("kontakte"));
+    EXPECT_TRUE(a.use(db, "kontakte", {.exclusive = true}));
+}
+
+TEST_F(LockingTest, ExclusiveUseInAnotherProcess) {
+    std::filesystem::path dbFile = db->file();
+    pid_t pid = child([&](const std::function<void()>& ready) {
+        auto cdb = Database::open(dbFile);
+        if (!cdb) _exit(1);
+        Workspace w(Settings::form(), "child");
+        if (!w.use(*cdb, "kontakte", {.exclusive = true})) _exit(1);
+        ready();
+        std::this_thread::sleep_for(60s);
+    });
+    Workspace a(quick(), "a");
+    EXPECT_EQ(a.use(db, "kontakte").status().number, err::FileAccessDenied);
+    killChild(pid);
+    EXPECT_TRUE(a.use(db, "kontakte"));
+}
+
+TEST_F(LockingTest, ProcessKilledInTheMiddleOfCommitsLeavesConsistentRows) {
+    std::filesystem::path dbFile = db->file();
+    {
+        Workspace w(Settings::unbuffered());
+        Cursor* k = *w.use(db, "kontakte");
+        for (int i = 0; i < 400; ++i) {
+            ASSERT_TRUE(k->appendBlank());
+            ASSERT_TRUE(k->replace("lfdnr", Value(i + 10)));
+        }
+        ASSERT_TRUE(k->replaceWhere({{"betrag", Value(0)}}, ""));
+    }
+    double highest = 0;
+    for (auto delay : {40ms, 90ms, 170ms}) {
+        pid_t pid = child([&](const std::function<void()>& ready) {
+            auto cdb = Database::open(dbFile);
+            if (!cdb) _exit(1);
+            Workspace w(Settings::form(), "child");
+            Cursor* k = *w.use(*cdb, "kontakte");
+            ready();
+            // Every commit sets all rows to the same new amount, so a torn commit would show two amounts.
+            for (int round = 1;; ++round) {
+                if (!k->replaceWhere({{"betrag", Value(round)}}, "")) _exit(2);
+                if (!k->commit()) _exit(3);
+            }
+        });
+        std::this_thread::sleep_for(delay);
+        killChild(pid);
+        Workspace a(quick(), "after");
+        auto k = a.use(db, "kontakte", {.exclusive = true});  // no lock of the dead process is left
+        ASSERT_TRUE(k) << k.status().message;
+        Cursor* c = *k;
+        double first = c->max("betrag")->asNumber();
+        highest = std::max(highest, first);
+        EXPECT_EQ(*c->count("betrag = ?1", {Value(first)}), *c->recCount()) << "after " << delay.count() << " ms";
+        for (std::int64_t r : {1, 200, 403}) EXPECT_TRUE(c->lock(r));
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(dbFile.c_str(), &raw), SQLITE_OK);
+        registerSqlFunctions(raw);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &st, nullptr);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+    }
+    EXPECT_GT(highest, 0) << "the child never committed";
+}
+
+}  // namespace
