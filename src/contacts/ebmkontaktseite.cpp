@@ -49,7 +49,9 @@ class ebmpositionenbearbeitung : public QIdentityProxyModel {
         return f;
     }
     QVariant data(const QModelIndex& i, int role) const override {
-        return QIdentityProxyModel::data(i, role == Qt::EditRole ? Qt::DisplayRole : role);
+        // typed as text: the count's two digits are checked when the row is written
+        if (role == Qt::EditRole) return QIdentityProxyModel::data(i, Qt::DisplayRole).toString();
+        return QIdentityProxyModel::data(i, role);
     }
     bool setData(const QModelIndex& i, const QVariant& v, int role) override {
         auto* quelle = static_cast<positionsmodell*>(sourceModel());
@@ -66,7 +68,14 @@ class ebmpositionenbearbeitung : public QIdentityProxyModel {
         } else {
             return false;
         }
-        if (geaendert) geaendert(z, i.column() == anzahlspalte);
+        // after the grid has closed its editor: writing the row shows the positions anew
+        const bool neu = i.column() == anzahlspalte;
+        QMetaObject::invokeMethod(
+            this,
+            [this, z, neu] {
+                if (geaendert) geaendert(z, neu);
+            },
+            Qt::QueuedConnection);
         return true;
     }
 };
@@ -92,7 +101,6 @@ ebmkontaktseite::ebmkontaktseite(globale& g, pv_run_logik& logik, tables::Worksp
     : seite_ebm(g, logik, parent), ws_(ws), dienste_(dienste) {
     knoepfeanlegen();
     containerergaenzen();
-    katalogladen();
 }
 
 ebmkontaktseite::~ebmkontaktseite() = default;
@@ -327,6 +335,7 @@ void ebmkontaktseite::katalogladen() {
 
 void ebmkontaktseite::fuellen() {
     seite_ebm::fuellen();
+    katalogladen();
     fuellt_ = true;
     const tables::Cursor& k = logik_.kontakte();
     const double nfg = zahlvon(k, "nf_gebuehr");
