@@ -66,9 +66,13 @@ int main(int argc, char** argv) {
     g.textquelle = &texte;
     g.hauptarbeitsbereich = &hauptarbeitsbereich;
 
-    // The shut-down request and the window's close go to the handler the environment installs.
+    // The shut-down request and the window's close go to the handler the environment installs; before the
+    // environment is set and after it is restored they end the program at once.
     auto beimBeenden = [&g] {
-        if (g.beimbeenden) g.beimbeenden(g);
+        if (g.beimbeenden)
+            g.beimbeenden(g);
+        else
+            QCoreApplication::exit(0);
     };
     fenster.setCloseHandler(beimBeenden);
     signalwaechter sigterm(beimBeenden);

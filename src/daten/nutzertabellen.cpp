@@ -9,14 +9,9 @@ tables::TableDef nutzer() {
             {
                 FieldDef::C("nutzer", 5),
                 FieldDef::C("kennwort", 10),  // an older row's plain password, emptied when converted
-                FieldDef::C("rechte", 20),
-                FieldDef::C("kurz", 15),
-                FieldDef::L("angemeldet"),
-                FieldDef::T("an_ab_zeit"),
-                FieldDef::C("an_ab_plat", 64),
-                FieldDef::C("templw", 1),
-                FieldDef::I("pid"),
-                FieldDef::T("abmeldzeit"),
+                FieldDef::C("rechte", 20), FieldDef::C("kurz", 15), FieldDef::L("angemeldet"),
+                FieldDef::T("an_ab_zeit"), FieldDef::C("an_ab_plat", 64), FieldDef::C("templw", 1),
+                FieldDef::I("pid"), FieldDef::T("abmeldzeit"),
                 FieldDef::C("kwhash", 128),  // salted argon2id hash of the password
             },
             {{"nutzer", "nutzer", "", false}}};
@@ -24,8 +19,10 @@ tables::TableDef nutzer() {
 
 tables::TableDef pvxfirma() {
     std::vector<FieldDef> f;
-    for (const char* s : {"deu", "eng", "fra", "ita", "spa"}) f.push_back(FieldDef::L(std::string("pv_") + s));
-    for (const char* s : {"deu", "eng", "fra", "ita", "spa"}) f.push_back(FieldDef::L(std::string("pv_") + s + "2"));
+    for (const char* s : {"deu", "eng", "fra", "ita", "spa"})
+        f.push_back(FieldDef::L(std::string("pv_") + s));
+    for (const char* s : {"deu", "eng", "fra", "ita", "spa"})
+        f.push_back(FieldDef::L(std::string("pv_") + s + "2"));
     for (const char* s : {"deu", "eng", "fra", "ita", "spa"})
         f.push_back(FieldDef::C(std::string("pv_url_") + s, 80));
     for (const char* s : {"deu", "eng", "fra", "ita", "spa"})
@@ -51,7 +48,8 @@ tables::TableDef pvxfirma() {
     f.push_back(FieldDef::L("protokoll"));
     f.push_back(FieldDef::C("resultapp", 10));
     f.push_back(FieldDef::N("linkerrand", 5));
-    for (const char* s : {"kommersatz", "funcexpo", "variexpo", "autostern", "implivar"}) f.push_back(FieldDef::L(s));
+    for (const char* s : {"kommersatz", "funcexpo", "variexpo", "autostern", "implivar"})
+        f.push_back(FieldDef::L(s));
     f.push_back(FieldDef::N("ruklatime", 5, 2));
     f.push_back(FieldDef::N("dimklatime", 5, 2));
     for (const char* s : {"op", "fu", "za", "di", "ko", "pv", "va", "in"})

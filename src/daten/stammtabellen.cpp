@@ -6,19 +6,21 @@ using tables::FieldDef;
 
 tables::TableDef adressen() {
     return {"adressen",
-            {FieldDef::C("ad1", 40), FieldDef::C("ad2", 40), FieldDef::C("ad3", 40), FieldDef::C("strasse", 40),
-             FieldDef::C("plz_ort", 40)},
+            {FieldDef::C("ad1", 40), FieldDef::C("ad2", 40), FieldDef::C("ad3", 40),
+             FieldDef::C("strasse", 40), FieldDef::C("plz_ort", 40)},
             {}};
 }
 
 tables::TableDef kkassen() {
-    return {"kkassen", {FieldDef::C("kasse", 20), FieldDef::N("faktor", 10, 3)}, {{"kasse", "UPPER(kasse)", "", false}}};
+    return {"kkassen",
+            {FieldDef::C("kasse", 20), FieldDef::N("faktor", 10, 3)},
+            {{"kasse", "UPPER(kasse)", "", false}}};
 }
 
 tables::TableDef ebm() {
     return {"ebm",
-            {FieldDef::C("cebmkey", 10), FieldDef::C("e_p", 1), FieldDef::N("punkte", 8), FieldDef::N("euro", 10, 2),
-             FieldDef::C("leistung", 254), FieldDef::C("kbvlink", 254)},
+            {FieldDef::C("cebmkey", 10), FieldDef::C("e_p", 1), FieldDef::N("punkte", 8),
+             FieldDef::N("euro", 10, 2), FieldDef::C("leistung", 254), FieldDef::C("kbvlink", 254)},
             {{"cebmkey", "cebmkey", "", false}}};
 }
 
@@ -41,14 +43,37 @@ const std::vector<adresszeile>& adressen_zeilen() {
 
 const std::vector<kassenzeile>& kkassen_zeilen() {
     static const std::vector<kassenzeile> z = {
-        {"Allianz", 2.3},      {"Alte Oldenburger", 2.3}, {"AXA", 2.3},         {"Barmenia", 2.3},
-        {"BW Continental", 2.3}, {"Central KV", 2.3},     {"Continentale", 2.3}, {"DBV", 2.3},
-        {"DBV Winterthur", 2.3}, {"Debeka", 2.3},         {"DKK", 2.3},          {"DKV", 2.3},
-        {"Freie Heilfürsorge", 2.3}, {"Gothaer", 2.3},    {"Hallesche", 2.3},    {"Hanse Merkur", 2.3},
-        {"HUK", 2.3},          {"Inter KV", 2.3},         {"KVB", 2.2},          {"KVB III", 2.3},
-        {"LKH", 2.3},          {"Mannheimer", 2.3},       {"Nachtrag", 2.3},     {"Pax", 2.3},
-        {"Post-B", 1.9},       {"Provinzial", 2.3},       {"RV", 2.3},           {"Signal Iduna", 2.3},
-        {"TIV", 2.3},          {"Universa", 2.3},         {"VGH", 2.3},
+        {"Allianz", 2.3},
+        {"Alte Oldenburger", 2.3},
+        {"AXA", 2.3},
+        {"Barmenia", 2.3},
+        {"BW Continental", 2.3},
+        {"Central KV", 2.3},
+        {"Continentale", 2.3},
+        {"DBV", 2.3},
+        {"DBV Winterthur", 2.3},
+        {"Debeka", 2.3},
+        {"DKK", 2.3},
+        {"DKV", 2.3},
+        {"Freie Heilfürsorge", 2.3},
+        {"Gothaer", 2.3},
+        {"Hallesche", 2.3},
+        {"Hanse Merkur", 2.3},
+        {"HUK", 2.3},
+        {"Inter KV", 2.3},
+        {"KVB", 2.2},
+        {"KVB III", 2.3},
+        {"LKH", 2.3},
+        {"Mannheimer", 2.3},
+        {"Nachtrag", 2.3},
+        {"Pax", 2.3},
+        {"Post-B", 1.9},
+        {"Provinzial", 2.3},
+        {"RV", 2.3},
+        {"Signal Iduna", 2.3},
+        {"TIV", 2.3},
+        {"Universa", 2.3},
+        {"VGH", 2.3},
     };
     return z;
 }

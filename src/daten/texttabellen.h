@@ -15,7 +15,7 @@ class Database;
 }
 
 // Width of the key field fehler of pv_me.
-inline constexpr int fehlerbreite = 10;
+inline constexpr int fehlerbreite = 15;
 
 std::vector<tables::TableDef> texttabellen();
 

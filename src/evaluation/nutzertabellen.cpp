@@ -41,9 +41,12 @@ tables::TableDef resultate() {
 
 void crea_excl(globale& g, tables::Workspace& ws, const QString& alias, const QString& datei) {
     tables::TableDef def;
-    if (alias == QLatin1String("pv_save")) def = nutzertabellen::pv_save();
-    else if (alias == QLatin1String("pv_res")) def = nutzertabellen::pv_res();
-    else if (alias == QLatin1String("resultate")) def = nutzertabellen::resultate();
+    if (alias == QLatin1String("pv_save"))
+        def = nutzertabellen::pv_save();
+    else if (alias == QLatin1String("pv_res"))
+        def = nutzertabellen::pv_res();
+    else if (alias == QLatin1String("resultate"))
+        def = nutzertabellen::resultate();
     else {
         if (g.dialoge) g.dialoge->waitForKey(QStringLiteral("PV-Programmfehler ENTER"));
         return;

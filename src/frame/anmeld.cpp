@@ -8,15 +8,16 @@
 #include "frame/globale.h"
 #include "frame/nutzerlisten.h"
 #include "frame/pv_ww.h"
-#include "frame/rechnername.h"
 #include "frame/rechfiles.h"
+#include "frame/rechnername.h"
+#include "frame/tabellenwerte.h"
 #include "frame/texte.h"
 #include "frame/textverarbeitung.h"
-#include "frame/tabellenwerte.h"
 #include "platform/os/paths.h"
 #include "platform/tables/database.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/mainwindow.h"
 
 namespace kalvera {
 
@@ -126,6 +127,7 @@ bool anmeld::datumtest() { return kalvera::datumtest(g_, listenzeilen(), jetzt(g
 void anmeld::Init() {
     programmrahmen rahmen(g_, QStringLiteral("anmeld.init"));
     const QDateTime t = jetzt(g_);
+    if (g_.bildschirm) g_.bildschirm->setControlBoxVisible(false);
 
     altdatenbereinigen();
 
@@ -221,8 +223,8 @@ void anmeld::tabellenaktualisieren() {
     if (!daten_.tabelle_existiert(QStringLiteral("kkassen"))) kkassenerstellung();
 
     const QString firmatext = QStringLiteral("daten\\pvxfirma.dbf wird aktualisiert!");
-    if (auto r = daten_.spalte_ergaenzen({QStringLiteral("pvxfirma"), QStringLiteral("aplpfad"), QStringLiteral("C"),
-                                          64, daten_.programmordner()});
+    if (auto r = daten_.spalte_ergaenzen({QStringLiteral("pvxfirma"), QStringLiteral("aplpfad"),
+                                          QStringLiteral("C"), 64, daten_.programmordner()});
         r.isOk() && r.value())
         meldung(g_, firmatext, QStringLiteral("Feld aplpfad "), ui::Buttons::Ok, ui::Icon::None, 1);
     if (auto r = daten_.spalte_ergaenzen(
@@ -231,7 +233,8 @@ void anmeld::tabellenaktualisieren() {
         meldung(g_, firmatext, QStringLiteral("Feld aplname"), ui::Buttons::Ok, ui::Icon::None, 1);
 
     if (auto hat = daten_.ebm_hat(QStringLiteral("32033")); hat.isOk() && !hat.value()) {
-        meldung(g_, QStringLiteral("32033"), QStringLiteral("Neuaufnahme EBM "), ui::Buttons::Ok, ui::Icon::None);
+        meldung(g_, QStringLiteral("32033"), QStringLiteral("Neuaufnahme EBM "), ui::Buttons::Ok,
+                ui::Icon::None);
         auto k = daten_.ebm_kopieren(QStringLiteral("32030"), QStringLiteral("32033"));
         if (k.isOk() && !k.value())
             meldung(g_, QStringLiteral("32030 nicht vorhanden"), QStringLiteral("Neue EBM 32033 gescheitert"),
@@ -253,8 +256,8 @@ void anmeld::tabellenaktualisieren() {
     };
     for (const auto& z : parameterspalten)
         if (auto r = daten_.spalte_ergaenzen(z); r.isOk() && r.value() && z.spalte == QLatin1String("bic"))
-            meldung(g_, QStringLiteral("daten\\parameter.dbf wird aktualisiert!"), QStringLiteral("Feld bic "),
-                    ui::Buttons::Ok, ui::Icon::None, 5);
+            meldung(g_, QStringLiteral("daten\\parameter.dbf wird aktualisiert!"),
+                    QStringLiteral("Feld bic "), ui::Buttons::Ok, ui::Icon::None, 5);
 
     for (const char* tabelle : {"kontakte", "kontakte1"}) {
         if (!daten_.tabelle_existiert(QString::fromLatin1(tabelle))) continue;
@@ -277,17 +280,18 @@ void anmeld::nutzercheck() {
     for (const auto& z : zeilen_) {
         // Offered only for a session that has ended: a user working elsewhere holds its liveness lock.
         if (!z.angemeldet || z.abmeldzeit || sitzungssperre::lebt(daten_.datenordner(), z.nutzer)) continue;
-        const auto a = meldung(g_,
-                               QStringLiteral("Kalvera-Absturz bereinigen ? ") + chr13 +
-                                   QStringLiteral("Nutzer: ") + z.nutzer,
-                               QStringLiteral("Nutzercheck"), ui::Buttons::YesNo, ui::Icon::Question);
+        const auto a = meldung(
+            g_,
+            QStringLiteral("Kalvera-Absturz bereinigen ? ") + chr13 + QStringLiteral("Nutzer: ") + z.nutzer,
+            QStringLiteral("Nutzercheck"), ui::Buttons::YesNo, ui::Icon::Question);
         if (a == ui::Answer::Yes) daten_.angemeldet_setzen(z.satz, false);
         return;
     }
 }
 
 void anmeld::Command1() {
-    const int zustand = u_.verbindung ? u_.verbindung->GetConnectedState(n_.pv_user, n_.pv_pass, n_.pv_host) : -1;
+    const int zustand =
+        u_.verbindung ? u_.verbindung->GetConnectedState(n_.pv_user, n_.pv_pass, n_.pv_host) : -1;
     auto text = [&](const char* schluessel) {
         return fehlertext(g_, QString::fromLatin1(schluessel)).mid(4).left(128);
     };
@@ -295,7 +299,8 @@ void anmeld::Command1() {
     if (zustand == -1) {
         t = text("738ftp");
     } else {
-        static const char* const bits[] = {"740ftp", "741ftp", "742ftp", "743ftp", "744ftp", "745ftp", "746ftp"};
+        static const char* const bits[] = {"740ftp", "741ftp", "742ftp", "743ftp",
+                                           "744ftp", "745ftp", "746ftp"};
         for (int b = 0; b < 7; ++b)
             if (zustand & (1 << b)) t = text(bits[b]);
     }
@@ -314,8 +319,9 @@ void anmeld::Start1() {
     if (n > 0) {
         const auto a = meldung(
             g_,
-            QString::number(n) + QStringLiteral(" Nutzer ") + (n == 1 ? QStringLiteral("ist") : QStringLiteral("sind")) +
-                QStringLiteral(" angemeldet.") + chr13 + QStringLiteral("Kalvera trotzdem ausführen?") + chr13 +
+            QString::number(n) + QStringLiteral(" Nutzer ") +
+                (n == 1 ? QStringLiteral("ist") : QStringLiteral("sind")) + QStringLiteral(" angemeldet.") +
+                chr13 + QStringLiteral("Kalvera trotzdem ausführen?") + chr13 +
                 QStringLiteral("Ja führt Kalvera mehrfach aus!"),
             QStringLiteral("Kalvera - Mehrfachnutzung"), ui::Buttons::YesNo, ui::Icon::Question);
         if (a != ui::Answer::Yes) {
@@ -336,20 +342,20 @@ void anmeld::Start1() {
             break;
         }
     if (!zeile) {
-        meldung(g_, QStringLiteral("Anmeldename ist falsch!"), mb_titel, ui::Buttons::Ok, ui::Icon::Exclamation, 0,
-                true);
+        meldung(g_, QStringLiteral("Anmeldename ist falsch!"), mb_titel, ui::Buttons::Ok,
+                ui::Icon::Exclamation, 0, true);
         schliessen();
         return;
     }
     if (!kennwort_passt(KENNWORT1, zeile->kwhash, zeile->kennwort)) {
-        meldung(g_, QStringLiteral("Kennwort") + QStringLiteral(" ") + QStringLiteral("ist falsch!"), mb_titel,
-                ui::Buttons::Ok, ui::Icon::Exclamation, 0, true);
+        meldung(g_, QStringLiteral("Kennwort") + QStringLiteral(" ") + QStringLiteral("ist falsch!"),
+                mb_titel, ui::Buttons::Ok, ui::Icon::Exclamation, 0, true);
         schliessen();
         return;
     }
     if (const Status s = os::checkName(name.toStdString()); !s) {
-        meldung(g_, QStringLiteral("Anmeldename ist falsch!"), mb_titel, ui::Buttons::Ok, ui::Icon::Exclamation, 0,
-                true);
+        meldung(g_, QStringLiteral("Anmeldename ist falsch!"), mb_titel, ui::Buttons::Ok,
+                ui::Icon::Exclamation, 0, true);
         schliessen();
         return;
     }
@@ -362,8 +368,8 @@ void anmeld::Start1() {
         daten_.nutzer_packen();
     } else {
         meldung(g_, QStringLiteral("Das Pogramm wurde mehrfach gestartet!"),
-                QStringLiteral("Hinweis bei ") + QString::number(n + 1) + QStringLiteral(" Nutzern"), ui::Buttons::Ok,
-                ui::Icon::None, 2);
+                QStringLiteral("Hinweis bei ") + QString::number(n + 1) + QStringLiteral(" Nutzern"),
+                ui::Buttons::Ok, ui::Icon::None, 2);
     }
     nutzerzeilenLesen();
     const nutzersatz* eigene = nullptr;
@@ -373,8 +379,8 @@ void anmeld::Start1() {
             break;
         }
     if (!eigene) {
-        meldung(g_, QStringLiteral("Anmeldename ist falsch!"), mb_titel, ui::Buttons::Ok, ui::Icon::Exclamation, 0,
-                true);
+        meldung(g_, QStringLiteral("Anmeldename ist falsch!"), mb_titel, ui::Buttons::Ok,
+                ui::Icon::Exclamation, 0, true);
         schliessen();
         return;
     }
@@ -431,7 +437,8 @@ bool anmeld::einrichten(const nutzersatz& zeile) {
     if (u_.nutzertabellen) {
         u_.nutzertabellen->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("pv_save"), n_.pv_savedn);
         u_.nutzertabellen->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("pv_res"), n_.pv_resdn);
-        u_.nutzertabellen->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("resultate"), n_.resultatedn);
+        u_.nutzertabellen->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("resultate"),
+                                     n_.resultatedn);
     }
 
     const auto programm = textverarbeitung_suchen();
@@ -439,7 +446,8 @@ bool anmeld::einrichten(const nutzersatz& zeile) {
     n_.wordversion = programm ? textverarbeitung_version(*programm) : 0;
 
     if (!firma.pingadresse.trimmed().isEmpty())
-        for (const char* endung : {".dbf", ".cdx", ".ftp"}) QFile::remove(n_.urlhistdn + QLatin1String(endung));
+        for (const char* endung : {".dbf", ".cdx", ".ftp"})
+            QFile::remove(n_.urlhistdn + QLatin1String(endung));
     return true;
 }
 
@@ -484,6 +492,7 @@ void anmeld::schliessen() {
 void anmeld::Unload() {
     wecker_->stop();
     automat_->stop();
+    if (g_.bildschirm) g_.bildschirm->setControlBoxVisible(true);
     sperre_.freigeben();
 }
 

@@ -31,8 +31,8 @@ class Timer;
 
 // What the log-on needs besides the frame's context; the program fills it, a test makes its own.
 struct anmeldumgebung {
-    verbindungspruefung* verbindung = nullptr;    // internet connection state (server file exchange)
-    rechentabellen* nutzertabellen = nullptr;    // per-user tables of the calculation engine
+    verbindungspruefung* verbindung = nullptr;  // internet connection state (server file exchange)
+    rechentabellen* nutzertabellen = nullptr;   // per-user tables of the calculation engine
     QString konfigordner;   // the user's own configuration folder: the key of the stored secrets
     QString lokalordner;    // the workstation's local folder that stands for the drives of temporary folders
     QString programmdatei;  // the program file whose name and date the form shows

@@ -54,7 +54,8 @@ Result<Cursor*> anmeldedaten::oeffnen(const char* tabelle, bool exklusiv) {
     }
     auto db = datenbank();
     if (!db) return db.status();
-    if (!db.value()->hasTable(tabelle)) return Status::fail(err::FileNotFound, std::string(tabelle) + " fehlt");
+    if (!db.value()->hasTable(tabelle))
+        return Status::fail(err::FileNotFound, std::string(tabelle) + " fehlt");
     UseOptions o;
     o.alias = tabelle;
     o.exclusive = exklusiv;
@@ -144,7 +145,8 @@ Status anmeldedaten::exklusiv(const char* tabelle, bool leeren) {
     if (ws_.isOpen(tabelle)) ws_.close(tabelle);
     auto c = oeffnen(tabelle, true);
     if (!c) return c.status();
-    Status s = mitfehlerbehandlung(g_, QStringLiteral("anmeld"), 0, leeren ? QStringLiteral("zap") : QStringLiteral("pack"),
+    Status s = mitfehlerbehandlung(g_, QStringLiteral("anmeld"), 0,
+                                   leeren ? QStringLiteral("zap") : QStringLiteral("pack"),
                                    [&]() { return leeren ? c.value()->zap() : c.value()->pack(); });
     ws_.close(tabelle);
     return s;
@@ -293,15 +295,19 @@ Result<bool> anmeldedaten::spalte_ergaenzen(const spaltenzusatz& z) {
     if (hat.value()) return false;
     tables::FieldDef d;
     const std::string name = z.spalte.toStdString();
-    if (z.typ == QLatin1String("I")) d = tables::FieldDef::I(name);
-    else if (z.typ == QLatin1String("T")) d = tables::FieldDef::T(name);
-    else d = tables::FieldDef::C(name, z.breite);
+    if (z.typ == QLatin1String("I"))
+        d = tables::FieldDef::I(name);
+    else if (z.typ == QLatin1String("T"))
+        d = tables::FieldDef::T(name);
+    else
+        d = tables::FieldDef::C(name, z.breite);
     const std::string tabelle = z.tabelle.toStdString();
     if (ws_.isOpen(tabelle)) ws_.close(tabelle);
     auto db = datenbank();
     if (!db) return db.status();
-    Status s = mitfehlerbehandlung(g_, QStringLiteral("anmeld"), 0, QStringLiteral("alter table ") + z.tabelle,
-                                   [&]() { return db.value()->addField(tabelle, d); });
+    Status s =
+        mitfehlerbehandlung(g_, QStringLiteral("anmeld"), 0, QStringLiteral("alter table ") + z.tabelle,
+                            [&]() { return db.value()->addField(tabelle, d); });
     if (!s) return s;
     if (z.wert) {
         auto c = oeffnen(tabelle.c_str(), false);
@@ -357,7 +363,8 @@ Status anmeldedaten::kkassen_anlegen() {
 Result<bool> anmeldedaten::ebm_hat(const QString& code) {
     auto c = oeffnen("ebm", false);
     if (!c) return c.status();
-    auto n = c.value()->count("LEFT(cebmkey, ?2) == ?1", {wert(code), Value(static_cast<long long>(code.size()))});
+    auto n =
+        c.value()->count("LEFT(cebmkey, ?2) == ?1", {wert(code), Value(static_cast<long long>(code.size()))});
     if (!n) return n.status();
     return n.value() > 0;
 }
@@ -367,10 +374,12 @@ Result<bool> anmeldedaten::ebm_kopieren(const QString& vorlage, const QString& n
     if (!c) return c.status();
     Cursor& t = *c.value();
     t.setOrder("");
-    auto gefunden = t.locate("LEFT(cebmkey, ?2) == ?1", {wert(vorlage), Value(static_cast<long long>(vorlage.size()))});
+    auto gefunden =
+        t.locate("LEFT(cebmkey, ?2) == ?1", {wert(vorlage), Value(static_cast<long long>(vorlage.size()))});
     if (!gefunden) return gefunden.status();
     if (!gefunden.value()) return false;
-    const Value e_p = feld(t, "e_p"), punkte = feld(t, "punkte"), euro = feld(t, "euro"), kbvlink = feld(t, "kbvlink");
+    const Value e_p = feld(t, "e_p"), punkte = feld(t, "punkte"), euro = feld(t, "euro"),
+                kbvlink = feld(t, "kbvlink");
     const QString leistung = neu + textfeld(t, "leistung").mid(5).left(244);
     if (Status s = t.appendBlank(); !s) return s;
     if (Status s = t.replace({{"e_p", e_p},

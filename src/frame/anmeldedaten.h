@@ -4,9 +4,9 @@
 // `positionen`. Every access of the log-on and of its start-up goes through here.
 
 #include <QDateTime>
-#include <memory>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,7 +22,7 @@ class Workspace;
 class Database;
 class Cursor;
 class Value;
-}
+}  // namespace tables
 
 struct nutzersatz {
     long long satz = 0;  // record number

@@ -9,10 +9,13 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "daten/texttabellen.h"
 #include "frame/blasen.h"
 #include "frame/commandbuttonzrk.h"
 #include "frame/globale.h"
+#include "frame/tabellenwerte.h"
 #include "frame/texte.h"
+#include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
 #include "platform/ui/accessible.h"
 #include "platform/ui/clock.h"
@@ -63,17 +66,19 @@ void anmeldfenster::anlegen() {
                       0, 1);
     nutzer1_ = feld(this, QStringLiteral("NUTZER1"), T(g_, QStringLiteral("TT0401")), false);
     nutzer1_->setMaxLength(5);
-    raster->addWidget(bild(this, QStringLiteral("Image1"), QDir(g_.sys2008).filePath(QStringLiteral("bild/nutzer.bmp"))),
-                      0, 0);
+    raster->addWidget(
+        bild(this, QStringLiteral("Image1"), QDir(g_.sys2008).filePath(QStringLiteral("bild/nutzer.bmp"))), 0,
+        0);
     raster->addWidget(nutzer1_, 0, 2);
-    raster->addWidget(ui::named(new QLabel(ct(g_, QStringLiteral("152")), this), QStringLiteral("LBLKENNWORT1"),
-                                ct(g_, QStringLiteral("152"))),
+    raster->addWidget(ui::named(new QLabel(ct(g_, QStringLiteral("152")), this),
+                                QStringLiteral("LBLKENNWORT1"), ct(g_, QStringLiteral("152"))),
                       1, 1);
     kennwort1_ = feld(this, QStringLiteral("KENNWORT1"), T(g_, QStringLiteral("TT0402")), false);
     kennwort1_->setMaxLength(10);
     kennwort1_->setEchoMode(QLineEdit::Password);
     raster->addWidget(
-        bild(this, QStringLiteral("Image2"), QDir(g_.sys2008).filePath(QStringLiteral("bild/kennwort.bmp"))), 1, 0);
+        bild(this, QStringLiteral("Image2"), QDir(g_.sys2008).filePath(QStringLiteral("bild/kennwort.bmp"))),
+        1, 0);
     raster->addWidget(kennwort1_, 1, 2);
 
     start1_ = new commandbuttonzrk(this);
@@ -102,8 +107,8 @@ void anmeldfenster::anlegen() {
     // kept for the form's layout, without a function
     auto* schriftbox = ui::named(new QComboBox(this), QStringLiteral("Schriftbox"));
     schriftbox->setVisible(false);
-    auto* schriften = ui::named(new QLabel(ct(g_, QStringLiteral("269")), this), QStringLiteral("verf_Schriften"),
-                                ct(g_, QStringLiteral("269")));
+    auto* schriften = ui::named(new QLabel(ct(g_, QStringLiteral("269")), this),
+                                QStringLiteral("verf_Schriften"), ct(g_, QStringLiteral("269")));
     schriften->setVisible(false);
     auto* command1 = ui::named(new QPushButton(QStringLiteral("inet"), this), QStringLiteral("Command1"),
                                QStringLiteral("inet"));
@@ -160,6 +165,24 @@ void anmeldfenster::Activate() {
 }
 
 void anmeldeformular::ausfuehren(globale& g, nutzer& n) {
+    // The form reads its texts and messages from the database of the data folder, which the program opens
+    // for good only after the log-on.
+    const bool eigeneDatenbank = !g.datenbank;
+    if (eigeneDatenbank && QDir(QDir(g.sys2008).filePath(QStringLiteral("daten"))).exists())
+        if (auto db = tables::Database::openProgramFolder(pfad(g.sys2008)); db.isOk()) {
+            textzeilenErgaenzen(db.value());
+            g.datenbank = db.value();
+        }
+    struct zurueck {
+        globale& g;
+        bool eigene;
+        ~zurueck() {
+            if (!eigene) return;
+            if (g.hauptarbeitsbereich) g.hauptarbeitsbereich->closeAll();
+            g.datenbank.reset();
+        }
+    } aufraeumen{g, eigeneDatenbank};
+
     auto* f = new anmeldfenster(g, n, u_);
     if (!f->starten()) {
         f->deleteLater();

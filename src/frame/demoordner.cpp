@@ -74,13 +74,15 @@ int main(int argc, char** argv) {
             double punkte;
         };
         // Demo rows of the public fee schedule.
-        for (const zeile& z : {zeile{"01205", "01205 - Abkl.-pauschale Sprechzeit", 45},
-                               zeile{"01207", "01207 - Abkl.-pauschale  nachts, an Wo.-enden u. Feiertagen", 80},
-                               zeile{"01210", "01210 - Notfallpauschale I", 127},
-                               zeile{"32030", "32030 - Orientierende Untersuchung (Demo)", 40},
-                               zeile{"32033", "32033 - Orientierende Untersuchung (Demo)", 40}}) {
+        for (const zeile& z :
+             {zeile{"01205", "01205 - Abkl.-pauschale Sprechzeit", 45},
+              zeile{"01207", "01207 - Abkl.-pauschale  nachts, an Wo.-enden u. Feiertagen", 80},
+              zeile{"01210", "01210 - Notfallpauschale I", 127},
+              zeile{"32030", "32030 - Orientierende Untersuchung (Demo)", 40},
+              zeile{"32033", "32033 - Orientierende Untersuchung (Demo)", 40}}) {
             ebm.value()->appendBlank();
-            ebm.value()->replace({{"cebmkey", Value(z.code)}, {"leistung", Value(z.text)}, {"punkte", Value(z.punkte)}});
+            ebm.value()->replace(
+                {{"cebmkey", Value(z.code)}, {"leistung", Value(z.text)}, {"punkte", Value(z.punkte)}});
         }
     }
     return 0;

@@ -28,7 +28,8 @@ anmeldeeinstellungen einstellungen_lesen(const QString& konfigordner) {
             e.zugang.pv_pass = k->entschluesseln(gespeichert).value_or(QString());
         } else {
             e.zugang.pv_pass = gespeichert;
-            if (!gespeichert.isEmpty()) s.setValue(QStringLiteral("zugang/pv_pass"), k->verschluesseln(gespeichert));
+            if (!gespeichert.isEmpty())
+                s.setValue(QStringLiteral("zugang/pv_pass"), k->verschluesseln(gespeichert));
         }
     }
     s.sync();

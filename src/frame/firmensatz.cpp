@@ -72,11 +72,16 @@ void firma_uebernehmen(nutzer& n, const firmensatz& f, const QString& aplsprache
     if (const auto s = letzte_sprache(f.pv)) {
         n.AplSprache = *s;
         const QString t = heute.toString(QStringLiteral("dd.MM.yy"));
-        if (*s == QLatin1String("deu")) n.datumstr = dd(t);
-        else if (*s == QLatin1String("eng")) n.datumstr = dde(t);
-        else if (*s == QLatin1String("fra")) n.datumstr = ddf(t);
-        else if (*s == QLatin1String("ita")) n.datumstr = ddi(t);
-        else n.datumstr = dds(t);
+        if (*s == QLatin1String("deu"))
+            n.datumstr = dd(t);
+        else if (*s == QLatin1String("eng"))
+            n.datumstr = dde(t);
+        else if (*s == QLatin1String("fra"))
+            n.datumstr = ddf(t);
+        else if (*s == QLatin1String("ita"))
+            n.datumstr = ddi(t);
+        else
+            n.datumstr = dds(t);
     }
     n.wwwtimeout = f.wwwtimeout;
     n.wwwversuche = f.wwwversuche;

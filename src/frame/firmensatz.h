@@ -16,10 +16,10 @@ inline const std::array<QString, 5> sprachen = {QStringLiteral("deu"), QStringLi
                                                 QStringLiteral("spa")};
 
 struct firmensatz {
-    std::array<bool, 5> pv = {};       // pv_deu ... pv_spa
-    std::array<bool, 5> pv2 = {};      // pv_deu2 ... pv_spa2
-    std::array<QString, 5> pv_url;     // pv_url_deu ...
-    std::array<QString, 5> pv_std;     // pv_std_deu ...
+    std::array<bool, 5> pv = {};        // pv_deu ... pv_spa
+    std::array<bool, 5> pv2 = {};       // pv_deu2 ... pv_spa2
+    std::array<QString, 5> pv_url;      // pv_url_deu ...
+    std::array<QString, 5> pv_std;      // pv_std_deu ...
     QString pv_host, pv_user, pv_pass;  // pv_pass in clear text (stored encrypted)
     QString pingadresse;
     double wwwtimeout = 0, wwwversuche = 0;

@@ -18,6 +18,7 @@ formparameter::formparameter(globale& g, const QString& name, QWidget* parent, b
     : ui::Form(name, parent), g_(g) {
     setCaption(QStringLiteral("Formular"));
     setSchliessfeld(false);
+    setModal(true);
     if (eigenerArbeitsbereich) arbeitsbereichanlegen();
     if (g_.formulare)
         connect(g_.formulare, &ui::FormRegistry::activeChanged, this, &formparameter::aktivgeaendert);

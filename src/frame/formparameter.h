@@ -69,7 +69,12 @@ class formparameter : public ui::Form {
     bool queryUnload() override { return QueryUnload(); }
 
   protected:
-    void setModal(bool modal) { modal_ = modal; }
+    // Window-modal and without a parent window: DoForm's caller waits, while the main window, its
+    // navigation toolbar and the other windows keep taking input.
+    void setModal(bool modal) {
+        modal_ = modal;
+        setWindowModality(modal ? Qt::WindowModal : Qt::NonModal);
+    }
     // Whether the window shows a close box that may close the window (formaktion allows it).
     void setSchliessfeld(bool erlaubt);
     // Runs when the form becomes the program's active form / another form becomes it / the form closes.

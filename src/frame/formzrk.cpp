@@ -144,6 +144,8 @@ void formzrk::binden(QWidget* steuerelement, const QString& feld) {
         connect(e, &QLineEdit::editingFinished, this, [this, b] { bindungschreiben(b); });
     else if (auto* c = qobject_cast<QCheckBox*>(steuerelement))
         connect(c, &QCheckBox::clicked, this, [this, b] { bindungschreiben(b); });
+    else if (auto* d = qobject_cast<datumcont*>(steuerelement))
+        connect(d->cdatum(), &QLineEdit::editingFinished, this, [this, b] { bindungschreiben(b); });
 }
 
 namespace {

@@ -26,16 +26,17 @@ void kurzmeldung(globale& g, const QString& text, const QString& titel) {
     g.dialoge->messageBox(m);
 }
 
-Status leeren(globale& g, tables::Workspace& ws, const std::shared_ptr<tables::Database>& db, const char* tabelle,
-              bool packen) {
+Status leeren(globale& g, tables::Workspace& ws, const std::shared_ptr<tables::Database>& db,
+              const char* tabelle, bool packen) {
     if (!db->hasTable(tabelle)) return Status::ok();
     const std::string alias = std::string("x_") + tabelle;
     tables::UseOptions o;
     o.alias = alias;
     o.exclusive = true;
     o.noSelect = true;
-    auto c = mitfehlerbehandlung<tables::Cursor*>(g, QStringLiteral("notabmeld"), 0, QString::fromLatin1(tabelle),
-                                                  [&]() { return ws.use(db, tabelle, o); });
+    auto c =
+        mitfehlerbehandlung<tables::Cursor*>(g, QStringLiteral("notabmeld"), 0, QString::fromLatin1(tabelle),
+                                             [&]() { return ws.use(db, tabelle, o); });
     if (!c) return c.status();
     Status s = packen ? c.value()->pack() : c.value()->zap();
     ws.close(alias);
@@ -59,8 +60,8 @@ void notabmeld(globale& g) {
     auto db = tables::Database::openProgramFolder(pfad(g.sys2008));
     if (!db) {
         if (g.fehlerbehandlung)
-            g.fehlerbehandlung(g, {db.status().number, QString::fromStdString(db.status().message), QStringLiteral(" "),
-                                   QStringLiteral("notabmeld"), 0});
+            g.fehlerbehandlung(g, {db.status().number, QString::fromStdString(db.status().message),
+                                   QStringLiteral(" "), QStringLiteral("notabmeld"), 0});
         return;
     }
     const std::string alias = "nutzer";
@@ -91,16 +92,17 @@ void notabmeld(globale& g) {
     const QDateTime jetzt = g.uhr ? g.uhr->now() : QDateTime::currentDateTime();
     std::vector<std::pair<std::string, tables::Value>> werte = {{"angemeldet", tables::Value(false)}};
     if (c->fieldIndex("abmeldzeit") >= 0) werte.emplace_back("abmeldzeit", wert(jetzt));
-    mitfehlerbehandlung(g, QStringLiteral("notabmeld"), 0, QStringLiteral("replace angemeldet"), [&]() -> Status {
-        auto r = c->replaceWhere(werte, "ALLTRIM(nutzer) == ?1", {wert(n.kennzeichen.trimmed())});
-        if (!r) {
-            c->revert();
-            return r.status();
-        }
-        Status s = c->commit();
-        if (!s) c->revert();
-        return s;
-    });
+    mitfehlerbehandlung(
+        g, QStringLiteral("notabmeld"), 0, QStringLiteral("replace angemeldet"), [&]() -> Status {
+            auto r = c->replaceWhere(werte, "ALLTRIM(nutzer) == ?1", {wert(n.kennzeichen.trimmed())});
+            if (!r) {
+                c->revert();
+                return r.status();
+            }
+            Status s = c->commit();
+            if (!s) c->revert();
+            return s;
+        });
 
     if (n.sitzung) n.sitzung->freigeben();
     // the running program's own working files

@@ -6,7 +6,8 @@ namespace kalvera {
 struct globale;
 
 // Marks the user's rows logged off with the time; when no other session is alive it empties the working
-// tables and packs the users table. Ends holding the session's liveness lock. The user object stays logged in.
+// tables and packs the users table. Ends holding the session's liveness lock. The user object stays logged
+// in.
 void notabmeld(globale& g);
 
 }  // namespace kalvera

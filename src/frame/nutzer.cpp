@@ -1,8 +1,10 @@
 #include "frame/nutzer.h"
 
-#include "frame/globale.h"
+#include <QDir>
+
 #include "frame/anmeldedaten.h"
 #include "frame/formen.h"
+#include "frame/globale.h"
 #include "frame/prozess.h"
 #include "frame/rechnername.h"
 #include "frame/sitzung.h"
@@ -10,8 +12,6 @@
 #include "platform/tables/workspace.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/dialogs.h"
-
-#include <QDir>
 
 namespace kalvera {
 

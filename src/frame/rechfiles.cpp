@@ -29,8 +29,8 @@ int makeverzfile(globale& g, tables::Workspace& aufrufer, const QString& relverz
     QDir().mkpath(ordner);
     const QString datei = QDir(ordner).filePath(dateinamen + QStringLiteral(".dbf"));
     const tables::TableDef def{dateinamen.toStdString(),
-                               {FieldDef::C("fn", 64), FieldDef::I("fs"), FieldDef::D("fd"), FieldDef::C("ft", 5),
-                                FieldDef::C("ftype1", 1)},
+                               {FieldDef::C("fn", 64), FieldDef::I("fs"), FieldDef::D("fd"),
+                                FieldDef::C("ft", 5), FieldDef::C("ftype1", 1)},
                                {{"ffdes", "DTOS(fd) + ft", "", true}}};
     if (!tables::Database::createFreeTable(pfad(datei), def)) return 0;
     tables::UseOptions o;
@@ -52,8 +52,8 @@ int makeverzfile(globale& g, tables::Workspace& aufrufer, const QString& relverz
             g.dialoge->messageBox(m);
         }
     } else {
-        const QFileInfoList dateien = verzeichnis.entryInfoList(
-            {maske}, QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
+        const QFileInfoList dateien =
+            verzeichnis.entryInfoList({maske}, QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
         for (const QFileInfo& f : dateien) {
             if (f.isHidden()) continue;
             tables::Cursor& t = *c.value();

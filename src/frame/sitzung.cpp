@@ -13,7 +13,9 @@
 namespace kalvera {
 
 namespace {
-std::filesystem::path fspfad(const QString& p) { return std::filesystem::path(QFile::encodeName(p).toStdString()); }
+std::filesystem::path fspfad(const QString& p) {
+    return std::filesystem::path(QFile::encodeName(p).toStdString());
+}
 }  // namespace
 
 namespace {
@@ -72,7 +74,8 @@ Result<startsperre> startsperre::anlegen(const QString& ordner, const QDateTime&
 }
 
 bool startsperre::aktiv(const QString& ordner) {
-    const auto r = os::FileLock::heldElsewhere(fspfad(QDir(ordner).filePath(dateiname())), os::FileLock::Mode::Shared);
+    const auto r =
+        os::FileLock::heldElsewhere(fspfad(QDir(ordner).filePath(dateiname())), os::FileLock::Mode::Shared);
     return r.isOk() && r.value();
 }
 
@@ -96,8 +99,8 @@ QString sitzungssperre::ordner(const QString& datenordner) {
 
 QString sitzungssperre::datei(const QString& datenordner, const QString& kennzeichen) {
     const QByteArray hex = kennzeichen.trimmed().toUtf8().toHex();
-    return QDir(ordner(datenordner)).filePath(QStringLiteral("nutzer_") + QString::fromLatin1(hex) +
-                                              QStringLiteral(".lck"));
+    return QDir(ordner(datenordner))
+        .filePath(QStringLiteral("nutzer_") + QString::fromLatin1(hex) + QStringLiteral(".lck"));
 }
 
 namespace {
@@ -115,7 +118,8 @@ Result<sitzungssperre> sitzungssperre::halten(const QString& datenordner, const 
     // The last session of a mark removes the file when it ends; a lock that was taken on a file removed in
     // the meantime is taken again on the file that now stands under the name.
     for (int versuch = 0; versuch < 5; ++versuch) {
-        struct stat vorher {}, nachher {};
+        struct stat vorher {
+        }, nachher{};
         const bool da = inode(d, vorher);
         auto lock = os::FileLock::acquire(fspfad(d), o);
         if (!lock) return lock.status();

@@ -14,7 +14,9 @@
 
 namespace kalvera {
 
-inline std::filesystem::path pfad(const QString& p) { return std::filesystem::path(QFile::encodeName(p).toStdString()); }
+inline std::filesystem::path pfad(const QString& p) {
+    return std::filesystem::path(QFile::encodeName(p).toStdString());
+}
 
 inline QDate qdatum(const tables::Date& d) { return d.empty() ? QDate() : QDate(d.year, d.month, d.day); }
 
@@ -25,7 +27,8 @@ inline tables::Value wert(const QDate& d) {
 inline tables::Value wert(const QDateTime& t) {
     if (!t.isValid()) return tables::Value(tables::DateTime{});
     const QDate d = t.date();
-    return tables::Value(tables::DateTime{{d.year(), d.month(), d.day()}, t.time().msecsSinceStartOfDay() / 1000});
+    return tables::Value(
+        tables::DateTime{{d.year(), d.month(), d.day()}, t.time().msecsSinceStartOfDay() / 1000});
 }
 
 // The field of the current row; null when the table lacks it or there is no current row.

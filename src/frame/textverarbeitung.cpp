@@ -30,21 +30,27 @@ std::optional<QString> eintrag(const QString& datei, const QStringList& abschnit
 }
 }  // namespace
 
-std::optional<QString> textverarbeitung_suchen(const QStringList& konfigordner, const QStringList& datenordner) {
-    const QStringList konfig =
-        konfigordner.isEmpty() ? QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation) : konfigordner;
-    const QStringList daten =
-        datenordner.isEmpty() ? QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation) : datenordner;
+std::optional<QString> textverarbeitung_suchen(const QStringList& konfigordner,
+                                               const QStringList& datenordner) {
+    const QStringList konfig = konfigordner.isEmpty()
+                                   ? QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)
+                                   : konfigordner;
+    const QStringList daten = datenordner.isEmpty()
+                                  ? QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)
+                                  : datenordner;
     for (const QString& o : konfig)
-        if (auto e = eintrag(QDir(o).filePath(QStringLiteral("mimeapps.list")),
-                             {QStringLiteral("[Default Applications]"), QStringLiteral("[Added Associations]")}))
+        if (auto e =
+                eintrag(QDir(o).filePath(QStringLiteral("mimeapps.list")),
+                        {QStringLiteral("[Default Applications]"), QStringLiteral("[Added Associations]")}))
             return e;
     for (const QString& o : daten) {
         const QString apps = QDir(o).filePath(QStringLiteral("applications"));
-        if (auto e = eintrag(QDir(apps).filePath(QStringLiteral("mimeapps.list")),
-                             {QStringLiteral("[Default Applications]"), QStringLiteral("[Added Associations]")}))
+        if (auto e =
+                eintrag(QDir(apps).filePath(QStringLiteral("mimeapps.list")),
+                        {QStringLiteral("[Default Applications]"), QStringLiteral("[Added Associations]")}))
             return e;
-        if (auto e = eintrag(QDir(apps).filePath(QStringLiteral("mimeinfo.cache")), {QStringLiteral("[MIME Cache]")}))
+        if (auto e = eintrag(QDir(apps).filePath(QStringLiteral("mimeinfo.cache")),
+                             {QStringLiteral("[MIME Cache]")}))
             return e;
     }
     return std::nullopt;

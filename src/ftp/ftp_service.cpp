@@ -12,7 +12,8 @@ int FTP_SERVICE::GetConnectedState() const {
     return s < 0 ? net::kNotConnected : s;
 }
 
-int ftpverbindungspruefung::GetConnectedState(const QString& user, const QString& passwort, const QString& host) {
+int ftpverbindungspruefung::GetConnectedState(const QString& user, const QString& passwort,
+                                              const QString& host) {
     const FTP_SERVICE ftp(user, passwort, host, zustand_);
     return ftp.GetConnectedState();
 }

@@ -56,7 +56,8 @@ TEST_F(Nutzertabellen, ResultateOrdnenNachGruppeUndNummer) {
     const std::pair<double, double> zeilen[] = {{2, 1}, {1, 5}, {1, 10005}, {0, 99999}};
     for (const auto& [gruppe, nummer] : zeilen) {
         ASSERT_TRUE(c->appendBlank().isOk());
-        ASSERT_TRUE(c->replace({{"default", tables::Value(gruppe)}, {"pvzahl", tables::Value(nummer)}}).isOk());
+        ASSERT_TRUE(
+            c->replace({{"default", tables::Value(gruppe)}, {"pvzahl", tables::Value(nummer)}}).isOk());
     }
     ASSERT_TRUE(c->setOrder("pvzahl").isOk());
     std::vector<std::pair<double, double>> reihe;

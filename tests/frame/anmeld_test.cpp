@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
 #include "anmeldtestkontext.h"
+#include "frame/anmeldfenster.h"
 #include "frame/geheimnis.h"
 #include "frame/notabmeld.h"
 #include "frame/sitzung.h"
@@ -60,8 +66,8 @@ TEST_F(Anmeldung, RichtigesKennwortMeldetAnUndRichtetEin) {
     EXPECT_EQ(n.templw, "D:");
     EXPECT_EQ(n.tempverz, umgebung.lokalordner + "/D/temp/MAX/");
     EXPECT_EQ(n.pv_savedn, n.tempverz + "pv_save_MAX.dbf");
-    EXPECT_EQ(nutzertabellen.aufrufe,
-              QStringList({"pv_save=pv_save_MAX.dbf", "pv_res=pv_res_MAX.dbf", "resultate=resultate_MAX.dbf"}));
+    EXPECT_EQ(nutzertabellen.aufrufe, QStringList({"pv_save=pv_save_MAX.dbf", "pv_res=pv_res_MAX.dbf",
+                                                   "resultate=resultate_MAX.dbf"}));
     EXPECT_TRUE(QFile::exists(n.resultatedn));
 
     // the plain password became a salted hash
@@ -102,12 +108,9 @@ TEST_F(Anmeldung, FalscherNameOderFalschesKennwortBeendetOhneAenderung) {
         const char* meldung;
     };
     const Fall faelle[] = {
-        {"", "geheim", "Anmeldename ist falsch!"},
-        {"MO", "geheim", "Anmeldename ist falsch!"},
-        {"max", "geheim", "Anmeldename ist falsch!"},
-        {"MAX", "GEHEIM", "Kennwort ist falsch!"},
-        {"MAX", "ge heim", "Kennwort ist falsch!"},
-        {"MAX", "", "Kennwort ist falsch!"},
+        {"", "geheim", "Anmeldename ist falsch!"},    {"MO", "geheim", "Anmeldename ist falsch!"},
+        {"max", "geheim", "Anmeldename ist falsch!"}, {"MAX", "GEHEIM", "Kennwort ist falsch!"},
+        {"MAX", "ge heim", "Kennwort ist falsch!"},   {"MAX", "", "Kennwort ist falsch!"},
     };
     tabellenAnlegen();
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
@@ -152,7 +155,8 @@ TEST_F(Anmeldung, AbbruchUndZeitueberschreitungBeenden) {
     uhr.advance(1000);
     EXPECT_TRUE(form->geschlossen());
     EXPECT_EQ(form->wartezeit, 31);
-    EXPECT_TRUE(dialoge.shownTexts().join("|").contains("454: Zeitüberschreitung  -1")) << dialoge.shownTexts().join("|").toStdString();
+    EXPECT_TRUE(dialoge.shownTexts().join("|").contains("454: Zeitüberschreitung  -1"))
+        << dialoge.shownTexts().join("|").toStdString();
     EXPECT_FALSE(g.nutzer->angemeldet);
     EXPECT_FALSE(sperreDa());
     uhr.advance(5000);  // the stopped timer does not fire again
@@ -306,8 +310,10 @@ TEST_F(Anmeldung, GeheimnisseWerdenVerschluesseltUndKommenImNutzerAn) {
         tables::Workspace w(tables::Settings::unbuffered());
         auto f = w.use(db, "pvxfirma").value();
         f->top();
-        f->replace({{"pv_pass", tables::Value("7654321")}, {"pv_user", tables::Value("firma")},
-                    {"pv_host", tables::Value("ftp.firma.example")}, {"locftppass", tables::Value("lokal!")}});
+        f->replace({{"pv_pass", tables::Value("7654321")},
+                    {"pv_user", tables::Value("firma")},
+                    {"pv_host", tables::Value("ftp.firma.example")},
+                    {"locftppass", tables::Value("lokal!")}});
     }
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
     oeffnen();
@@ -394,6 +400,43 @@ TEST_F(Anmeldung, AbmeldenLaesstFremdeArbeitstabellen) {
     EXPECT_TRUE(nutzerfeld("EVA", "angemeldet").asLogical());
     EXPECT_EQ(zeilen("positionen"), 1);
     EXPECT_TRUE(sitzungssperre::lebt(datenordner(), "EVA"));
+}
+
+}  // namespace
+}  // namespace kalvera::test
+
+namespace kalvera::test {
+namespace {
+
+class Anmeldfenster : public anmeldtest {};
+
+TEST_F(Anmeldfenster, BedienelementeTragenIhreNamenUndStartMeldetAn) {
+    tabellenAnlegen();
+    nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
+    nutzerAnlegen({"EVA", "eva", "", true, uhr.now(), ""});
+    auto eva = sitzungssperre::halten(QDir(prog).filePath("daten"), "EVA");
+    QPointer<anmeldfenster> f = new anmeldfenster(g, *g.nutzer, umgebung);
+    ASSERT_TRUE(f->starten());
+    f->show();
+    auto* name = f->findChild<QLineEdit*>("NUTZER1");
+    auto* kennwort = f->findChild<QLineEdit*>("KENNWORT1");
+    auto* start = f->findChild<QPushButton*>("Start1");
+    auto* liste = f->findChild<QLineEdit*>("nutzl");
+    ASSERT_TRUE(name && kennwort && start && liste);
+    EXPECT_EQ(name->text(), "MAX");
+    EXPECT_EQ(kennwort->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(kennwort->maxLength(), 10);
+    EXPECT_EQ(start->accessibleName(), start->text());
+    EXPECT_TRUE(liste->isVisibleTo(f));
+    EXPECT_TRUE(liste->text().startsWith("EVA("));
+
+    QTest::keyClicks(kennwort, "geheim");
+    dialoge.queueAnswer(ui::Answer::Yes);  // EVA works elsewhere: run all the same
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_TRUE(g.nutzer->angemeldet);
+    EXPECT_EQ(g.nutzer->kennzeichen.trimmed(), "MAX");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull() || !f->isVisible());
 }
 
 }  // namespace

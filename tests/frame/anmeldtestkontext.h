@@ -116,7 +116,10 @@ class anmeldtest : public ::testing::Test {
         tables::Workspace ws(tables::Settings::unbuffered());
         auto c = ws.use(db, "nutzer");
         ASSERT_TRUE(c.isOk()) << c.status().message;
-        { const Status s = c.value()->appendBlank(); ASSERT_TRUE(s.isOk()) << s.number << " " << s.message; }
+        {
+            const Status s = c.value()->appendBlank();
+            ASSERT_TRUE(s.isOk()) << s.number << " " << s.message;
+        }
         std::vector<std::pair<std::string, tables::Value>> w = {{"nutzer", wert(n.mark)},
                                                                 {"kennwort", wert(n.kennwort)},
                                                                 {"rechte", wert(n.rechte)},

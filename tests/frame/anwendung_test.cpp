@@ -322,6 +322,20 @@ TEST_F(Anwendung, CloseButtonLeavesARefusingForm) {
     anw.istbeendet = true;
 }
 
+TEST_F(Anwendung, ClosingTheMainWindowQuitsThroughTheHandler) {
+    fenster.setCloseHandler([this] {
+        if (g.beimbeenden) g.beimbeenden(g);
+    });
+    anwendung anw(g, haken(), aufrufer());
+    ASSERT_TRUE(anw.Init());
+    anw.symbolleiste = std::make_unique<schliessleiste>(g);
+    fenster.show();
+    fenster.close();
+    EXPECT_TRUE(anw.istbeendet);
+    EXPECT_EQ(enden, std::vector<int>{0});
+    EXPECT_EQ(abmeldungen, 1);
+}
+
 TEST_F(Anwendung, ShutDownHandlerWithoutToolbarDoesNothing) {
     anwendung anw(g, haken(), aufrufer());
     ASSERT_TRUE(anw.Init());

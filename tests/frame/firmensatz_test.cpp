@@ -14,10 +14,8 @@ TEST(Firmensatz, SprachflaggenErsteUndLetzte) {
         const char* letzte;
     };
     const Fall faelle[] = {
-        {{false, false, false, false, false}, "", ""},
-        {{true, false, false, false, false}, "deu", "deu"},
-        {{true, true, false, false, false}, "deu", "eng"},
-        {{false, false, true, false, true}, "fra", "spa"},
+        {{false, false, false, false, false}, "", ""},     {{true, false, false, false, false}, "deu", "deu"},
+        {{true, true, false, false, false}, "deu", "eng"}, {{false, false, true, false, true}, "fra", "spa"},
         {{false, true, false, true, false}, "eng", "ita"},
     };
     for (const auto& f : faelle) {
@@ -27,7 +25,8 @@ TEST(Firmensatz, SprachflaggenErsteUndLetzte) {
 }
 
 TEST(Firmensatz, Klickzeit) {
-    const std::pair<double, double> faelle[] = {{0, 0.1}, {1, 1.1}, {5, 5.1}, {5.01, 0.1}, {-0.5, 0.1}, {12, 0.1}};
+    const std::pair<double, double> faelle[] = {{0, 0.1},    {1, 1.1},    {5, 5.1},
+                                                {5.01, 0.1}, {-0.5, 0.1}, {12, 0.1}};
     for (const auto& [feld, erwartet] : faelle) EXPECT_DOUBLE_EQ(klickzeit(feld), erwartet) << feld;
 }
 
@@ -103,8 +102,8 @@ TEST(Nutzer, Autorisiert) {
         bool erwartet;
     };
     const Fall faelle[] = {
-        {"MAX", "A", 1, true},  {"MAX", " A", 1, false},    {"MAX", "", 1, false}, {"MAX", " A", 2, true},
-        {"MAX", "A", 2, false}, {"ADMIN", "", 1, true},     {" ADMIN ", "", 3, true}, {"MAX", "A", 0, false},
+        {"MAX", "A", 1, true},  {"MAX", " A", 1, false}, {"MAX", "", 1, false},    {"MAX", " A", 2, true},
+        {"MAX", "A", 2, false}, {"ADMIN", "", 1, true},  {" ADMIN ", "", 3, true}, {"MAX", "A", 0, false},
     };
     for (const auto& f : faelle) {
         nutzer n;

@@ -1,6 +1,9 @@
 #include "frame/sitzung.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -38,12 +41,14 @@ TEST(Startsperre, WirdGehaltenUndBeimFreigebenGeloescht) {
         ASSERT_TRUE(c.isOk());
         EXPECT_EQ(c.value()->count().valueOr(0), 1);
         c.value()->top();
-        EXPECT_EQ(zeitfeld(*c.value(), "zeit").value_or(QDateTime()), QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+        EXPECT_EQ(zeitfeld(*c.value(), "zeit").value_or(QDateTime()),
+                  QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
     }
     a.value().freigeben();
     EXPECT_FALSE(QFile::exists(datei));
     EXPECT_FALSE(startsperre::aktiv(tmp.path()));
-    EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).filter("pvsperre").isEmpty()) << QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).join(",").toStdString();
+    EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).filter("pvsperre").isEmpty())
+        << QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).join(",").toStdString();
 }
 
 TEST(Startsperre, EineVerwaisteDateiHaeltNichtAuf) {
@@ -76,12 +81,40 @@ TEST(Sitzungssperre, LebtSolangeEineSitzungSieHaelt) {
     EXPECT_FALSE(sitzungssperre::lebt(tmp.path(), "MAX"));
     EXPECT_FALSE(QFile::exists(sitzungssperre::datei(tmp.path(), "MAX")));
     // a mark with characters a file name must not hold still makes a plain file name
-    EXPECT_EQ(QFileInfo(sitzungssperre::datei(tmp.path(), "../x")).path(), sitzungssperre::ordner(tmp.path()));
+    EXPECT_EQ(QFileInfo(sitzungssperre::datei(tmp.path(), "../x")).path(),
+              sitzungssperre::ordner(tmp.path()));
+}
+
+TEST(Sitzungssperre, EinGetoetetesProgrammHaeltKeineSitzungMehr) {
+    QTemporaryDir tmp;
+    int bereit[2];
+    ASSERT_EQ(::pipe(bereit), 0);
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        auto s = sitzungssperre::halten(tmp.path(), "EVA");
+        const char c = s.isOk() ? '1' : '0';
+        (void)::write(bereit[1], &c, 1);
+        for (;;) ::pause();
+    }
+    char c = 0;
+    ASSERT_EQ(::read(bereit[0], &c, 1), 1);
+    ASSERT_EQ(c, '1');
+    EXPECT_TRUE(sitzungssperre::lebt(tmp.path(), "EVA"));
+    ::kill(kind, SIGKILL);
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    EXPECT_FALSE(sitzungssperre::lebt(tmp.path(), "EVA"));
+    ::close(bereit[0]);
+    ::close(bereit[1]);
 }
 
 TEST(Prozess, EigeneIdUndZahlDerInstanzen) {
     os::FakeProcessTable t;
-    t.entries = {{1200, 1, "kalvera", {}}, {3400, 1, "kalvera", {}}, {3500, 1, "KALVERA", {}}, {3600, 1, "xkalvera", {}}};
+    t.entries = {{1200, 1, "kalvera", {}},
+                 {3400, 1, "kalvera", {}},
+                 {3500, 1, "KALVERA", {}},
+                 {3600, 1, "xkalvera", {}}};
     globale g;
     EXPECT_EQ(pid(g, t, "kalvera"), os::ownPid());
     EXPECT_EQ(g.prozesszahl, 2);
@@ -110,7 +143,8 @@ TEST(Rechfiles, ListetDenOrdnerNachSeinemPfad) {
     QFile vorlage(tmp.filePath("pv_rvorlage_ok.doc"));  // a template of the program folder is no invoice
     ASSERT_TRUE(vorlage.open(QIODevice::WriteOnly));
     vorlage.close();
-    ASSERT_TRUE(tables::Database::removeTableFile(pfad(QDir(arbeitsordner(g)).filePath("rechfiles.dbf"))).isOk());
+    ASSERT_TRUE(
+        tables::Database::removeTableFile(pfad(QDir(arbeitsordner(g)).filePath("rechfiles.dbf"))).isOk());
     EXPECT_EQ(makeverzfile(g, ws, "rechnungen", "rechfiles", "rechfiles", "*.doc"), 3);
     auto c = ws.useFile(pfad(QDir(arbeitsordner(g)).filePath("rechfiles.dbf")));
     ASSERT_TRUE(c.isOk());

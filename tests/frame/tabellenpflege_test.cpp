@@ -27,7 +27,8 @@ class Tabellenpflege : public anmeldtest {
         std::vector<FieldDef> pf;
         for (int i = 1; i <= 20; ++i) pf.push_back(FieldDef::C("p" + std::to_string(i), 10));
         ASSERT_TRUE(db->createTable({"parameter", pf, {}}).isOk());
-        ASSERT_TRUE(db->createTable({"kontakte", {FieldDef::N("lfdnr", 8), FieldDef::C("namen", 30)}, {}}).isOk());
+        ASSERT_TRUE(
+            db->createTable({"kontakte", {FieldDef::N("lfdnr", 8), FieldDef::C("namen", 30)}, {}}).isOk());
 
         tables::Workspace w(tables::Settings::unbuffered());
         auto f = w.use(db, "pvxfirma").value();
@@ -39,7 +40,8 @@ class Tabellenpflege : public anmeldtest {
         auto k = w.use(db, "kontakte").value();
         for (int i = 1; i <= 3; ++i) {
             k->appendBlank();
-            k->replace({{"lfdnr", tables::Value(static_cast<double>(i))}, {"namen", tables::Value("Patient")}});
+            k->replace(
+                {{"lfdnr", tables::Value(static_cast<double>(i))}, {"namen", tables::Value("Patient")}});
         }
         if (mit32030) {
             auto e = w.use(db, "ebm").value();

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "daten/seeddateien.h"
 #include "daten/texttabellen.h"
 #include "frame/fehlerbehandlung.h"
 #include "frame/globale.h"
@@ -106,8 +107,17 @@ TEST_F(Tabellen, MessagesWithTheirMark) {
                     .isOk());
     g.aplsprache = "eng";
     g.nutzer->msglen = 12;
+    // the key field is wider than the code length: its blanks stand before the colon
     EXPECT_EQ(fehlertext(g, "459PROBE", QString("ab")),
-              "459probe  : wrong password for ab" + QString(QChar(248)));
+              "459probe    : wrong password for ab" + QString(QChar(248)));
+    // every seed key fits its field
+    g.nutzer->msglen = 3;
+    for (const auto& z : seedLesen(seeddatei("pv_me")).zeilen) {
+        dialoge.clear();
+        EXPECT_FALSE(fehlertext(g, QString::fromStdString(z[0]), QString("x"), QString("y"), QString("z"))
+                         .startsWith("999      undefinierter Fehler"))
+            << z[0];
+    }
 }
 
 TEST_F(Tabellen, MissingTextTableGoesToTheErrorHandler) {

@@ -20,8 +20,10 @@ TEST(Textverarbeitung, VorgabeVorCacheUndNichtsOhneEintrag) {
     QTemporaryDir konfig, daten;
     EXPECT_FALSE(textverarbeitung_suchen({konfig.path()}, {daten.path()}).has_value());
 
-    schreiben(daten.filePath("applications/mimeinfo.cache"),
-              "[MIME Cache]\napplication/pdf=viewer.desktop;\napplication/msword=abiword.desktop;writer.desktop;\n");
+    schreiben(
+        daten.filePath("applications/mimeinfo.cache"),
+        "[MIME "
+        "Cache]\napplication/pdf=viewer.desktop;\napplication/msword=abiword.desktop;writer.desktop;\n");
     EXPECT_EQ(textverarbeitung_suchen({konfig.path()}, {daten.path()}).value_or(""), "abiword.desktop");
 
     schreiben(konfig.filePath("mimeapps.list"),

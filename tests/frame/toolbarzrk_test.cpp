@@ -4,9 +4,12 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QTest>
+#include <QTimer>
 
 #include "frame/commandbuttonzrk.h"
 #include "frame/formparameter.h"
+#include "platform/ui/mainwindow.h"
 #include "qstring_druck.h"
 #include "testformular.h"
 
@@ -131,6 +134,33 @@ TEST_F(ToolbarTest, BaseFormRefusesEveryClose) {
     EXPECT_FALSE(p.anw->istbeendet);
     f->freigeben();
     EXPECT_FALSE(f->isOpen());
+}
+
+TEST_F(ToolbarTest, ToolbarTakesInputWhileAModalFormRuns) {
+    ui::MainWindow bildschirm;
+    p.k.g.bildschirm = &bildschirm;
+    bildschirm.resize(1600, 300);
+    l.zeigen();
+    bildschirm.show();
+    bildschirm.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bildschirm));
+    auto* f = new formparameter(p.k.g, "modal");
+    // The opener waits: DoForm runs a nested loop for a form that is not NonModal.
+    ASSERT_NE(f->windowModality(), Qt::NonModal);
+    bool geklickt = false;
+    QTimer::singleShot(0, [&] {
+        // Through the window system, as a user's click comes, so that modal blocking would apply.
+        QTest::mouseClick(bildschirm.windowHandle(), Qt::LeftButton, {},
+                          l.beenden->mapTo(&bildschirm, l.beenden->rect().center()));
+        geklickt = true;
+        f->freigeben();
+    });
+    EXPECT_TRUE(p.formulare.runModal(f));
+    EXPECT_TRUE(geklickt);
+    EXPECT_EQ(p.gezeigt(), QStringList{schaltflaechen});
+    bildschirm.removeToolBar(&l);
+    l.setParent(nullptr);
+    p.k.g.bildschirm = nullptr;
 }
 
 TEST_F(ToolbarTest, TakeOverHandsDataToTheMaster) {

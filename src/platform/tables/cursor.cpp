@@ -32,6 +32,7 @@ struct Cursor::Impl {
     Statement* statement(sqlite3* db, const std::string& sql, Status& status) {
         auto it = statements.find(sql);
         if (it == statements.end()) {
+            if (statements.size() >= 64) statements.clear();  // many different conditions over time
             auto st = std::make_unique<Statement>(db, sql);
             if (!st->ok()) {
                 status = st->status();
@@ -107,13 +108,13 @@ Status Cursor::open(const TableDef& def, bool exclusive) {
     return Status::ok();
 }
 
-Status Cursor::fillFrom(Cursor& source, const SelectSpec& spec) {
+Status Cursor::fillFrom(Cursor& source, const SelectQuery& query) {
     temporary_ = true;
     std::vector<int> chosen;
-    if (spec.fields.empty()) {
+    if (query.fields.empty()) {
         for (std::size_t i = 0; i < source.fields_.size(); ++i) chosen.push_back(static_cast<int>(i));
     } else {
-        for (const auto& name : spec.fields) {
+        for (const auto& name : query.fields) {
             int i = source.fieldIndex(name);
             if (i < 0)
                 return Status::fail(err::FieldNotFound,
@@ -129,14 +130,14 @@ Status Cursor::fillFrom(Cursor& source, const SelectSpec& spec) {
     }
     std::vector<Value> binds;
     std::string where = ws_->settings().deletedHidden ? "\"_deleted\" = 0" : "1";
-    if (!spec.condition.empty()) {
-        auto cond = source.compileHere(spec.condition, spec.params, ExprType::Logical, true);
+    if (!query.condition.empty()) {
+        auto cond = source.compileHere(query.condition, query.params, ExprType::Logical, true);
         if (!cond) return cond.status();
         where += " AND (" + cond->sql + ")";
         binds = cond->binds;
     }
     std::string orderBy = " ORDER BY ";
-    for (const auto& name : spec.orderBy) {
+    for (const auto& name : query.orderBy) {
         int i = source.fieldIndex(name);
         if (i < 0)
             return Status::fail(err::FieldNotFound,
@@ -144,9 +145,9 @@ Status Cursor::fillFrom(Cursor& source, const SelectSpec& spec) {
         const FieldDef& f = source.fields_[i];
         orderBy += quoteIdent(f.name);
         if (f.type == FieldType::Character || f.type == FieldType::Memo) orderBy += " COLLATE GENERAL";
-        orderBy += spec.descending ? " DESC, " : ", ";
+        orderBy += query.descending ? " DESC, " : ", ";
     }
-    orderBy += spec.descending && !spec.orderBy.empty() ? "\"_recno\" DESC" : "\"_recno\"";
+    orderBy += query.descending && !query.orderBy.empty() ? "\"_recno\" DESC" : "\"_recno\"";
     sqlite3* db = db_->handle();
     Status s = exec(db, "CREATE TEMP TABLE " + quoteIdent(table_) +
                             " (\"_recno\" INTEGER PRIMARY KEY, \"_deleted\" INTEGER NOT NULL DEFAULT 0" +

@@ -31,7 +31,7 @@ namespace kalvera::tables {
 class Database;
 class Workspace;
 struct Settings;
-struct SelectSpec;
+struct SelectQuery;
 struct SqlExpr;
 
 enum class SeekMode {
@@ -90,7 +90,8 @@ class Cursor {
     Result<bool> locate(std::string_view condition, std::vector<Value> params = {});
     Result<bool> continueLocate();
 
-    // Filter on the visible rows; "" removes it. The pointer does not move.
+    // Filter on the visible rows; "" removes it. The pointer does not move. Conditions are read with the
+    // workspace's settings (exact comparison, date formats) as they are when the condition is set.
     Status setFilter(std::string_view condition, std::vector<Value> params = {});
     const std::string& filter() const { return filterText_; }
 
@@ -110,11 +111,13 @@ class Cursor {
     Status deleteRecord();  // marks the current row deleted
     Status recall();        // removes the mark
     Result<std::int64_t> deleteWhere(std::string_view condition, std::vector<Value> params = {});
-    // Removes the rows marked deleted for good / all rows; need the table exclusively.
+    // Removes the rows marked deleted for good / all rows; need the table exclusively. Record numbers of
+    // the remaining rows do not change.
     Status pack();
     Status zap();
     // Appends the visible rows of `source` meeting the condition, field by field by name (fields that the
-    // target lacks are left out; values are fitted to the target's fields). Answers the rows appended.
+    // target lacks are left out; values are fitted to the target's fields). Answers the rows appended. The
+    // rows are written at once, in one transaction, also in a buffered workspace.
     Result<std::int64_t> appendFrom(Cursor& source, std::string_view condition = {},
                                     std::vector<Value> params = {});
     // Adds a field at the end of the table, rows kept; needs the table exclusively.
@@ -145,7 +148,7 @@ class Cursor {
     struct Query;
     Cursor(Workspace& ws, std::shared_ptr<Database> db, std::string table, std::string alias);
     Status open(const TableDef& def, bool exclusive);
-    Status fillFrom(Cursor& source, const SelectSpec& spec);
+    Status fillFrom(Cursor& source, const SelectQuery& query);
 
     struct Row {
         std::int64_t recno = 0;  // at eof 0

@@ -27,6 +27,9 @@ class Value {
     Value(int i) : v_(std::int64_t{i}) {}
     Value(long i) : v_(std::int64_t{i}) {}
     Value(long long i) : v_(std::int64_t{i}) {}
+    Value(unsigned i) : v_(static_cast<std::int64_t>(i)) {}
+    Value(unsigned long i) : v_(static_cast<std::int64_t>(i)) {}
+    Value(unsigned long long i) : v_(static_cast<std::int64_t>(i)) {}
     Value(bool b) : v_(b) {}
     Value(Date d) : v_(d) {}
     Value(DateTime t) : v_(t) {}

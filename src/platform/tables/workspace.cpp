@@ -63,7 +63,7 @@ Result<Cursor*> Workspace::useFile(const std::filesystem::path& file, const UseO
     return use(db, names.front(), o);
 }
 
-Result<Cursor*> Workspace::selectInto(std::string_view alias, Cursor& source, const SelectSpec& spec) {
+Result<Cursor*> Workspace::selectInto(std::string_view alias, Cursor& source, const SelectQuery& query) {
     std::string a(alias);
     if (!validName(a)) return Status::fail(err::InvalidValue, "Ungültiger Aliasname \"" + a + "\"");
     if (cursors_.count(key(a))) {
@@ -72,7 +72,7 @@ Result<Cursor*> Workspace::selectInto(std::string_view alias, Cursor& source, co
     std::string temp = "_kvc_" + std::to_string(++tempCounter_) + "_" +
                        std::to_string(reinterpret_cast<std::uintptr_t>(this));
     std::unique_ptr<Cursor> c(new Cursor(*this, source.database(), temp, a));
-    Status s = c->fillFrom(source, spec);
+    Status s = c->fillFrom(source, query);
     if (!s) return s;
     (void)c->top();
     Cursor* raw = c.get();

@@ -29,7 +29,7 @@ struct UseOptions {
     std::string order;              // tag to order by; empty: record order
 };
 
-struct SelectSpec {
+struct SelectQuery {
     std::vector<std::string> fields;   // empty: all fields
     std::string condition;             // empty: all visible rows
     std::vector<Value> params;         // values of ?1, ?2 ... in the condition
@@ -55,9 +55,10 @@ class Workspace {
                         const UseOptions& options = {});
     // Opens the one table of a free table file.
     Result<Cursor*> useFile(const std::filesystem::path& file, const UseOptions& options = {});
-    // Select into a cursor: a temporary table with the chosen fields of the visible rows of `source` that
-    // meet the condition, opened under `alias` and selected; it vanishes when closed.
-    Result<Cursor*> selectInto(std::string_view alias, Cursor& source, const SelectSpec& spec);
+    // Select into a cursor: a temporary table with the chosen fields of the rows of `source`'s table that
+    // meet the condition (deleted rows left out while hidden; the alias's own filter does not apply), opened
+    // under `alias` and selected; an open alias of that name is replaced. The cursor vanishes when closed.
+    Result<Cursor*> selectInto(std::string_view alias, Cursor& source, const SelectQuery& query);
 
     Cursor* cursor(std::string_view alias) const;  // nullptr when not open
     bool isOpen(std::string_view alias) const { return cursor(alias) != nullptr; }

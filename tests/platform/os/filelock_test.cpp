@@ -1,3 +1,5 @@
+#include "platform/os/filelock.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,8 +9,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/os/filelock.h"
-
 using namespace kalvera;
 using os::FileLock;
 using namespace std::chrono_literals;
@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 namespace {
 
 class FileLockTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() / ("kalvera_filelock_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
@@ -118,7 +118,8 @@ TEST_F(FileLockTest, KilledHolderLeavesNoLock) {
 
 TEST_F(FileLockTest, MissingFolderAndBadRange) {
     EXPECT_EQ(FileLock::acquire(dir / "missing" / "x.lck").status().number, err::FileNotFound);
-    EXPECT_EQ(FileLock::acquire(file, {FileLock::Mode::Shared, 0, 0, 0ms, true}).status().number, err::InvalidValue);
+    EXPECT_EQ(FileLock::acquire(file, {FileLock::Mode::Shared, 0, 0, 0ms, true}).status().number,
+              err::InvalidValue);
     EXPECT_FALSE(*FileLock::heldElsewhere(dir / "none.lck", FileLock::Mode::Exclusive));
 }
 

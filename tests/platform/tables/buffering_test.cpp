@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 namespace {
 
 class BufferingTest : public TablesTest {
-protected:
+  protected:
     void SetUp() override {
         TablesTest::SetUp();
         c = openWith({{1, "Adam", Date{2020, 1, 1}, 1}, {2, "Berta", Date{}, 2}, {3, "Carl", Date{}, 3}},
@@ -26,7 +26,8 @@ protected:
         ASSERT_EQ(sqlite3_open(db->file().c_str(), &raw), SQLITE_OK);
         sqlite3_busy_timeout(raw, 2000);
         registerSqlFunctions(raw);  // the index keys need them
-        EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(raw);
         sqlite3_close(raw);
     }
 
@@ -53,7 +54,7 @@ TEST_F(BufferingTest, FieldStateFollowsTheBuffer) {
     EXPECT_EQ(*c->fieldState(), "2111112");
     ASSERT_TRUE(c->appendBlank());
     EXPECT_LT(c->recno(), 0);
-    EXPECT_EQ(*c->fieldState(), "3333333");  // new and untouched
+    EXPECT_EQ(*c->fieldState(), "3333333");       // new and untouched
     ASSERT_TRUE(c->replace("betrag", Value(0)));  // the blank again: still untouched
     EXPECT_EQ(*c->fieldState(), "3333333");
     ASSERT_TRUE(c->replace("betrag", Value(5)));
@@ -133,6 +134,7 @@ TEST_F(BufferingTest, CommitRefusedWhenTheStoredRowVanished) {
 
 TEST_F(BufferingTest, UnbufferedWritesAtOnce) {
     Workspace direct(Settings::unbuffered());
+    direct.settings().lockRetry = 50ms;
     Cursor* d = *direct.use(db, "kontakte");
     ASSERT_TRUE(d->goTo(2));
     ASSERT_TRUE(d->replace("betrag", Value(7)));
@@ -144,6 +146,7 @@ TEST_F(BufferingTest, UnbufferedWritesAtOnce) {
 }
 
 TEST_F(BufferingTest, BulkReplaceBuffersAndLocksAllOrNothing) {
+    ws->settings().lockRetry = 50ms;
     ASSERT_TRUE(o->lock(3));
     EXPECT_EQ(c->replaceWhere({{"betrag", Value(0)}}, "lfdnr > 1").status().number, err::RecordLocked);
     EXPECT_FALSE(c->hasChanges());

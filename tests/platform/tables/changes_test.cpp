@@ -9,10 +9,10 @@ namespace {
 class ChangesTest : public TablesTest {};
 
 TEST_F(ChangesTest, StoredValuesFitTheirFields) {
-    ASSERT_TRUE(db->createTable({"werte",
-                                 {FieldDef::C("c", 5), FieldDef::N("n", 6, 2), FieldDef::N("g", 3),
-                                  FieldDef::I("i"), FieldDef::L("l"), FieldDef::D("d"), FieldDef::T("t"),
-                                  FieldDef::M("m"), FieldDef::G("b")}}));
+    ASSERT_TRUE(db->createTable(
+        {"werte",
+         {FieldDef::C("c", 5), FieldDef::N("n", 6, 2), FieldDef::N("g", 3), FieldDef::I("i"),
+          FieldDef::L("l"), FieldDef::D("d"), FieldDef::T("t"), FieldDef::M("m"), FieldDef::G("b")}}));
     Workspace w(Settings::unbuffered());
     Cursor* c = *w.use(db, "werte");
     Status added = c->appendBlank();
@@ -31,7 +31,7 @@ TEST_F(ChangesTest, StoredValuesFitTheirFields) {
         {"n", Value(-2.675), 0, Value(-2.68)},
         {"n", Value(1.005), 0, Value(1.01)},
         {"n", Value(999.99), 0, Value(999.99)},
-        {"n", Value(999.995), err::InvalidValue, {}},      // rounds to 1000.00: seven characters
+        {"n", Value(999.995), err::InvalidValue, {}},  // rounds to 1000.00: seven characters
         {"n", Value(-99.994), 0, Value(-99.99)},
         {"n", Value(-999.99), err::InvalidValue, {}},
         {"n", Value(7), 0, Value(7.0)},
@@ -74,7 +74,8 @@ TEST_F(ChangesTest, StoredValuesFitTheirFields) {
 }
 
 TEST_F(ChangesTest, BulkReplaceDeleteRecallPackZap) {
-    Cursor* c = openWith({{1, "A", Date{}, 1}, {2, "B", Date{}, 2}, {3, "C", Date{}, 3}, {4, "D", Date{}, 4}});
+    Cursor* c =
+        openWith({{1, "A", Date{}, 1}, {2, "B", Date{}, 2}, {3, "C", Date{}, 3}, {4, "D", Date{}, 4}});
     EXPECT_EQ(*c->replaceWhere({{"betrag", Value(9.999)}}, "lfdnr >= 3"), 2);
     EXPECT_EQ(*c->sum("betrag"), 1 + 2 + 10 + 10);
     EXPECT_EQ(c->replaceWhere({{"betrag", Value("x")}}, "lfdnr >= 3").status().number, err::InvalidValue);
@@ -99,7 +100,8 @@ TEST_F(ChangesTest, BulkReplaceDeleteRecallPackZap) {
 }
 
 TEST_F(ChangesTest, Aggregates) {
-    Cursor* c = openWith({{1, "Adam", Date{2020, 1, 1}, 1.25}, {7, "Zoe", Date{2023, 6, 1}, 2.5}, {3, "Mia", Date{}, 4}});
+    Cursor* c = openWith(
+        {{1, "Adam", Date{2020, 1, 1}, 1.25}, {7, "Zoe", Date{2023, 6, 1}, 2.5}, {3, "Mia", Date{}, 4}});
     EXPECT_EQ(*c->count("betrag > 2"), 2);
     EXPECT_DOUBLE_EQ(*c->sum("betrag * 2", "lfdnr < 5"), 10.5);
     EXPECT_EQ(*c->max("lfdnr"), Value(7.0));
@@ -132,8 +134,10 @@ TEST_F(ChangesTest, AppendFromCopiesByFieldName) {
 }
 
 TEST_F(ChangesTest, SelectIntoCursor) {
-    Cursor* c = openWith({{3, "Zoe", Date{}, 1}, {1, "adam", Date{}, 2}, {2, "Ärger", Date{}, 3}, {4, "x", Date{}, 9}});
-    auto r = ws->selectInto("auswahl", *c, {{"namen", "betrag"}, "betrag < ?1", {Value(5)}, {"namen"}, false});
+    Cursor* c = openWith(
+        {{3, "Zoe", Date{}, 1}, {1, "adam", Date{}, 2}, {2, "Ärger", Date{}, 3}, {4, "x", Date{}, 9}});
+    auto r =
+        ws->selectInto("auswahl", *c, {{"namen", "betrag"}, "betrag < ?1", {Value(5)}, {"namen"}, false});
     ASSERT_TRUE(r) << r.status().message;
     Cursor* s = *r;
     EXPECT_EQ(ws->selected(), s);
@@ -148,7 +152,8 @@ TEST_F(ChangesTest, SelectIntoCursor) {
     ASSERT_TRUE(s->replace("betrag", Value(100)));
     EXPECT_EQ(*s->sum("betrag"), 100 + 3 + 1);
     EXPECT_EQ(*c->sum("betrag"), 15);
-    EXPECT_EQ(ws->selectInto("x", *c, {{"gibtsnicht"}, "", {}, {}, false}).status().number, err::FieldNotFound);
+    EXPECT_EQ(ws->selectInto("x", *c, {{"gibtsnicht"}, "", {}, {}, false}).status().number,
+              err::FieldNotFound);
     EXPECT_EQ(ws->selectInto("x", *c, {{}, "lfdnr =", {}, {}, false}).status().number, err::Syntax);
     ASSERT_TRUE(ws->close("auswahl"));
     EXPECT_FALSE(db->hasTable("auswahl"));

@@ -8,7 +8,7 @@ using namespace kalvera::tables::testing;
 namespace {
 
 class ConditionTest : public TablesTest {
-protected:
+  protected:
     void SetUp() override {
         TablesTest::SetUp();
         c = openWith({{1, "Müller", Date{1950, 3, 1}, 10.5},
@@ -41,10 +41,10 @@ TEST_F(ConditionTest, CasesAsTable) {
         {"lfdnr = 1 OR lfdnr = 4", "14"},
         {"NOT lfdnr = 1 AND !(lfdnr = 2)", "34"},
         {"lfdnr <> 3 and lfdnr # 1 and lfdnr != 2", "4"},
-        {"namen = 'Müller'", "1"},                       // exact on: trailing blanks ignored, case counts
+        {"namen = 'Müller'", "1"},  // exact on: trailing blanks ignored, case counts
         {"namen == \"Müller\"", "1"},
-        {"namen = [Mü]", ""},                            // exact: no prefix match
-        {"namen < 'N'", "12"},                           // binary order: lower case after upper case
+        {"namen = [Mü]", ""},   // exact: no prefix match
+        {"namen < 'N'", "12"},  // binary order: lower case after upper case
         {"UPPER(namen) = 'MÜLLER'", "14"},
         {"'ll' $ namen", "124"},
         {"'üll' $ namen", "14"},
@@ -116,8 +116,8 @@ TEST_F(ConditionTest, InexactComparisonWhenExactIsOff) {
         const char* cond;
         const char* rows;
     } cases[] = {
-        {"namen = 'Mü'", "1"},     {"namen = ''", "1234"},   {"namen <> 'M'", "34"},
-        {"namen == 'Mü'", ""},     {"'Mü' = namen", ""},     {"INLIST(namen, 'Sch', 'mü')", "34"},
+        {"namen = 'Mü'", "1"}, {"namen = ''", "1234"}, {"namen <> 'M'", "34"},
+        {"namen == 'Mü'", ""}, {"'Mü' = namen", ""},   {"INLIST(namen, 'Sch', 'mü')", "34"},
     };
     for (const auto& cs : cases) EXPECT_EQ(matches(cs.cond), cs.rows) << cs.cond;
 }
@@ -152,7 +152,7 @@ TEST_F(ConditionTest, RejectedWithoutChangingAnything) {
         {"lfdnr = 'eins'", err::Syntax},
         {"namen + 1 = 2", err::Syntax},
         {"lfdnr AND privat", err::Syntax},
-        {"lfdnr", err::Syntax},               // not a condition
+        {"lfdnr", err::Syntax},  // not a condition
         {"UPPER(lfdnr) = 'A'", err::Syntax},
         {"SYSTEM('rm -rf')", err::Syntax},
         {"LEFT(namen) = 'a'", err::Syntax},

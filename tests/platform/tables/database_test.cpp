@@ -65,7 +65,8 @@ TEST_F(DatabaseTest, UpgradeAddsMissingFieldsAndTagsKeepingRows) {
     ASSERT_TRUE(c->setOrder("kasse", true));
     ASSERT_TRUE(c->top());
     EXPECT_EQ(c->value("kkasse")->trimmed(), "AOK");
-    EXPECT_EQ(db->addField("kontakte", FieldDef::C("kkasse", 3)).number, err::ExclusiveElsewhere);  // open in w
+    EXPECT_EQ(db->addField("kontakte", FieldDef::C("kkasse", 3)).number,
+              err::ExclusiveElsewhere);  // open in w
 }
 
 TEST_F(DatabaseTest, DropTable) {
@@ -79,7 +80,8 @@ TEST_F(DatabaseTest, DropTable) {
 
 TEST_F(DatabaseTest, FreeTableFiles) {
     auto file = folder / "rechfiles.dbf";
-    TableDef files{"rechfiles", {FieldDef::C("fn", 64), FieldDef::D("fd"), FieldDef::C("ft", 5)},
+    TableDef files{"rechfiles",
+                   {FieldDef::C("fn", 64), FieldDef::D("fd"), FieldDef::C("ft", 5)},
                    {{"ffdes", "DTOS(fd) + ft", "", true}}};
     ASSERT_TRUE(Database::createFreeTable(file, files));
     EXPECT_EQ(Database::createFreeTable(file, files).number, err::FileExists);

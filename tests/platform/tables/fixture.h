@@ -16,7 +16,8 @@ namespace kalvera::tables::testing {
 
 inline std::filesystem::path freshFolder() {
     auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(getpid());
+    std::string name =
+        std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(getpid());
     for (char& c : name)
         if (c == '/') c = '_';
     auto dir = std::filesystem::temp_directory_path() / "kalvera_tables_tests" / name;
@@ -35,7 +36,7 @@ inline TableDef contactsDef() {
 }
 
 class TablesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder = freshFolder();
         auto opened = Database::openProgramFolder(folder);
@@ -58,7 +59,8 @@ protected:
         if (!c) return nullptr;
         for (auto& [nr, name, date, amount] : rows) {
             EXPECT_TRUE((*c)->appendBlank());
-            EXPECT_TRUE((*c)->replace({{"lfdnr", nr}, {"namen", name}, {"gebdat", date}, {"betrag", amount}}));
+            EXPECT_TRUE(
+                (*c)->replace({{"lfdnr", nr}, {"namen", name}, {"gebdat", date}, {"betrag", amount}}));
         }
         if (settings.buffering == Buffering::Pessimistic) EXPECT_TRUE((*c)->commit());
         return *c;

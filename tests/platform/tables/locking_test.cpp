@@ -23,7 +23,7 @@ Settings quick() {
 }
 
 class LockingTest : public TablesTest {
-protected:
+  protected:
     void SetUp() override {
         TablesTest::SetUp();
         openWith({{1, "A", Date{}, 1}, {2, "B", Date{}, 2}, {3, "C", Date{}, 3}});
@@ -121,7 +121,8 @@ TEST_F(LockingTest, ExclusiveOpeningAndOperationsThatNeedIt) {
     EXPECT_EQ(mine->pack().number, err::ExclusiveElsewhere);
     EXPECT_EQ(mine->zap().number, err::ExclusiveElsewhere);
     EXPECT_EQ(mine->addField(FieldDef::C("neu", 3)).number, err::ExclusiveElsewhere);
-    EXPECT_EQ(db->ensureTable({"kontakte", {FieldDef::C("neu", 3)}, {}}).status().number, err::ExclusiveElsewhere);
+    EXPECT_EQ(db->ensureTable({"kontakte", {FieldDef::C("neu", 3)}, {}}).status().number,
+              err::ExclusiveElsewhere);
     EXPECT_EQ(*mine->recCount(), 3);
     (void)shared;
     ASSERT_TRUE(b.close("kontakte"));
@@ -200,6 +201,13 @@ TEST_F(LockingTest, ProcessKilledInTheMiddleOfCommitsLeavesConsistentRows) {
                 if (!k->commit()) _exit(3);
             }
         });
+        // Under load the first commit can take long: kill only once one has landed, then at the delay.
+        {
+            Workspace watch(Settings::unbuffered(), "watch");
+            Cursor* w = *watch.use(db, "kontakte");
+            for (int i = 0; i < 1000 && w->max("betrag")->asNumber() <= highest; ++i)
+                std::this_thread::sleep_for(10ms);
+        }
         std::this_thread::sleep_for(delay);
         killChild(pid);
         Workspace a(quick(), "after");
@@ -208,7 +216,8 @@ TEST_F(LockingTest, ProcessKilledInTheMiddleOfCommitsLeavesConsistentRows) {
         Cursor* c = *k;
         double first = c->max("betrag")->asNumber();
         highest = std::max(highest, first);
-        EXPECT_EQ(*c->count("betrag = ?1", {Value(first)}), *c->recCount()) << "after " << delay.count() << " ms";
+        EXPECT_EQ(*c->count("betrag = ?1", {Value(first)}), *c->recCount())
+            << "after " << delay.count() << " ms";
         for (std::int64_t r : {1, 200, 403}) EXPECT_TRUE(c->lock(r));
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(dbFile.c_str(), &raw), SQLITE_OK);

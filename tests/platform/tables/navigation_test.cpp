@@ -7,7 +7,7 @@ using namespace kalvera::tables::testing;
 namespace {
 
 class NavigationTest : public TablesTest {
-protected:
+  protected:
     void SetUp() override {
         TablesTest::SetUp();
         // Equal keys on purpose: two "Müller" (one lower case), two rows with the same date.
@@ -47,14 +47,13 @@ TEST_F(NavigationTest, OrdersWithEqualKeysInRecordOrder) {
         std::optional<bool> descending;
         const char* order;
     } cases[] = {
-        {"", std::nullopt, "12345"},
-        {"lfdnr", std::nullopt, "42153"},
-        {"lfdnr", true, "35124"},
-        {"namen", std::nullopt, "25134"},       // Mayer before Müller (ü = u), the two Müller by record number
-        {"namen", true, "43152"},
-        {"neueste", std::nullopt, "23145"},     // a descending tag: newest first, equal keys reversed too
-        {"neueste", false, "54132"},
-        {"namen_lfd", std::nullopt, "25134"},   // Adam, Mayer, Müller 5, müller 9, Zander
+        {"", std::nullopt, "12345"},      {"lfdnr", std::nullopt, "42153"},     {"lfdnr", true, "35124"},
+        {"namen", std::nullopt, "25134"},  // Mayer before Müller (ü = u), the two Müller by record number
+        {"namen", true, "43152"},         {"neueste", std::nullopt, "23145"},    // a descending tag: newest
+                                                                                 // first, equal keys reversed
+                                                                                 // too
+        {"neueste", false, "54132"},      {"namen_lfd", std::nullopt, "25134"},  // Adam, Mayer, Müller 5,
+                                                                                 // müller 9, Zander
     };
     for (const auto& cs : cases) {
         ASSERT_TRUE(c->setOrder(cs.tag, cs.descending)) << cs.tag;
@@ -141,13 +140,13 @@ TEST_F(NavigationTest, SeekExactPrefixAndNearest) {
         {"mueller", SeekMode::Exact, std::nullopt, false, false, 0},
         {"mü", SeekMode::Exact, std::nullopt, false, false, 0},
         {"mü", SeekMode::Prefix, std::nullopt, false, true, 1},
-        {"mü", SeekMode::Default, std::nullopt, false, false, 0},   // exact is on
-        {"Mb", SeekMode::Exact, true, false, false, 1},             // between Mayer and Müller: the greater key
-        {"Zz", SeekMode::Exact, true, false, false, 0},             // past the last key: eof
+        {"mü", SeekMode::Default, std::nullopt, false, false, 0},  // exact is on
+        {"Mb", SeekMode::Exact, true, false, false, 1},  // between Mayer and Müller: the greater key
+        {"Zz", SeekMode::Exact, true, false, false, 0},  // past the last key: eof
         {"a", SeekMode::Prefix, std::nullopt, false, true, 2},
-        {"MÜLLER", SeekMode::Exact, std::nullopt, true, true, 3},   // descending: the last of the equal keys
+        {"MÜLLER", SeekMode::Exact, std::nullopt, true, true, 3},  // descending: the last of the equal keys
         {"m", SeekMode::Prefix, std::nullopt, true, true, 3},
-        {"Mb", SeekMode::Exact, true, true, false, 5},              // descending: the next smaller key
+        {"Mb", SeekMode::Exact, true, true, false, 5},  // descending: the next smaller key
         {"A", SeekMode::Exact, true, true, false, 0},
         {"MÜLLER", SeekMode::Prefix, std::nullopt, false, true, 1},
     };

@@ -1,6 +1,7 @@
+#include "platform/text/collation.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/text/collation.h"
 #include "platform/text/utf8.h"
 
 using namespace kalvera::text;
@@ -11,9 +12,9 @@ TEST(GeneralCollation, UmlautsWithBaseLettersCaseAndTrailingBlanksIgnored) {
         const char* b;
         int sign;
     } cases[] = {
-        {"Müller", "MULLER", 0},  {"Straße", "STRASSE", 0}, {"Öhler", "ohler", 0},  {"abc  ", "abc", 0},
-        {"Muller", "Mullerb", -1}, {"Zander", "Äbel", 1},    {"ab", "ab\t", 1},      {"", "   ", 0},
-        {"Éclair", "eclair", 0},   {"Maier", "Mai", 1},      {"a b", "ab", -1},      {"", "a", -1},
+        {"Müller", "MULLER", 0},   {"Straße", "STRASSE", 0}, {"Öhler", "ohler", 0}, {"abc  ", "abc", 0},
+        {"Muller", "Mullerb", -1}, {"Zander", "Äbel", 1},    {"ab", "ab\t", 1},     {"", "   ", 0},
+        {"Éclair", "eclair", 0},   {"Maier", "Mai", 1},      {"a b", "ab", -1},     {"", "a", -1},
     };
     for (const auto& c : cases) {
         int r = compareGeneral(c.a, c.b);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/text/germanformat.h"
+
+#include <gtest/gtest.h>
 
 using namespace kalvera;
 using namespace kalvera::text;
@@ -12,9 +12,15 @@ TEST(NumberText, DecimalCommaAndThousandsPoint) {
         bool thousands;
         const char* out;
     } cases[] = {
-        {1234.5, 2, true, "1.234,50"},   {1234567.891, 2, true, "1.234.567,89"}, {-1234.5, 2, true, "-1.234,50"},
-        {999.995, 2, true, "1.000,00"},  {2.675, 2, false, "2,68"},           {-0.001, 2, false, "0,00"},
-        {0, 0, true, "0"},               {12.5, -1, false, "12,5"},           {100, 0, true, "100"},
+        {1234.5, 2, true, "1.234,50"},
+        {1234567.891, 2, true, "1.234.567,89"},
+        {-1234.5, 2, true, "-1.234,50"},
+        {999.995, 2, true, "1.000,00"},
+        {2.675, 2, false, "2,68"},
+        {-0.001, 2, false, "0,00"},
+        {0, 0, true, "0"},
+        {12.5, -1, false, "12,5"},
+        {100, 0, true, "100"},
     };
     for (const auto& c : cases) EXPECT_EQ(numberText(c.v, c.dec, {}, c.thousands), c.out) << c.v;
 }
@@ -25,10 +31,20 @@ TEST(ParseNumber, AcceptsGermanFormsOnly) {
         bool ok;
         double v;
     } cases[] = {
-        {"1.234,56", true, 1234.56}, {"1234,56", true, 1234.56}, {" -12 ", true, -12}, {"+0,5", true, 0.5},
-        {",5", true, 0.5},           {"12.345.678", true, 12345678}, {"12.5", false, 0}, {"1.23,4", false, 0},
-        {"1234.567,1", false, 0},    {"", false, 0},             {"-", false, 0},   {"12a", false, 0},
-        {"1,2,3", false, 0},         {",", false, 0},
+        {"1.234,56", true, 1234.56},
+        {"1234,56", true, 1234.56},
+        {" -12 ", true, -12},
+        {"+0,5", true, 0.5},
+        {",5", true, 0.5},
+        {"12.345.678", true, 12345678},
+        {"12.5", false, 0},
+        {"1.23,4", false, 0},
+        {"1234.567,1", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"12a", false, 0},
+        {"1,2,3", false, 0},
+        {",", false, 0},
     };
     for (const auto& c : cases) {
         auto r = parseNumber(c.in);
@@ -52,8 +68,8 @@ TEST(FixedNumber, RightAlignedWithOverflowToAsterisks) {
         int width, dec;
         const char* out;
     } cases[] = {
-        {5, 8, 0, "       5"},  {1234.567, 10, 2, "   1234,57"}, {-2.5, 4, 0, "  -3"},  {99999, 4, 0, "****"},
-        {12.345, 5, 2, "12,35"}, {123.45, 5, 2, "*****"},        {0.5, 1, 0, "1"},      {-0.4, 3, 0, "  0"},
+        {5, 8, 0, "       5"},   {1234.567, 10, 2, "   1234,57"}, {-2.5, 4, 0, "  -3"}, {99999, 4, 0, "****"},
+        {12.345, 5, 2, "12,35"}, {123.45, 5, 2, "*****"},         {0.5, 1, 0, "1"},     {-0.4, 3, 0, "  0"},
     };
     for (const auto& c : cases) EXPECT_EQ(fixedNumber(c.v, c.width, c.dec), c.out) << c.v;
 }
@@ -73,10 +89,18 @@ TEST(ParseDate, CompletesTwoDigitYearsInTheWindow) {
         bool ok;
         Date d;
     } cases[] = {
-        {"31.01.24", true, {2024, 1, 31}},  {"1.2.30", true, {1930, 2, 1}},   {"01.02.29", true, {2029, 2, 1}},
-        {"15.06.1945", true, {1945, 6, 15}}, {"  .  .  ", true, {}},           {"", true, {}},
-        {"29.02.23", false, {}},             {"32.01.24", false, {}},          {"31.13.24", false, {}},
-        {"31-01-24", false, {}},             {"31.01.245", false, {}},         {"a.b.cc", false, {}},
+        {"31.01.24", true, {2024, 1, 31}},
+        {"1.2.30", true, {1930, 2, 1}},
+        {"01.02.29", true, {2029, 2, 1}},
+        {"15.06.1945", true, {1945, 6, 15}},
+        {"  .  .  ", true, {}},
+        {"", true, {}},
+        {"29.02.23", false, {}},
+        {"32.01.24", false, {}},
+        {"31.13.24", false, {}},
+        {"31-01-24", false, {}},
+        {"31.01.245", false, {}},
+        {"a.b.cc", false, {}},
     };
     for (const auto& c : cases) {
         auto r = parseDate(c.in);
@@ -93,8 +117,9 @@ TEST(ParseDateTime, OptionalTimeOfDay) {
         const char* in;
         bool ok;
         int seconds;
-    } cases[] = {{"31.01.24 14:05", true, 50700}, {"31.01.24 14:05:09", true, 50709}, {"31.01.24", true, 0},
-                 {"31.01.24 24:00", false, 0},     {"31.01.24 12:60", false, 0},       {"31.01.24 1:2:3:4", false, 0}};
+    } cases[] = {{"31.01.24 14:05", true, 50700}, {"31.01.24 14:05:09", true, 50709},
+                 {"31.01.24", true, 0},           {"31.01.24 24:00", false, 0},
+                 {"31.01.24 12:60", false, 0},    {"31.01.24 1:2:3:4", false, 0}};
     for (const auto& c : cases) {
         auto r = parseDateTime(c.in);
         EXPECT_EQ(r.isOk(), c.ok) << c.in;
@@ -106,7 +131,8 @@ TEST(ParseDateTime, OptionalTimeOfDay) {
 }
 
 TEST(DateArithmetic, DaysRoundTripAcrossLeapYears) {
-    for (Date d : {Date{1900, 3, 1}, Date{2000, 2, 29}, Date{1970, 1, 1}, Date{2024, 12, 31}, Date{1899, 12, 31}}) {
+    for (Date d :
+         {Date{1900, 3, 1}, Date{2000, 2, 29}, Date{1970, 1, 1}, Date{2024, 12, 31}, Date{1899, 12, 31}}) {
         EXPECT_EQ(Date::fromDays(d.toDays()), d);
     }
     EXPECT_EQ(Date::fromDays(Date{2024, 2, 28}.toDays() + 1), (Date{2024, 2, 29}));

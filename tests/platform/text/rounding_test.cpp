@@ -1,13 +1,17 @@
-#include <gtest/gtest.h>
-
 #include "platform/text/rounding.h"
+
+#include <gtest/gtest.h>
 
 using kalvera::text::roundHalfAway;
 
 TEST(RoundHalfAway, DecimalValueNotBinaryImage) {
-    struct Case { double in; int dec; double out; } cases[] = {
-        {2.675, 2, 2.68}, {-2.675, 2, -2.68}, {1.005, 2, 1.01}, {0.125, 2, 0.13},
-        {2.5, 0, 3.0},    {-2.5, 0, -3.0},    {4.66 * 2.3, 2, 10.72}, {0.0, 2, 0.0},
+    struct Case {
+        double in;
+        int dec;
+        double out;
+    } cases[] = {
+        {2.675, 2, 2.68},        {-2.675, 2, -2.68},  {1.005, 2, 1.01},       {0.125, 2, 0.13},
+        {2.5, 0, 3.0},           {-2.5, 0, -3.0},     {4.66 * 2.3, 2, 10.72}, {0.0, 2, 0.0},
         {1234.5649, 2, 1234.56}, {7.16 / 3, 2, 2.39},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(roundHalfAway(c.in, c.dec), c.out) << c.in;
