@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "billing/fensterabrechnung.h"
+#include "contacts/pv_run_eintrag.h"
 #include "daten/texttabellen.h"
 #include "evaluation/nutzertabellen.h"
 #include "frame/anmeldfenster.h"
@@ -59,6 +61,8 @@ int main(int argc, char** argv) {
     anmeldeformular anmeldeform(umgebung);
 
     globale g;
+    fensterabrechnung abrechnung(g);
+    pv_run_eintragen(verzeichnis, abrechnung);
     g.bildschirm = &fenster;
     g.dialoge = &dialoge;
     g.uhr = &uhr;

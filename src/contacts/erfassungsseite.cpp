@@ -34,8 +34,11 @@ erfassungsseite::erfassungsseite(globale& g, pv_run_logik& logik, int nummer, QW
     auto* l = new QGridLayout(this);
     int zeile = 0;
     auto beschriftet = [&](const QString& text, QWidget* w, int spalte) {
-        l->addWidget(new QLabel(text, this), zeile, spalte);
+        auto* label = new QLabel(text, this);
+        label->setBuddy(w);
+        l->addWidget(label, zeile, spalte);
         l->addWidget(w, zeile, spalte + 1);
+        return label;
     };
 
     // patient
@@ -130,7 +133,7 @@ erfassungsseite::erfassungsseite(globale& g, pv_run_logik& logik, int nummer, QW
     beschriftet(QStringLiteral("Kasse:"),
                 textfeld(QStringLiteral("kasse"), "kasse", QStringLiteral("Krankenkasse des Patienten")), 0);
     beschriftet(QStringLiteral("K.-versi.:"), textfeld(QStringLiteral("kkasse"), "kkasse", QString()), 2);
-    beschriftet(QStringLiteral("Wegegeldteiler"), patz_, 4);
+    patzlabel_ = beschriftet(QStringLiteral("Wegegeldteiler"), patz_, 4);
     ++zeile;
     beschriftet(QStringLiteral("V.-Nr.:"), textfeld(QStringLiteral("versnr"), "versnr", QString()), 0);
     beschriftet(QStringLiteral("Telefon:"), textfeld(QStringLiteral("Text1"), "telefon", QString()), 2);

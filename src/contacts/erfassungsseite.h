@@ -11,6 +11,7 @@
 #include "contacts/positionsrechnung.h"
 
 class QButtonGroup;
+class QLabel;
 class QDoubleSpinBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -66,6 +67,7 @@ class erfassungsseite : public QWidget {
     QSpinBox* jahr_ = nullptr;
     QDoubleSpinBox* km_ = nullptr;
     QSpinBox* patz_ = nullptr;
+    QLabel* patzlabel_ = nullptr;
     QRadioButton* m_ = nullptr;
     QRadioButton* w_ = nullptr;
     QButtonGroup* geschlechtgruppe_ = nullptr;

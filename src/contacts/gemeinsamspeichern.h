@@ -1,6 +1,6 @@
 #pragma once
-// Stores the buffered changes of several aliases of one database as one change: either all of them
-// reach the tables, or none does and every buffer stays as it was.
+// Stores the buffered changes of several aliases of one database, in the order given; the first failure
+// stops it and is answered (the failing alias and those after it keep their buffers).
 
 #include <vector>
 

@@ -21,7 +21,7 @@ positionscontainer::positionscontainer(gebuehrenordnung ordnung, QWidget* parent
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->verticalHeader()->hide();
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     if (ordnung == gebuehrenordnung::ebm)
         grid_->setColumnHidden(1, true);  // the key column is hidden on page 2
     l->addWidget(grid_, 0, 0, 1, 8);

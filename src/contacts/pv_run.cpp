@@ -52,6 +52,8 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, std::filesystem::pa
                QWidget* parent)
     : formparameter(g, QStringLiteral("pv_run"), parent) {
     setDosname(QStringLiteral("pv_run"));
+    // DoForm waits until the window closes; the main window and its toolbar keep working meanwhile.
+    setWindowModality(Qt::WindowModal);
     logik_ = std::make_unique<pv_run_logik>(g, *arbeitsbereich(), std::move(arbeitsordner), abrechnung);
     logik_->containerverbergen = [this] { containerverbergen(); };
 

@@ -151,6 +151,7 @@ void pv_run_logik::seitebetreten(int seite) {
             zustand_ = fensterzustand::anlage;
             break;
         case 5:
+            parameter_->top();  // read afresh: another workstation may have changed it
             parametersatz = kopie(*parameter_);
             break;
     }
@@ -207,9 +208,10 @@ Status pv_run_logik::naechstenummerziehen(QDate& datum, int& hh, int& mm, QChar&
         const QString d = textvon(k, "dienstart").toUpper();
         art = d.isEmpty() ? QChar() : d.at(0);
         const QDateTime t = zeitpunktvon(k, "zeitpunkt");
-        datum = t.date();
-        hh = t.time().hour();
-        mm = t.time().minute();
+        // the highest contact may still be open on another workstation, without its time yet
+        datum = t.isValid() ? t.date() : g_.uhr->today();
+        hh = t.isValid() ? t.time().hour() : 12;
+        mm = t.isValid() ? t.time().minute() : 30;
     }
     dienstart = art;
     Status s = k.appendBlank();
@@ -342,8 +344,8 @@ Status pv_run_logik::speicherndurchfuehren(int seite) {
     auto zeilen = positionen_->zeilen();
     if (!zeilen) return zeilen.status();
 
-    // The stored positions, the contact and its copy in the history are one change: all of it is stored,
-    // or none of it.
+    // The stored positions, the contact and its copy in the history are one change: every row is locked
+    // and buffered first, so that a row held elsewhere stops the save before anything is stored.
     const auto satz = k.recno();
     Status s = k.replace(werte);
     if (s) s = lfdpositfortschreiben(*lfdposit_, *zeilen, nummer);
@@ -353,7 +355,7 @@ Status pv_run_logik::speicherndurchfuehren(int seite) {
         s = kontakte1_->appendBlank();
         if (s) s = zurueckschreiben(*kontakte1_, schnappschuss);
     }
-    if (s) s = gemeinsamspeichern({kontakte_, lfdposit_, kontakte1_});
+    if (s) s = gemeinsamspeichern({lfdposit_, kontakte_, kontakte1_});
     if (!s) {
         lfdposit_->revert();
         kontakte1_->revert();

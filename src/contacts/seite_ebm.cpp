@@ -1,5 +1,6 @@
 #include "contacts/seite_ebm.h"
 
+#include <QLabel>
 #include <QSpinBox>
 
 namespace kalvera {
@@ -9,6 +10,7 @@ seite_ebm::seite_ebm(globale& g, pv_run_logik& logik, QWidget* parent)
     setObjectName(QStringLiteral("Page2"));
     // the number of patients of a visit only divides the GOÄ travel fee
     patienten()->hide();
+    patzlabel_->hide();
 }
 
 }  // namespace kalvera

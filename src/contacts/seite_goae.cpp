@@ -1,6 +1,7 @@
 #include "contacts/seite_goae.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -20,7 +21,10 @@ seite_goae::seite_goae(globale& g, pv_run_logik& logik, QWidget* parent)
     rdatei_->setReadOnly(true);
     rdatei_->setMaxLength(16);
     rdatei_->setToolTip(QStringLiteral("Rechnungsdatei"));
-    static_cast<QGridLayout*>(layout())->addWidget(rdatei_, 0, 6);
+    // beside the insurance number and the telephone, where page 2 has nothing
+    auto* raster = static_cast<QGridLayout*>(layout());
+    raster->addWidget(new QLabel(QStringLiteral("Rechnung:"), this), 5, 4);
+    raster->addWidget(rdatei_, 5, 5);
     connect(this, &erfassungsseite::wegegeldgeaendert, this, [this] {
         logik_.wegegeldaktualisieren();
         positionenzeigen();

@@ -51,7 +51,8 @@ void kkassenanlegen(const std::shared_ptr<tables::Database>& db) {
     }
 }
 
-kontaktumgebung::kontaktumgebung(const std::filesystem::path& o, QDateTime jetzt) : ordner(o), uhr(jetzt) {
+kontaktumgebung::kontaktumgebung(const std::filesystem::path& o, const std::string& instanz, QDateTime jetzt)
+    : ordner(o), uhr(jetzt) {
     std::filesystem::create_directories(ordner / "daten");
     auto d = tables::Database::openProgramFolder(ordner);
     EXPECT_TRUE(d.isOk()) << d.status().message;
@@ -62,8 +63,8 @@ kontaktumgebung::kontaktumgebung(const std::filesystem::path& o, QDateTime jetzt
     g.uhr = &uhr;
     g.sys2008 = QString::fromStdString(ordner.string());
     g.pidna = 4711;
-    parametersatzanlegen(db);
-    logik = neuelogik(ws, "a");
+    if (!db->hasTable("parameter")) parametersatzanlegen(db);
+    logik = neuelogik(ws, instanz);
 }
 
 kontaktumgebung::~kontaktumgebung() {
@@ -79,14 +80,14 @@ std::unique_ptr<pv_run_logik> kontaktumgebung::neuelogik(tables::Workspace& w, c
     return l;
 }
 
-void kontaktumgebung::gueltigfuellen(const QString& namen) {
-    tables::Cursor& k = logik->kontakte();
+void kontaktumgebung::gueltigfuellen(pv_run_logik& l, const QString& namen) {
+    tables::Cursor& k = l.kontakte();
     pruefe(k.replace({{"namen", wert(namen)},
                       {"vornamen", wert(QStringLiteral("Erika"))},
                       {"gebdat", wert(QDate(1960, 5, 1))},
                       {"plz", tables::Value(bekanntePlz)},
                       {"diagnose", tables::Value::memo("Infekt")}}));
-    seitenfelder& f = logik->seite(logik->aktiveseite());
+    seitenfelder& f = l.seite(l.aktiveseite());
     f.m = false;
     f.w = true;
 }

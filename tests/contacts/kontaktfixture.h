@@ -27,7 +27,7 @@ inline constexpr long long bekanntePlz = 79100;
 
 class kontaktumgebung {
   public:
-    explicit kontaktumgebung(const std::filesystem::path& ordner,
+    explicit kontaktumgebung(const std::filesystem::path& ordner, const std::string& instanz = "a",
                              QDateTime jetzt = QDateTime(QDate(2025, 4, 10), QTime(9, 0)));
     ~kontaktumgebung();
 
@@ -44,7 +44,10 @@ class kontaktumgebung {
     std::unique_ptr<pv_run_logik> neuelogik(tables::Workspace& w, const std::string& instanz);
 
     // Fills the bound fields of a new contact so that it passes the checks.
-    void gueltigfuellen(const QString& namen = QStringLiteral("Mustermann"));
+    void gueltigfuellen(const QString& namen = QStringLiteral("Mustermann")) {
+        gueltigfuellen(*logik, namen);
+    }
+    static void gueltigfuellen(pv_run_logik& l, const QString& namen);
 };
 
 }  // namespace kalvera::testing

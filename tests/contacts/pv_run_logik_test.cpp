@@ -178,6 +178,41 @@ TEST_F(PvRunLogik, FailedChecksStoreNothing) {
     EXPECT_EQ(andere.anzahl("kontakte1"), 0);
 }
 
+TEST_F(PvRunLogik, AStoreHeldElsewhereIsReportedAndTheEntryStaysOpen) {
+    // rows left under number 1 by an earlier contact, one of them locked by another workstation
+    tables::Workspace anderer;
+    anderer.settings().lockRetry = std::chrono::milliseconds(50);
+    u->ws.settings().lockRetry = std::chrono::milliseconds(50);
+    auto lp = anderer.use(u->db, "lfdposit");
+    ASSERT_TRUE(lp.isOk());
+    positionszeile alt = ebmzeile("alt", 1.0);
+    alt.pos = 1;
+    ASSERT_TRUE(lfdpositfortschreiben(**lp, {alt}, 1).isOk());
+    ASSERT_TRUE((*lp)->commit().isOk());
+    ASSERT_TRUE((*lp)->top().isOk());
+    ASSERT_TRUE((*lp)->lock().isOk());
+
+    ASSERT_TRUE(l.neu_ebm().isOk());
+    u->gueltigfuellen();
+    ASSERT_TRUE(l.positionanfuegen(ebmzeile("01210", 15.20)).isOk());
+    u->dialoge.clear();
+    EXPECT_EQ(l.speichern(), pv_run_logik::speicherergebnis::fehlgeschlagen);
+    EXPECT_EQ(l.zustand(), fensterzustand::ebmerfassung);
+    EXPECT_TRUE(u->dialoge.shownTexts().last().startsWith("Der Kontakt wurde nicht gespeichert"));
+    gespeichert andere(u->db);
+    EXPECT_EQ(andere.positionen(1), QStringList({"1:alt:0"}));
+    EXPECT_EQ(andere.anzahl("kontakte", "lfdnr = 1 AND abart = 'E'"), 0);
+    EXPECT_EQ(andere.anzahl("kontakte1"), 0);
+
+    // the other workstation lets go: saving again stores all of it once
+    (*lp)->unlock();
+    EXPECT_EQ(l.speichern(), pv_run_logik::speicherergebnis::gespeichert);
+    EXPECT_EQ(andere.positionen(1), QStringList({"1:01210:15.2"}));
+    EXPECT_EQ(andere.anzahl("kontakte", "lfdnr = 1 AND abart = 'E'"), 1);
+    EXPECT_EQ(andere.anzahl("kontakte1", "lfdnr = 1"), 1);
+    anderer.closeAll();
+}
+
 TEST_F(PvRunLogik, GoaeContactCarriesNoFeeAndTakesThePrivateInsurer) {
     ASSERT_TRUE(l.neu_goae().isOk());
     u->gueltigfuellen();
@@ -347,9 +382,8 @@ TEST(PvRunLogikZweiProgramme, DifferentRunningNumbersAndOwnWorkingRows) {
         if (kinder[i] == 0) {
             int fehler = 0;
             {
-                kontaktumgebung u(ordner);
-                tables::Workspace w;
-                auto l = u.neuelogik(w, i == 0 ? "erstes" : "zweites");
+                kontaktumgebung u(ordner, i == 0 ? "erstes" : "zweites");
+                pv_run_logik* l = u.logik.get();
                 for (int n = 0; n < jeProgramm && l; ++n) {
                     if (!l->neu_ebm().isOk()) ++fehler;
                     // rows of this program only: its own key
@@ -357,10 +391,9 @@ TEST(PvRunLogikZweiProgramme, DifferentRunningNumbersAndOwnWorkingRows) {
                     if (!l->positionanfuegen(z).isOk()) ++fehler;
                     auto zeilen = l->positionen().zeilen();
                     if (!zeilen || zeilen->size() != 1 || zeilen->front().ckey != z.ckey) ++fehler;
-                    u.gueltigfuellen();
+                    u.gueltigfuellen(*l, QStringLiteral("Parallel"));
                     if (l->speichern() != pv_run_logik::speicherergebnis::gespeichert) ++fehler;
                 }
-                w.closeAll();
             }
             _exit(fehler == 0 ? 0 : 1);
         }
@@ -370,7 +403,7 @@ TEST(PvRunLogikZweiProgramme, DifferentRunningNumbersAndOwnWorkingRows) {
         waitpid(k, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    kontaktumgebung u(ordner);
+    kontaktumgebung u(ordner, "pruefen");
     gespeichert andere(u.db);
     tables::Cursor& k = andere.tabelle("kontakte");
     std::set<long long> nummern;
