@@ -4,6 +4,7 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -251,6 +252,14 @@ void ebmkontaktseite::knoepfeanlegen() {
 void ebmkontaktseite::containerergaenzen() {
     positionscontainer* c = container();
     auto* l = static_cast<QGridLayout*>(c->layout());
+    // the container takes the page's whole width, the look-up buttons' column included
+    auto* seitenraster = static_cast<QGridLayout*>(layout());
+    if (const int i = seitenraster->indexOf(c); i >= 0) {
+        int zeile = 0, spalte = 0, rs = 0, cs = 0;
+        seitenraster->getItemPosition(i, &zeile, &spalte, &rs, &cs);
+        seitenraster->removeWidget(c);
+        seitenraster->addWidget(c, zeile, 0, rs, 7);
+    }
 
     // text and count typed in the grid
     QTableView* grid = c->grid();
@@ -306,6 +315,7 @@ void ebmkontaktseite::containerergaenzen() {
         tasten->addWidget(b);
     }
     command4022_ = knopf(c, "Command4022", QStringLiteral("4022..."), QStringLiteral("Wegegelder "));
+    command4022_->setMinimumWidth(64);
     tasten->addWidget(command4022_);
     tasten->addStretch();
     l->addLayout(tasten, 4, 0, 1, 8);
@@ -319,9 +329,24 @@ void ebmkontaktseite::containerergaenzen() {
         wegegeldtastedruecken(hh_->value(), auswahl_, *g_.dialoge);
         pickerzeigen();
     });
+    page2einstellen();
     // save and renumber hide the picker first
     connect(c, &positionscontainer::okspeichern, this, [this] { ebmverbergen(); });
     connect(c, &positionscontainer::umnummerieren, this, [this] { ebmverbergen(); });
+}
+
+void ebmkontaktseite::page2einstellen() {
+    QTableView* grid = container()->grid();
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    auto* kopf = grid->horizontalHeader();
+    kopf->setStretchLastSection(false);
+    // "Pos", "Ckey" (hidden on this page), "Postext", "Anz.", "Punkte", "Betrag", "Ergebnis1"
+    const int breiten[] = {36, 0, 0, 40, 60, 70, 80};
+    for (int i = 0; i < 7; ++i)
+        if (breiten[i] > 0) grid->setColumnWidth(i, breiten[i]);
+    grid->setColumnHidden(1, true);
+    kopf->setSectionResizeMode(2, QHeaderView::Stretch);
 }
 
 void ebmkontaktseite::katalogladen() {

@@ -40,6 +40,9 @@ class ebmkontaktseite : public seite_ebm {
     ~ebmkontaktseite() override;
 
     void fuellen() override;
+    // `page2einstellen`: the columns of the positions grid, the key column hidden and its width given to
+    // the text.
+    void page2einstellen();
 
     // --- the picker
     // `ebmeingabe`: opens the picker; with `automatik` it takes the code over at once.
