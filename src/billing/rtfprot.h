@@ -1,7 +1,7 @@
 #pragma once
-// Text pieces of the invoice annex on page 4: each goes in at the insertion point of the rich-text
+// Text fragments of the invoice annex on page 4: each goes in at the insertion point of the rich-text
 // control with exactly the formatting given, followed by a line end or by nothing, so that the next
-// piece continues the same line.
+// fragment continues the same line.
 
 #include <QString>
 

@@ -32,7 +32,7 @@ QStringList formate(const QTextEdit& e) {
     return r;
 }
 
-TEST(AppeStringRtfprot, PiecesWithTheirFormattingAndLineEnds) {
+TEST(AppeStringRtfprot, FragmentsWithTheirFormattingAndLineEnds) {
     struct Fall {
         std::vector<stueck> stuecke;
         QString text;
