@@ -484,8 +484,9 @@ void ebmkontaktseite::schnelltaste(int index) {
     const ebmschnelltaste& t = ebmschnelltasten()[static_cast<size_t>(index)];
     auswahl_.setLastcebmkey(logik_.lastcebmkey);
     // 01210 takes the points of the date of the contact being entered, as the date field shows it now
-    const double punkte =
-        dienste_ && t.code == QStringLiteral("01210") ? dienste_->modify1210(datum_->cdatum()->text()) : 0;
+    std::optional<double> punkte;
+    if (dienste_ && t.code == QStringLiteral("01210"))
+        punkte = dienste_->modify1210(datum_->cdatum()->text());
     const bool sofort = schnelltastedruecken(t, auswahl_, punkte, *g_.dialoge);
     pickerzeigen();
     if (sofort && auswahl_.automatiknehmen()) ebmuebernahme(1);

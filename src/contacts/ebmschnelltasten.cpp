@@ -44,13 +44,13 @@ const std::vector<ebmschnelltaste>& ebmschnelltasten() {
     return tasten;
 }
 
-bool schnelltastedruecken(const ebmschnelltaste& taste, ebmauswahl& auswahl, double punkte1210,
+bool schnelltastedruecken(const ebmschnelltaste& taste, ebmauswahl& auswahl, std::optional<double> punkte1210,
                           ui::Dialogs& dialoge) {
     if (!auswahl.eingabe(taste.code, taste.automatik)) {
         dialoge.messageBox(fehltimkatalog(taste.code));
         return false;
     }
-    if (taste.code == QStringLiteral("01210")) auswahl.vorgabepunkte(taste.code, punkte1210);
+    if (taste.code == QStringLiteral("01210") && punkte1210) auswahl.vorgabepunkte(taste.code, *punkte1210);
     return taste.automatik;
 }
 

@@ -3,6 +3,7 @@
 // 4022/4023. Each opens the picker on its code; most take the code over at once.
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/dialogs.h"
@@ -23,10 +24,10 @@ struct ebmschnelltaste {
 const std::vector<ebmschnelltaste>& ebmschnelltasten();
 
 // Presses a quick key: opens the picker on its code. The key "1210" gives the row of 01210 the points
-// that hold on the contact date (`punkte1210`). A code missing from the catalogue is taken over by no key:
-// the user is told so and the picker stays open for a choice by hand. Answers whether the picker is to take
-// the code over now.
-bool schnelltastedruecken(const ebmschnelltaste& taste, ebmauswahl& auswahl, double punkte1210,
+// that hold on the contact date (`punkte1210`; without them the catalogue's). A code missing from the
+// catalogue is taken over by no key: the user is told so and the picker stays open for a choice by hand.
+// Answers whether the picker is to take the code over now.
+bool schnelltastedruecken(const ebmschnelltaste& taste, ebmauswahl& auswahl, std::optional<double> punkte1210,
                           ui::Dialogs& dialoge);
 
 // The travel-fee key: opens the picker on the first code beginning with "4022" by day (8 to 19 h), with

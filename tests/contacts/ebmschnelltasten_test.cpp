@@ -63,6 +63,13 @@ TEST(EbmSchnelltasten, Key1210PutsTheDatePointsOnTheRow) {
     ASSERT_TRUE(e.neuezeile);
     EXPECT_DOUBLE_EQ(e.neuezeile->pkt, 127);
     EXPECT_DOUBLE_EQ(a.katalog().zeile(0).punkte, 120);
+
+    // without the date's points the catalogue's stand
+    ASSERT_TRUE(schnelltastedruecken(taste("1210"), a, std::nullopt, d));
+    ASSERT_TRUE(a.automatiknehmen());
+    const auto ohne = a.uebernahme({}, {3, 10}, d);
+    ASSERT_TRUE(ohne.neuezeile);
+    EXPECT_DOUBLE_EQ(ohne.neuezeile->pkt, 120);
 }
 
 TEST(EbmWegegeld, SearchAndCaptionsByHour) {
