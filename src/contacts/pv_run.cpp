@@ -1,5 +1,6 @@
 #include "contacts/pv_run.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,11 +40,15 @@ constexpr int fensterbreite = 840;
 constexpr int rahmenoben = 30;
 constexpr int rahmenhoehe = 640;
 
-// The close button of the navigation toolbar, by its control name.
-QWidget* schliessknopf(globale& g) {
-    if (!g.anw || !g.anw->symbolleiste) return nullptr;
+// Shows or hides the close button of the navigation toolbar, found by its control name. A widget on a
+// toolbar is shown and hidden through its action.
+void schliessknopfzeigen(globale& g, bool zeigen) {
+    if (!g.anw || !g.anw->symbolleiste) return;
     auto* leiste = dynamic_cast<QToolBar*>(g.anw->symbolleiste.get());
-    return leiste ? leiste->findChild<QWidget*>(QStringLiteral("beenden")) : nullptr;
+    if (!leiste) return;
+    QWidget* knopf = leiste->findChild<QWidget*>(QStringLiteral("beenden"));
+    for (QAction* a : leiste->actions())
+        if (knopf && leiste->widgetForAction(a) == knopf) a->setVisible(zeigen);
 }
 
 }  // namespace
@@ -178,7 +183,7 @@ bool pv_run::Init() {
     }
     if (g.bildschirm)
         g.bildschirm->setCaption(fenstertitel(g.nutzer ? g.nutzer->kennzeichen : QString(), g.pidna));
-    if (QWidget* knopf = schliessknopf(g)) knopf->hide();
+    schliessknopfzeigen(g, false);
     logik_->beiaenderung = nullptr;
     logik_->seiteaktivieren(1);
     logik_->beiaenderung = [this] {
@@ -261,8 +266,12 @@ void pv_run::beenden() {
     freigeben();
 }
 
-void pv_run::Destroy() {
-    if (QWidget* knopf = schliessknopf(kontext())) knopf->show();
+void pv_run::showEvent(QShowEvent* e) {
+    formparameter::showEvent(e);
+    // the working window stands in the top left corner of the main window
+    if (globale& g = kontext(); g.bildschirm) move(g.bildschirm->geometry().topLeft());
 }
+
+void pv_run::Destroy() { schliessknopfzeigen(kontext(), true); }
 
 }  // namespace kalvera
