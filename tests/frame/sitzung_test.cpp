@@ -110,14 +110,19 @@ TEST(Sitzungssperre, EinGetoetetesProgrammHaeltKeineSitzungMehr) {
 }
 
 TEST(Prozess, EigeneIdUndZahlDerInstanzen) {
+    const int ich = os::ownPid();
     os::FakeProcessTable t;
     t.entries = {{1200, 1, "kalvera", {}},
-                 {3400, 1, "kalvera", {}},
+                 {ich, 1, "kalvera", {}},
                  {3500, 1, "KALVERA", {}},
                  {3600, 1, "xkalvera", {}}};
     globale g;
-    EXPECT_EQ(pid(g, t, "kalvera"), os::ownPid());
+    EXPECT_EQ(pid(g, t, "kalvera"), ich);
     EXPECT_EQ(g.prozesszahl, 2);
+    // another program of that name runs, but this process is not it
+    t.entries = {{1200, 1, "kalvera", {}}, {ich, 1, "frame_tests", {}}};
+    EXPECT_EQ(pid(g, t, "kalvera"), ich);
+    EXPECT_EQ(g.prozesszahl, 0);
 }
 
 TEST(Rechfiles, ListetDenOrdnerNachSeinemPfad) {
