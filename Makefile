@@ -22,7 +22,7 @@ test: build-test
 
 run: build-release
 	@scripts/prepare-demo.sh $(BUILD_REL) $(DEMO_DIR)
-	@$(BUILD_REL)/src/kalvera --programmordner $(DEMO_DIR) --demo-anmeldung
+	@$(BUILD_REL)/src/kalvera --programmordner $(DEMO_DIR)
 
 bench:
 	@scripts/install-deps.sh --bench

@@ -1,6 +1,6 @@
 #pragma once
-// Stores the buffered changes of several aliases of one database, in the order given; the first failure
-// stops it and is answered (the failing alias and those after it keep their buffers).
+// Stores the buffered changes of several aliases of one database in one transaction: all or nothing; on a
+// failure every alias keeps its buffer.
 
 #include <vector>
 

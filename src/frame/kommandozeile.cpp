@@ -11,8 +11,6 @@ kommandozeile kommandozeileLesen(const QStringList& argumente) {
             k.programmordner = argumente[++i];
         } else if (a.startsWith(QLatin1String("--programmordner="))) {
             k.programmordner = a.mid(int(sizeof("--programmordner=") - 1));
-        } else if (a == QLatin1String("--demo-anmeldung")) {
-            k.demoanmeldung = true;
         } else {
             positional << a;
         }

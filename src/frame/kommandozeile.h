@@ -13,7 +13,6 @@ struct kommandozeile {
     std::optional<QString> apldatei;        // the start file
     std::optional<QString> p2;              // the language switch
     std::optional<QString> p3, p4;          // accepted, not evaluated
-    bool demoanmeldung = false;             // --demo-anmeldung (stand-in log-on, see README)
     int parameterzahl = 0;                  // positional parameters given
 };
 

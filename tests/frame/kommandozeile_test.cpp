@@ -28,11 +28,9 @@ TEST(Kommandozeile, PositionalParametersAndOptions) {
     EXPECT_EQ(k.p3, QString("p3"));
     EXPECT_FALSE(k.p4);
     EXPECT_EQ(k.parameterzahl, 3);
-    EXPECT_FALSE(k.demoanmeldung);
 
-    k = kommandozeileLesen({"--demo-anmeldung", "--programmordner=pv"});
+    k = kommandozeileLesen({"--programmordner=pv"});
     EXPECT_EQ(k.programmordner, QString("pv"));
-    EXPECT_TRUE(k.demoanmeldung);
     EXPECT_FALSE(k.apldatei);
     EXPECT_EQ(k.parameterzahl, 0);
 }

@@ -990,15 +990,10 @@ Result<Value> Cursor::max(std::string_view expression, std::string_view conditio
 
 // --- buffering
 
-Status Cursor::commit() {
-    if (buffer_.empty()) return Status::ok();
-    sqlite3* db = db_->handle();
-    Transaction tx(db);
-    Status s = tx.begin();
-    if (!s) return s;
+Status Cursor::writeBuffer(std::map<std::int64_t, std::int64_t>& inserted) {
+    Status s = Status::ok();
     Row keep = row_;
     Value keepKey = impl_->key;
-    std::map<std::int64_t, std::int64_t> inserted;  // buffered number -> record number
     // New rows are appended in the order they were added: -1, -2, ...
     for (auto it = buffer_.rbegin(); s && it != buffer_.rend(); ++it) {
         if (!it->second.isNew) continue;
@@ -1029,8 +1024,10 @@ Status Cursor::commit() {
     }
     row_ = keep;
     impl_->key = keepKey;
-    if (s) s = tx.commit();
-    if (!s) return s;  // the transaction rolls back; the buffer keeps every change
+    return s;
+}
+
+Status Cursor::finishCommit(const std::map<std::int64_t, std::int64_t>& inserted) {
     std::set<std::int64_t> locks = impl_->bufferLocks;
     for (std::int64_t r : locks) dropLock(r, false);
     buffer_.clear();
@@ -1039,6 +1036,30 @@ Status Cursor::commit() {
         if (it != inserted.end()) return goTo(it->second);
     }
     return reloadCurrent();
+}
+
+Status Cursor::commit() { return commitTogether({this}); }
+
+Status Cursor::commitTogether(const std::vector<Cursor*>& cursors) {
+    std::vector<Cursor*> pending;
+    for (Cursor* c : cursors)
+        if (c && !c->buffer_.empty()) pending.push_back(c);
+    if (pending.empty()) return Status::ok();
+    sqlite3* db = pending.front()->db_->handle();
+    for (Cursor* c : pending)
+        if (c->db_->handle() != db)
+            return Status::fail(err::InvalidValue, "Gemeinsames Speichern nur innerhalb einer Datenbank möglich");
+    Transaction tx(db);
+    Status s = tx.begin();
+    if (!s) return s;
+    std::vector<std::map<std::int64_t, std::int64_t>> inserted(pending.size());
+    for (std::size_t i = 0; s && i < pending.size(); ++i) s = pending[i]->writeBuffer(inserted[i]);
+    if (s) s = tx.commit();
+    if (!s) return s;  // the transaction rolls back; every buffer keeps its changes
+    Status first = Status::ok();
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        if (Status f = pending[i]->finishCommit(inserted[i]); !f && first) first = f;
+    return first;
 }
 
 void Cursor::revert() {

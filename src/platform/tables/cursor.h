@@ -134,6 +134,8 @@ class Cursor {
     bool buffered() const;
     bool hasChanges() const { return !buffer_.empty(); }
     Status commit();
+    // Commits the buffers of several aliases of one database in one transaction: all or none.
+    static Status commitTogether(const std::vector<Cursor*>& cursors);
     void revert();
 
     // --- record locks (the workspace's lock retry time applies)
@@ -167,6 +169,8 @@ class Cursor {
     Result<bool> fetchFirst(bool forward, const SqlExpr* extra);
     Result<bool> fetchFrom(bool forward, std::int64_t offset, const SqlExpr* extra);
     Status reloadCurrent();
+    Status writeBuffer(std::map<std::int64_t, std::int64_t>& inserted);  // inside an open transaction
+    Status finishCommit(const std::map<std::int64_t, std::int64_t>& inserted);
     void setEof();
     Result<Row> readStored(std::int64_t recno);
     Status holdLock(std::int64_t recno, bool explicitLock);

@@ -166,3 +166,30 @@ TEST_F(BufferingTest, PackRefusedWhileChangesAreBuffered) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BufferingTest, CommitTogetherStoresAllOrNothing) {
+    ASSERT_TRUE(c->appendBlank());
+    ASSERT_TRUE(c->replace("lfdnr", Value(4)));
+    ASSERT_TRUE(o->goTo(2));
+    ASSERT_TRUE(o->replace("betrag", Value(22)));
+    writeOutside("UPDATE kontakte SET betrag = 99 WHERE _recno = 2");
+    // The second alias's conflict keeps the first alias's new row out of the table as well.
+    EXPECT_EQ(Cursor::commitTogether({c, o}).number, err::UpdateConflict);
+    EXPECT_TRUE(c->hasChanges());
+    EXPECT_TRUE(o->hasChanges());
+    EXPECT_EQ(*o->count("lfdnr = 4"), 0);
+
+    o->revert();
+    ASSERT_TRUE(o->goTo(2));
+    ASSERT_TRUE(o->replace("betrag", Value(23)));
+    ASSERT_TRUE(Cursor::commitTogether({c, o}));
+    EXPECT_FALSE(c->hasChanges());
+    EXPECT_FALSE(o->hasChanges());
+    EXPECT_EQ(*o->count("lfdnr = 4"), 1);
+    EXPECT_EQ(stored(c, 2), 23);
+    EXPECT_TRUE(c->lock(2));  // the committed rows' locks are gone
+}
+
+}  // namespace
