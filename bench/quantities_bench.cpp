@@ -63,50 +63,46 @@ const Operanden& operanden() {
     return o;
 }
 
+// One pass over all operand pairs per iteration; `schritt` computes one result from a pair.
+template <class T, class Schritt>
+void fall(benchmark::State& state, const std::array<T, kAnzahl>& erste, const std::array<T, kAnzahl>& zweite,
+          Schritt schritt) {
+    for (auto _ : state)
+        for (std::size_t i = 0; i < kAnzahl; ++i) schritt(erste[i], zweite[i]);
+    state.SetItemsProcessed(state.iterations() * kAnzahl);
+}
+
 template <class F>
 void kdezFall(benchmark::State& state, F f, bool klein) {
     const auto& o = operanden();
-    const auto& erste = klein ? o.kk : o.ka;
     kalvera::rechenkontext k;
     std::string st;
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < kAnzahl; ++i) {
-            kdez z = erste[i];
-            f(k, z, o.kb[i], st);
-            benchmark::DoNotOptimize(z);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kAnzahl);
+    fall(state, klein ? o.kk : o.ka, o.kb, [&](const kdez& a, const kdez& b) {
+        kdez z = a;
+        f(k, z, b, st);
+        benchmark::DoNotOptimize(z);
+    });
 }
 
 template <class F>
 void complexFall(benchmark::State& state, F f, bool klein) {
     const auto& o = operanden();
-    const auto& erste = klein ? o.k : o.a;
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < kAnzahl; ++i) {
-            cd a = erste[i], b = o.b[i];
-            benchmark::DoNotOptimize(a);
-            benchmark::DoNotOptimize(b);
-            cd z = f(a, b);
-            benchmark::DoNotOptimize(z);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kAnzahl);
+    fall(state, klein ? o.k : o.a, o.b, [&](cd a, cd b) {
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+        cd z = f(a, b);
+        benchmark::DoNotOptimize(z);
+    });
 }
 
 template <class F>
 void qalcFall(benchmark::State& state, F f, bool klein) {
     const auto& o = operanden();
-    const auto& erste = klein ? o.qk : o.qa;
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < kAnzahl; ++i) {
-            Number z(erste[i]);
-            f(z, o.qb[i]);
-            benchmark::DoNotOptimize(z);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kAnzahl);
+    fall(state, klein ? o.qk : o.qa, o.qb, [&](const Number& a, const Number& b) {
+        Number z(a);
+        f(z, b);
+        benchmark::DoNotOptimize(z);
+    });
 }
 
 using kalvera::rechenkontext;

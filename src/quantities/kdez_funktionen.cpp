@@ -69,27 +69,42 @@ double imFidmodusBegrenzt(const rechenkontext& k, double x) {
     return x;
 }
 
-bool exponentialpaar(rechenkontext& k, const kdez& z, kdez& ep, kdez& em, std::string& status) {
-    ep = z;
-    em = negiert(z);
-    return schritt(status, [&](std::string& st) { exp_kdez(k, ep, st); }) &&
-           schritt(status, [&](std::string& st) { exp_kdez(k, em, st); });
+// False with the message `ausserhalb` when the argument lies outside the function's domain.
+bool imDefinitionsbereich(rechenkontext& k, bool drin, const std::string& ausserhalb, std::string& status) {
+    if (!drin) status = k.meldung(ausserhalb);
+    return drin;
+}
+
+// The argument of acos or asin for a real z: its value, or with `kehrwert` 1/value, bounded in the
+// function-table mode; outside [-1, 1] the failure status.
+bool arcusArgument(rechenkontext& k, const kdez& z, const std::string& komplex, const std::string& ausserhalb,
+                   bool kehrwert, double& innen, std::string& status) {
+    double x;
+    if (!reellesArgument(k, z, komplex, x, status)) return false;
+    if (!kehrwert)
+        innen = imFidmodusBegrenzt(k, x);
+    else
+        innen = x == 0 ? HUGE_VAL : imFidmodusBegrenzt(k, 1 / x);
+    return imDefinitionsbereich(k, std::fabs(innen) <= 1, ausserhalb, status);
+}
+
+// (e^z + e^-z) / 2, or with `differenz` (e^z - e^-z) / 2.
+bool exponentialmittel(rechenkontext& k, const kdez& z, bool differenz, kdez& r, std::string& status) {
+    kdez ep = z, em = negiert(z);
+    if (!schritt(status, [&](std::string& st) { exp_kdez(k, ep, st); }) ||
+        !schritt(status, [&](std::string& st) { exp_kdez(k, em, st); }) ||
+        !schritt(status, [&](std::string& st) { addi_kdez(k, ep, differenz ? negiert(em) : em, st); }))
+        return false;
+    r = {ep.re * 0.5, ep.im * 0.5, ep.pz, ep.pn};
+    return true;
 }
 
 bool sinhWert(rechenkontext& k, const kdez& z, kdez& r, std::string& status) {
-    kdez ep, em;
-    if (!exponentialpaar(k, z, ep, em, status)) return false;
-    if (!schritt(status, [&](std::string& st) { addi_kdez(k, ep, negiert(em), st); })) return false;
-    r = {ep.re * 0.5, ep.im * 0.5, ep.pz, ep.pn};
-    return true;
+    return exponentialmittel(k, z, true, r, status);
 }
 
 bool coshWert(rechenkontext& k, const kdez& z, kdez& r, std::string& status) {
-    kdez ep, em;
-    if (!exponentialpaar(k, z, ep, em, status)) return false;
-    if (!schritt(status, [&](std::string& st) { addi_kdez(k, ep, em, st); })) return false;
-    r = {ep.re * 0.5, ep.im * 0.5, ep.pz, ep.pn};
-    return true;
+    return exponentialmittel(k, z, false, r, status);
 }
 
 bool tanhWert(rechenkontext& k, const kdez& z, kdez& r, std::string& status) {
@@ -271,24 +286,14 @@ void lg_kdez(rechenkontext& k, kdez& z, std::string& status) {
 
 void arcsin_reell(rechenkontext& k, kdez& z, std::string& status) {
     double x;
-    if (!reellesArgument(k, z, "113arcsin", x, status)) return;
-    x = imFidmodusBegrenzt(k, x);
-    if (!(std::fabs(x) <= 1)) {
-        status = k.meldung("112arcsin");
-        return;
-    }
-    reellesErgebnis(k, z, std::asin(x), status);
+    if (arcusArgument(k, z, "113arcsin", "112arcsin", false, x, status))
+        reellesErgebnis(k, z, std::asin(x), status);
 }
 
 void arccos_reell(rechenkontext& k, kdez& z, std::string& status) {
     double x;
-    if (!reellesArgument(k, z, "103arccos", x, status)) return;
-    x = imFidmodusBegrenzt(k, x);
-    if (!(std::fabs(x) <= 1)) {
-        status = k.meldung("102arccos");
-        return;
-    }
-    reellesErgebnis(k, z, std::acos(x), status);
+    if (arcusArgument(k, z, "103arccos", "102arccos", false, x, status))
+        reellesErgebnis(k, z, std::acos(x), status);
 }
 
 void arctan_reell(rechenkontext& k, kdez& z, std::string& status) {
@@ -305,25 +310,15 @@ void arccot_reell(rechenkontext& k, kdez& z, std::string& status) {
 
 // The function-table mode bounds the argument of acos and asin, which is 1/x here.
 void arcsec_reell(rechenkontext& k, kdez& z, std::string& status) {
-    double x;
-    if (!reellesArgument(k, z, "103arcsec", x, status)) return;
-    const double innen = x == 0 ? HUGE_VAL : imFidmodusBegrenzt(k, 1 / x);
-    if (!(std::fabs(innen) <= 1)) {
-        status = k.meldung("102arcsec");
-        return;
-    }
-    reellesErgebnis(k, z, std::acos(innen), status);
+    double innen;
+    if (arcusArgument(k, z, "103arcsec", "102arcsec", true, innen, status))
+        reellesErgebnis(k, z, std::acos(innen), status);
 }
 
 void arccsc_reell(rechenkontext& k, kdez& z, std::string& status) {
-    double x;
-    if (!reellesArgument(k, z, "113arccsc", x, status)) return;
-    const double innen = x == 0 ? HUGE_VAL : imFidmodusBegrenzt(k, 1 / x);
-    if (!(std::fabs(innen) <= 1)) {
-        status = k.meldung("112arccsc");
-        return;
-    }
-    reellesErgebnis(k, z, std::asin(innen), status);
+    double innen;
+    if (arcusArgument(k, z, "113arccsc", "112arccsc", true, innen, status))
+        reellesErgebnis(k, z, std::asin(innen), status);
 }
 
 void arsinh_reell(rechenkontext& k, kdez& z, std::string& status) {
@@ -336,31 +331,22 @@ void arsinh_reell(rechenkontext& k, kdez& z, std::string& status) {
 void arcosh_reell(rechenkontext& k, kdez& z, std::string& status) {
     double x;
     if (!reellesArgument(k, z, nachSprache(k, "106arcosh", "106arccosh"), x, status)) return;
-    if (!(x >= 1)) {
-        status = k.meldung(nachSprache(k, "105arcosh", "105arccosh"));
-        return;
-    }
-    reellesErgebnis(k, z, std::acosh(x), status);
+    if (imDefinitionsbereich(k, x >= 1, nachSprache(k, "105arcosh", "105arccosh"), status))
+        reellesErgebnis(k, z, std::acosh(x), status);
 }
 
 void artanh_reell(rechenkontext& k, kdez& z, std::string& status) {
     double x;
     if (!reellesArgument(k, z, nachSprache(k, "117artanh", "117arctanh"), x, status)) return;
-    if (!(std::fabs(x) < 1)) {
-        status = k.meldung(nachSprache(k, "116artanh", "116arctanh"));
-        return;
-    }
-    reellesErgebnis(k, z, std::atanh(x), status);
+    if (imDefinitionsbereich(k, std::fabs(x) < 1, nachSprache(k, "116artanh", "116arctanh"), status))
+        reellesErgebnis(k, z, std::atanh(x), status);
 }
 
 void arcoth_reell(rechenkontext& k, kdez& z, std::string& status) {
     double x;
     if (!reellesArgument(k, z, nachSprache(k, "108arcoth", "108arccoth"), x, status)) return;
-    if (!(std::fabs(x) > 1)) {
-        status = k.meldung(nachSprache(k, "107arcoth", "107arccoth"));
-        return;
-    }
-    reellesErgebnis(k, z, std::atanh(1 / x), status);
+    if (imDefinitionsbereich(k, std::fabs(x) > 1, nachSprache(k, "107arcoth", "107arccoth"), status))
+        reellesErgebnis(k, z, std::atanh(1 / x), status);
 }
 
 void arsech_reell(rechenkontext& k, kdez& z, std::string& status) {

@@ -103,12 +103,7 @@ TEST(Exponential, LimitsOnlyThePlainRealPart) {
         std::string st;
         exp_kdez(k, z, st);
         EXPECT_EQ(code(st), f.code) << f.z.re << "e" << f.z.pz;
-        if (code(st) == "000") {
-            EXPECT_TRUE(nahe(wert(z), f.re, 1e-13));
-            EXPECT_TRUE(nahe(iwert(z), f.im, 1e-13));
-        } else {
-            EXPECT_EQ(z, f.z);
-        }
+        EXPECT_TRUE(test::wertOderArgument(code(st) == "000", z, f.z, f.re, f.im)) << f.z.re << "e" << f.z.pz;
     }
 }
 
@@ -223,12 +218,8 @@ TEST(Umkehrfunktionen, DomainsKeysAndValues) {
         std::string st = "vorher";
         f.f(k, z, st);
         EXPECT_EQ(st, f.status) << f.z.re << " fid " << f.fid;
-        if (statusOk(st) || st == "vorher") {
-            EXPECT_TRUE(nahe(wert(z), f.re, 1e-13)) << f.z.re << " fid " << f.fid;
-            EXPECT_TRUE(nahe(iwert(z), f.im, 1e-13)) << f.z.re << " fid " << f.fid;
-        } else {
-            EXPECT_EQ(z, f.z);
-        }
+        EXPECT_TRUE(test::wertOderArgument(statusOk(st) || st == "vorher", z, f.z, f.re, f.im))
+            << f.z.re << " fid " << f.fid;
     }
 }
 

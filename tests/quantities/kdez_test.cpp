@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <span>
+#include <string>
 
 #include "pruefhilfen.h"
 
@@ -87,13 +89,31 @@ TEST(Move4, CopiesTheFourParts) {
     EXPECT_EQ(z, (kdez{1.5, -2, 7, 3}));
 }
 
-TEST(AddiKdez, AddsOnTheLargerExponent) {
+// a op b gives (re + i*im) * 10^(pz/pn), reported as a success.
+struct Verknuepfung {
+    kdez a, b;
+    double re, im;
+    std::int64_t pz, pn;
+};
+
+void pruefeVerknuepfungen(void (*op)(rechenkontext&, kdez&, kdez, std::string&), const char* zeichen,
+                          std::span<const Verknuepfung> faelle) {
     rechenkontext k;
-    struct Fall {
-        kdez a, b;
-        double re, im;
-        std::int64_t pz, pn;
-    } faelle[] = {
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(::testing::Message() << f.a.re << "e" << f.a.pz << zeichen << f.b.re << "e" << f.b.pz);
+        kdez z = f.a;
+        std::string st;
+        op(k, z, f.b, st);
+        EXPECT_EQ(st, kStatusOk);
+        EXPECT_TRUE(nahe(z.re, f.re));
+        EXPECT_TRUE(nahe(z.im, f.im));
+        EXPECT_EQ(z.pz, f.pz);
+        EXPECT_EQ(z.pn, f.pn);
+    }
+}
+
+TEST(AddiKdez, AddsOnTheLargerExponent) {
+    const Verknuepfung faelle[] = {
         {{5, 0, 0, 1}, {3, 0, -1, 1}, 5.3, 0, 0, 1},
         {{1, 0, 1, 1}, {2, 0, 1, 1}, 3, 0, 1, 1},
         {{1, 0, 400, 1}, {1, 0, 400, 1}, 2, 0, 400, 1},
@@ -105,16 +125,7 @@ TEST(AddiKdez, AddsOnTheLargerExponent) {
         {{5, 0, -400, 1}, {0, 0, 0, 1}, 5, 0, -400, 1},
         {{0, 0, 7, 1}, {2, 0, 0, 1}, 2, 0, 0, 1},
     };
-    for (const auto& f : faelle) {
-        kdez z = f.a;
-        std::string st;
-        addi_kdez(k, z, f.b, st);
-        EXPECT_EQ(st, kStatusOk);
-        EXPECT_TRUE(nahe(z.re, f.re)) << f.a.re << " + " << f.b.re;
-        EXPECT_TRUE(nahe(z.im, f.im));
-        EXPECT_EQ(z.pz, f.pz);
-        EXPECT_EQ(z.pn, f.pn);
-    }
+    pruefeVerknuepfungen(addi_kdez, " + ", faelle);
 }
 
 TEST(AddiKdez, FractionalExponentsAndSelfAddition) {
@@ -131,26 +142,12 @@ TEST(AddiKdez, FractionalExponentsAndSelfAddition) {
 }
 
 TEST(MultiKdez, MultipliesMantissasAndAddsExponentsExactly) {
-    rechenkontext k;
-    struct Fall {
-        kdez a, b;
-        double re, im;
-        std::int64_t pz, pn;
-    } faelle[] = {
+    const Verknuepfung faelle[] = {
         {{1, 0, 300, 1}, {1, 0, 300, 1}, 1, 0, 600, 1}, {{2, 0, 0, 1}, {0, 3, 0, 1}, 0, 6, 0, 1},
         {{1, 1, 0, 1}, {1, -1, 0, 1}, 2, 0, 0, 1},      {{5, 0, -400, 1}, {4, 0, -400, 1}, 20, 0, -800, 1},
         {{2, 0, 1, 2}, {3, 0, 1, 3}, 6, 0, 5, 6},
     };
-    for (const auto& f : faelle) {
-        kdez z = f.a;
-        std::string st;
-        multi_kdez(k, z, f.b, st);
-        EXPECT_EQ(st, kStatusOk);
-        EXPECT_TRUE(nahe(z.re, f.re));
-        EXPECT_TRUE(nahe(z.im, f.im));
-        EXPECT_EQ(z.pz, f.pz);
-        EXPECT_EQ(z.pn, f.pn);
-    }
+    pruefeVerknuepfungen(multi_kdez, " * ", faelle);
 }
 
 TEST(MultiKdez, SquaresItselfAndReportsExponentOverflow) {

@@ -23,6 +23,18 @@ inline ::testing::AssertionResult nahe(double ist, double soll, double rel = 1e-
     return ::testing::AssertionFailure() << ist << " is not " << soll;
 }
 
+// After a call that may fail: on success the value re + i*im, on failure the argument left as it was.
+inline ::testing::AssertionResult wertOderArgument(bool erfolg, const kdez& z, const kdez& argument,
+                                                   double re, double im, double rel = 1e-13) {
+    if (!erfolg) {
+        if (z == argument) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the failing call changed its argument";
+    }
+    if (auto r = nahe(wert(z), re, rel); !r) return r << " (real part)";
+    if (auto i = nahe(iwert(z), im, rel); !i) return i << " (imaginary part)";
+    return ::testing::AssertionSuccess();
+}
+
 // A context that records the notices it is asked to show.
 struct Kontext {
     rechenkontext k;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 
 #include "platform/text/utf8.h"
@@ -146,29 +147,9 @@ class Parser {
             }
             return true;
         }
-        if (c == '"' || c == '\'' || c == '[') {
-            char close = c == '[' ? ']' : c;
-            std::size_t e = s_.find(close, pos_ + 1);
-            if (e == std::string_view::npos) {
-                error_ = failStatus("Text ohne Ende", pos_);
-                return false;
-            }
-            tok_.kind = Tok::String;
-            tok_.text = std::string(s_.substr(pos_ + 1, e - pos_ - 1));
-            pos_ = e + 1;
-            return true;
-        }
-        if (c == '{') {
-            std::size_t e = s_.find('}', pos_ + 1);
-            if (e == std::string_view::npos) {
-                error_ = failStatus("Datum ohne Ende", pos_);
-                return false;
-            }
-            tok_.kind = Tok::Date;
-            tok_.text = std::string(s_.substr(pos_ + 1, e - pos_ - 1));
-            pos_ = e + 1;
-            return true;
-        }
+        if (c == '"' || c == '\'' || c == '[')
+            return lexEnclosed(Tok::String, c == '[' ? ']' : c, "Text ohne Ende");
+        if (c == '{') return lexEnclosed(Tok::Date, '}', "Datum ohne Ende");
         if (c == '?') {
             std::size_t b = ++pos_;
             while (pos_ < s_.size() && digit(s_[pos_])) ++pos_;
@@ -204,6 +185,19 @@ class Parser {
         return false;
     }
 
+    // A token from the character at pos_ up to `close`; its text is what stands between.
+    bool lexEnclosed(Tok kind, char close, const char* unterminated) {
+        std::size_t e = s_.find(close, pos_ + 1);
+        if (e == std::string_view::npos) {
+            error_ = failStatus(unterminated, pos_);
+            return false;
+        }
+        tok_.kind = kind;
+        tok_.text = std::string(s_.substr(pos_ + 1, e - pos_ - 1));
+        pos_ = e + 1;
+        return true;
+    }
+
     bool lexNumber() {
         std::size_t b = pos_;
         while (pos_ < s_.size() && digit(s_[pos_])) ++pos_;
@@ -236,12 +230,20 @@ class Parser {
         return make(std::move(n));
     }
 
-    Result<NodeP> binary(const std::string& op, NodeP a, NodeP b, ExprType t) {
+    static NodeP binary(const std::string& op, NodeP a, NodeP b, ExprType t) {
         ExprNode n;
         n.kind = ExprNode::Kind::Binary;
         n.op = op;
         n.type = t;
         n.args = {std::move(a), std::move(b)};
+        return make(std::move(n));
+    }
+    static NodeP unary(const std::string& op, NodeP a, ExprType t) {
+        ExprNode n;
+        n.kind = ExprNode::Kind::Unary;
+        n.op = op;
+        n.type = t;
+        n.args = {std::move(a)};
         return make(std::move(n));
     }
 
@@ -251,37 +253,35 @@ class Parser {
         return failStatus(what, at);
     }
 
-    Result<NodeP> parseOr() {
-        auto left = parseAnd();
+    // Operands read by `operand`, joined from the left by the operators `ops`; `resultType` answers the type
+    // of "a op b", or nothing when the operator does not fit the operands.
+    template <class ResultType>
+    Result<NodeP> parseChain(std::initializer_list<const char*> ops, Result<NodeP> (Parser::*operand)(),
+                             ResultType resultType) {
+        auto left = (this->*operand)();
         if (!left) return left;
         NodeP n = *left;
-        while (isOp("OR")) {
+        while (std::any_of(ops.begin(), ops.end(), [&](const char* op) { return isOp(op); })) {
+            std::string op = tok_.text;
             std::size_t at = tok_.pos;
             if (!advance()) return error_;
-            auto right = parseAnd();
+            auto right = (this->*operand)();
             if (!right) return right;
-            if (n->type != ExprType::Logical || (*right)->type != ExprType::Logical)
-                return typeError("OR", n, *right, at);
-            n = *binary("OR", n, *right, ExprType::Logical);
+            std::optional<ExprType> t = resultType(op, n->type, (*right)->type);
+            if (!t) return typeError(op, n, *right, at);
+            n = binary(op, n, *right, *t);
         }
         return n;
     }
 
-    Result<NodeP> parseAnd() {
-        auto left = parseNot();
-        if (!left) return left;
-        NodeP n = *left;
-        while (isOp("AND")) {
-            std::size_t at = tok_.pos;
-            if (!advance()) return error_;
-            auto right = parseNot();
-            if (!right) return right;
-            if (n->type != ExprType::Logical || (*right)->type != ExprType::Logical)
-                return typeError("AND", n, *right, at);
-            n = *binary("AND", n, *right, ExprType::Logical);
-        }
-        return n;
+    static std::optional<ExprType> logicalOperands(const std::string&, ExprType a, ExprType b) {
+        if (a == ExprType::Logical && b == ExprType::Logical) return ExprType::Logical;
+        return std::nullopt;
     }
+
+    Result<NodeP> parseOr() { return parseChain({"OR"}, &Parser::parseAnd, logicalOperands); }
+
+    Result<NodeP> parseAnd() { return parseChain({"AND"}, &Parser::parseNot, logicalOperands); }
 
     Result<NodeP> parseNot() {
         if (isOp("NOT")) {
@@ -290,12 +290,7 @@ class Parser {
             auto inner = parseNot();
             if (!inner) return inner;
             if ((*inner)->type != ExprType::Logical) return typeError("NOT", *inner, nullptr, at);
-            ExprNode n;
-            n.kind = ExprNode::Kind::Unary;
-            n.op = "NOT";
-            n.type = ExprType::Logical;
-            n.args = {*inner};
-            return make(std::move(n));
+            return unary("NOT", *inner, ExprType::Logical);
         }
         return parseComparison();
     }
@@ -321,49 +316,24 @@ class Parser {
     }
 
     Result<NodeP> parseAdditive() {
-        auto left = parseMultiplicative();
-        if (!left) return left;
-        NodeP n = *left;
-        while (isOp("+") || isOp("-")) {
-            std::string op = tok_.text;
-            std::size_t at = tok_.pos;
-            if (!advance()) return error_;
-            auto right = parseMultiplicative();
-            if (!right) return right;
-            ExprType a = n->type, b = (*right)->type, t;
-            using E = ExprType;
-            if (a == E::Number && b == E::Number)
-                t = E::Number;
-            else if (a == E::Text && b == E::Text)
-                t = E::Text;
-            else if ((a == E::Date || a == E::DateTime) && b == E::Number)
-                t = a;
-            else if (op == "+" && a == E::Number && (b == E::Date || b == E::DateTime))
-                t = b;
-            else if (op == "-" && a == b && (a == E::Date || a == E::DateTime))
-                t = E::Number;
-            else
-                return typeError(op, n, *right, at);
-            n = *binary(op, n, *right, t);
-        }
-        return n;
+        return parseChain({"+", "-"}, &Parser::parseMultiplicative,
+                          [](const std::string& op, ExprType a, ExprType b) -> std::optional<ExprType> {
+                              using E = ExprType;
+                              if (a == E::Number && b == E::Number) return E::Number;
+                              if (a == E::Text && b == E::Text) return E::Text;
+                              if ((a == E::Date || a == E::DateTime) && b == E::Number) return a;
+                              if (op == "+" && a == E::Number && (b == E::Date || b == E::DateTime)) return b;
+                              if (op == "-" && a == b && (a == E::Date || a == E::DateTime)) return E::Number;
+                              return std::nullopt;
+                          });
     }
 
     Result<NodeP> parseMultiplicative() {
-        auto left = parseUnary();
-        if (!left) return left;
-        NodeP n = *left;
-        while (isOp("*") || isOp("/") || isOp("%")) {
-            std::string op = tok_.text;
-            std::size_t at = tok_.pos;
-            if (!advance()) return error_;
-            auto right = parseUnary();
-            if (!right) return right;
-            if (n->type != ExprType::Number || (*right)->type != ExprType::Number)
-                return typeError(op, n, *right, at);
-            n = *binary(op, n, *right, ExprType::Number);
-        }
-        return n;
+        return parseChain({"*", "/", "%"}, &Parser::parseUnary,
+                          [](const std::string&, ExprType a, ExprType b) -> std::optional<ExprType> {
+                              if (a == ExprType::Number && b == ExprType::Number) return ExprType::Number;
+                              return std::nullopt;
+                          });
     }
 
     Result<NodeP> parseUnary() {
@@ -375,12 +345,7 @@ class Parser {
             if (!inner) return inner;
             if ((*inner)->type != ExprType::Number) return typeError(op, *inner, nullptr, at);
             if (op == "+") return inner;
-            ExprNode n;
-            n.kind = ExprNode::Kind::Unary;
-            n.op = "-";
-            n.type = ExprType::Number;
-            n.args = {*inner};
-            return make(std::move(n));
+            return unary("-", *inner, ExprType::Number);
         }
         return parsePower();
     }

@@ -44,6 +44,15 @@ struct Cursor::Impl {
     }
 
     std::string keyTerm() const { return tag ? tag->keyTerm : std::string("\"_recno\""); }
+
+    void selectColumns(const std::vector<FieldDef>& fields) {
+        columns = "\"_recno\", \"_deleted\"";
+        for (const auto& f : fields) columns += ", " + quoteIdent(f.name);
+    }
+
+    bool holdsLock(std::int64_t recno) const {
+        return explicitLocks.count(recno) || bufferLocks.count(recno);
+    }
 };
 
 namespace {
@@ -56,15 +65,24 @@ bool sameName(std::string_view a, std::string_view b) {
 
 Value keyFromColumn(sqlite3_stmt* st, int col) {
     switch (sqlite3_column_type(st, col)) {
-        case SQLITE_TEXT: {
-            const unsigned char* p = sqlite3_column_text(st, col);
-            return Value(std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(st, col)));
-        }
+        case SQLITE_TEXT:
+            return Value(columnText(st, col));
         case SQLITE_NULL:
             return Value();
         default:
             return Value(sqlite3_column_double(st, col));
     }
+}
+
+Status missingField(std::string_view name, std::string_view where) {
+    return Status::fail(err::FieldNotFound, "Feld \"" + std::string(name) + "\" ist in " +
+                                                std::string(where) + " nicht vorhanden");
+}
+
+// Adds a compiled condition to a WHERE clause.
+void addTerm(std::string& sql, std::vector<Value>& binds, const SqlExpr& term) {
+    sql += " AND (" + term.sql + ")";
+    binds.insert(binds.end(), term.binds.begin(), term.binds.end());
 }
 
 }  // namespace
@@ -103,8 +121,7 @@ Status Cursor::open(const TableDef& def, bool exclusive) {
     impl_->slot = *slot;
     impl_->tableLocked = true;
     exclusive_ = exclusive;
-    impl_->columns = "\"_recno\", \"_deleted\"";
-    for (const auto& f : fields_) impl_->columns += ", " + quoteIdent(f.name);
+    impl_->selectColumns(fields_);
     return Status::ok();
 }
 
@@ -116,32 +133,26 @@ Status Cursor::fillFrom(Cursor& source, const SelectQuery& query) {
     } else {
         for (const auto& name : query.fields) {
             int i = source.fieldIndex(name);
-            if (i < 0)
-                return Status::fail(err::FieldNotFound,
-                                    "Feld \"" + name + "\" ist in der Tabelle nicht vorhanden");
+            if (i < 0) return missingField(name, "der Tabelle");
             chosen.push_back(i);
         }
     }
-    std::string cols, decls;
+    std::string cols;
     for (int i : chosen) {
         fields_.push_back(source.fields_[i]);
         cols += (cols.empty() ? "" : ", ") + quoteIdent(source.fields_[i].name);
-        decls += ", " + columnDecl(source.fields_[i]);
     }
     std::vector<Value> binds;
     std::string where = ws_->settings().deletedHidden ? "\"_deleted\" = 0" : "1";
     if (!query.condition.empty()) {
         auto cond = source.compileHere(query.condition, query.params, ExprType::Logical, true);
         if (!cond) return cond.status();
-        where += " AND (" + cond->sql + ")";
-        binds = cond->binds;
+        addTerm(where, binds, *cond);
     }
     std::string orderBy = " ORDER BY ";
     for (const auto& name : query.orderBy) {
         int i = source.fieldIndex(name);
-        if (i < 0)
-            return Status::fail(err::FieldNotFound,
-                                "Feld \"" + name + "\" ist in der Tabelle nicht vorhanden");
+        if (i < 0) return missingField(name, "der Tabelle");
         const FieldDef& f = source.fields_[i];
         orderBy += quoteIdent(f.name);
         if (f.type == FieldType::Character || f.type == FieldType::Memo) orderBy += " COLLATE GENERAL";
@@ -149,17 +160,14 @@ Status Cursor::fillFrom(Cursor& source, const SelectQuery& query) {
     }
     orderBy += query.descending && !query.orderBy.empty() ? "\"_recno\" DESC" : "\"_recno\"";
     sqlite3* db = db_->handle();
-    Status s = exec(db, "CREATE TEMP TABLE " + quoteIdent(table_) +
-                            " (\"_recno\" INTEGER PRIMARY KEY, \"_deleted\" INTEGER NOT NULL DEFAULT 0" +
-                            decls + ")");
+    Status s = exec(db, "CREATE TEMP TABLE " + quoteIdent(table_) + " " + tableColumns(fields_));
     if (!s) return s;
-    Statement ins(db, "INSERT INTO temp." + quoteIdent(table_) + " (" + cols + ") SELECT " + cols + " FROM " +
-                          quoteIdent(source.table_) + " WHERE " + where + orderBy);
-    if (!ins.ok()) return ins.status();
-    ins.bindAll(binds);
-    if (int rc = ins.step(); rc != SQLITE_DONE) return sqliteFailure(db, rc, "Abfrage in Cursor");
-    impl_->columns = "\"_recno\", \"_deleted\"";
-    for (const auto& f : fields_) impl_->columns += ", " + quoteIdent(f.name);
+    s = exec(db,
+             "INSERT INTO temp." + quoteIdent(table_) + " (" + cols + ") SELECT " + cols + " FROM " +
+                 quoteIdent(source.table_) + " WHERE " + where + orderBy,
+             binds, "Abfrage in Cursor");
+    if (!s) return s;
+    impl_->selectColumns(fields_);
     return Status::ok();
 }
 
@@ -230,16 +238,26 @@ std::string orderClause(const std::string& key, bool up) {
 }
 }  // namespace
 
+std::string Cursor::selectVisible(std::vector<Value>& binds, const SqlExpr* extra) const {
+    std::string sql = "SELECT " + impl_->columns + (impl_->tag ? ", " + impl_->keyTerm() : "") + " FROM " +
+                      quoteIdent(table_) + " WHERE " + visibility(binds);
+    if (extra) addTerm(sql, binds, *extra);
+    return sql;
+}
+
+Status Cursor::addCondition(std::string& sql, std::vector<Value>& binds, std::string_view condition,
+                            std::vector<Value> params) const {
+    if (text::trim(condition).empty()) return Status::ok();
+    auto c = compileHere(condition, std::move(params), ExprType::Logical);
+    if (!c) return c.status();
+    addTerm(sql, binds, *c);
+    return Status::ok();
+}
+
 Result<bool> Cursor::fetchFirst(bool forward, const SqlExpr* extra) {
     std::vector<Value> binds;
-    std::string key = impl_->keyTerm();
-    std::string sql = "SELECT " + impl_->columns + (impl_->tag ? ", " + key : "") + " FROM " +
-                      quoteIdent(table_) + " WHERE " + visibility(binds);
-    if (extra) {
-        sql += " AND (" + extra->sql + ")";
-        binds.insert(binds.end(), extra->binds.begin(), extra->binds.end());
-    }
-    sql += orderClause(key, forward != descending_) + " LIMIT 1";
+    std::string sql = selectVisible(binds, extra);
+    sql += orderClause(impl_->keyTerm(), forward != descending_) + " LIMIT 1";
     return fetch(sql, binds);
 }
 
@@ -247,12 +265,7 @@ Result<bool> Cursor::fetchFrom(bool forward, std::int64_t offset, const SqlExpr*
     std::vector<Value> binds;
     std::string key = impl_->keyTerm();
     bool up = forward != descending_;
-    std::string sql = "SELECT " + impl_->columns + (impl_->tag ? ", " + key : "") + " FROM " +
-                      quoteIdent(table_) + " WHERE " + visibility(binds);
-    if (extra) {
-        sql += " AND (" + extra->sql + ")";
-        binds.insert(binds.end(), extra->binds.begin(), extra->binds.end());
-    }
+    std::string sql = selectVisible(binds, extra);
     if (impl_->tag) {
         // The single-column range lets SQLite seek in the index; the row value orders equal keys.
         sql += up ? " AND " + key + " >= ? AND (" + key + ", \"_recno\") > (?, ?)"
@@ -294,6 +307,15 @@ Result<Cursor::Row> Cursor::readStored(std::int64_t recno) {
     return out;
 }
 
+Result<Cursor::Row> Cursor::peekStored(std::int64_t recno) {
+    Row keep = row_;
+    Value keepKey = impl_->key;
+    auto r = readStored(recno);
+    row_ = std::move(keep);
+    impl_->key = std::move(keepKey);
+    return r;
+}
+
 Status Cursor::reloadCurrent() {
     if (eof_ || row_.recno <= 0) return Status::ok();
     auto r = readStored(row_.recno);
@@ -306,8 +328,8 @@ Status Cursor::reloadCurrent() {
 
 // --- navigation
 
-Status Cursor::top() {
-    auto r = fetchFirst(true, nullptr);
+Status Cursor::toEnd(bool first) {
+    auto r = fetchFirst(first, nullptr);
     if (!r) return r.status();
     if (*r) {
         eof_ = bof_ = false;
@@ -318,17 +340,9 @@ Status Cursor::top() {
     return Status::ok();
 }
 
-Status Cursor::bottom() {
-    auto r = fetchFirst(false, nullptr);
-    if (!r) return r.status();
-    if (*r) {
-        eof_ = bof_ = false;
-    } else {
-        setEof();
-        bof_ = true;
-    }
-    return Status::ok();
-}
+Status Cursor::top() { return toEnd(true); }
+
+Status Cursor::bottom() { return toEnd(false); }
 
 Status Cursor::skip(std::int64_t n) {
     if (n == 0) return reloadCurrent();
@@ -438,8 +452,12 @@ Result<bool> Cursor::seek(const Value& key, const SeekOptions& options) {
     std::string k = t->keyTerm;
 
     std::vector<Value> binds;
-    std::string base =
-        "SELECT " + impl_->columns + ", " + k + " FROM " + quoteIdent(table_) + " WHERE " + visibility(binds);
+    const std::string base = selectVisible(binds, nullptr);
+    auto fetchAgainst = [&](const std::string& rest, Value v) {
+        std::vector<Value> b = binds;
+        b.push_back(std::move(v));
+        return fetch(base + rest, b);
+    };
     auto matches = [&](const Value& candidate) {
         if (text) {
             return prefix ? text::startsWithGeneral(candidate.asText(), key.asText())
@@ -453,39 +471,36 @@ Result<bool> Cursor::seek(const Value& key, const SeekOptions& options) {
     Result<bool> r = false;
     bool hit = false;
     if (!descending_) {
-        std::vector<Value> b = binds;
-        b.push_back(bound);
-        r = fetch(base + " AND " + k + " >= ?" + orderClause(k, true) + " LIMIT 1", b);
+        r = fetchAgainst(" AND " + k + " >= ?" + orderClause(k, true) + " LIMIT 1", bound);
         if (!r) return r.status();
         hit = *r && matches(impl_->key);
     } else if (!prefix) {
-        std::vector<Value> b = binds;
-        b.push_back(bound);
-        r = fetch(base + " AND " + k + " = ? ORDER BY \"_recno\" DESC LIMIT 1", b);
+        r = fetchAgainst(" AND " + k + " = ? ORDER BY \"_recno\" DESC LIMIT 1", bound);
         if (!r) return r.status();
         hit = *r;
         if (!hit) {
-            b = binds;
-            b.push_back(bound);
-            r = fetch(base + " AND " + k + " < ?" + orderClause(k, false) + " LIMIT 1", b);
+            r = fetchAgainst(" AND " + k + " < ?" + orderClause(k, false) + " LIMIT 1", bound);
             if (!r) return r.status();
         }
     } else {
-        std::vector<Value> b = binds;
-        b.push_back(Value(key.asText() + kUpperText));
-        r = fetch(base + " AND " + k + " < ?" + orderClause(k, false) + " LIMIT 1", b);
+        r = fetchAgainst(" AND " + k + " < ?" + orderClause(k, false) + " LIMIT 1",
+                         Value(key.asText() + kUpperText));
         if (!r) return r.status();
         hit = *r && matches(impl_->key);
     }
+    if (!hit && nearest && *r) {
+        eof_ = bof_ = false;
+        found_ = false;
+        return false;
+    }
+    return endSearch(hit);
+}
+
+bool Cursor::endSearch(bool hit) {
     if (hit) {
         eof_ = bof_ = false;
         found_ = true;
         return true;
-    }
-    if (nearest && *r) {
-        eof_ = bof_ = false;
-        found_ = false;
-        return false;
     }
     setEof();
     bof_ = false;
@@ -498,14 +513,7 @@ Result<bool> Cursor::locate(std::string_view condition, std::vector<Value> param
     impl_->locate = std::move(c).value();
     auto r = fetchFirst(true, &*impl_->locate);
     if (!r) return r.status();
-    if (*r) {
-        eof_ = bof_ = false;
-        found_ = true;
-        return true;
-    }
-    setEof();
-    bof_ = false;
-    return false;
+    return endSearch(*r);
 }
 
 Result<bool> Cursor::continueLocate() {
@@ -513,14 +521,7 @@ Result<bool> Cursor::continueLocate() {
     if (eof_) return false;
     Result<bool> r = row_.recno < 0 ? Result<bool>(false) : fetchFrom(true, 0, &*impl_->locate);
     if (!r) return r.status();
-    if (*r) {
-        eof_ = bof_ = false;
-        found_ = true;
-        return true;
-    }
-    setEof();
-    bof_ = false;
-    return false;
+    return endSearch(*r);
 }
 
 Status Cursor::setFilter(std::string_view condition, std::vector<Value> params) {
@@ -540,10 +541,8 @@ Status Cursor::setFilter(std::string_view condition, std::vector<Value> params) 
 
 Result<Value> Cursor::value(std::string_view field) const {
     int i = fieldIndex(field);
-    if (i < 0)
-        return Status::fail(err::FieldNotFound,
-                            "Feld \"" + std::string(field) + "\" ist in " + alias_ + " nicht vorhanden");
-    if (eof_) return Status::fail(err::EndOfFile, "Kein aktueller Datensatz in " + alias_);
+    if (i < 0) return missingField(field, alias_);
+    if (eof_) return noCurrentRow();
     return currentRow().values[i];
 }
 
@@ -568,8 +567,7 @@ Status Cursor::holdLock(std::int64_t recno, bool explicitLock) {
     if (impl_->slot < 0 || recno <= 0) return Status::ok();
     auto& mine = explicitLock ? impl_->explicitLocks : impl_->bufferLocks;
     if (mine.count(recno)) return Status::ok();
-    bool held = impl_->explicitLocks.count(recno) || impl_->bufferLocks.count(recno);
-    if (!held) {
+    if (!impl_->holdsLock(recno)) {
         Status s = ws_->locks(*db_).lockRecord(impl_->slot, recno, ws_->settings().lockRetry);
         if (!s) return s;
     }
@@ -580,12 +578,15 @@ Status Cursor::holdLock(std::int64_t recno, bool explicitLock) {
 void Cursor::dropLock(std::int64_t recno, bool explicitLock) {
     auto& mine = explicitLock ? impl_->explicitLocks : impl_->bufferLocks;
     if (!mine.erase(recno)) return;
-    bool stillHeld = impl_->explicitLocks.count(recno) || impl_->bufferLocks.count(recno);
-    if (!stillHeld && impl_->slot >= 0) ws_->locks(*db_).unlockRecord(impl_->slot, recno);
+    if (!impl_->holdsLock(recno) && impl_->slot >= 0) ws_->locks(*db_).unlockRecord(impl_->slot, recno);
+}
+
+Status Cursor::noCurrentRow() const {
+    return Status::fail(err::EndOfFile, "Kein aktueller Datensatz in " + alias_);
 }
 
 Status Cursor::lock() {
-    if (eof_) return Status::fail(err::EndOfFile, "Kein aktueller Datensatz in " + alias_);
+    if (eof_) return noCurrentRow();
     return lock(row_.recno);
 }
 
@@ -617,9 +618,7 @@ Result<std::vector<std::pair<int, Value>>> Cursor::fitAll(
     std::vector<std::pair<int, Value>> out;
     for (const auto& [name, v] : values) {
         int i = fieldIndex(name);
-        if (i < 0)
-            return Status::fail(err::FieldNotFound,
-                                "Feld \"" + name + "\" ist in " + alias_ + " nicht vorhanden");
+        if (i < 0) return missingField(name, alias_);
         auto fitted = fitValue(fields_[i], v);
         if (!fitted) return fitted.status();
         out.emplace_back(i, std::move(fitted).value());
@@ -632,11 +631,7 @@ Status Cursor::touch(std::int64_t recno) {
     Status s = holdLock(recno, false);
     if (!s) return s;
     // The image is read after the lock is held, so that it is the row that the commit will compare with.
-    Row keep = row_;
-    Value keepKey = impl_->key;
-    auto stored = readStored(recno);
-    row_ = keep;
-    impl_->key = keepKey;
+    auto stored = peekStored(recno);
     if (!stored) {
         dropLock(recno, false);
         return stored.status();
@@ -706,7 +701,7 @@ Status Cursor::replace(std::string_view field, const Value& v) { return replace(
 Status Cursor::replace(const std::vector<std::pair<std::string, Value>>& values) {
     auto fitted = fitAll(values);
     if (!fitted) return fitted.status();
-    if (eof_) return Status::fail(err::EndOfFile, "Kein aktueller Datensatz in " + alias_);
+    if (eof_) return noCurrentRow();
     std::int64_t recno = row_.recno;
     if (buffered()) {
         Status s = touch(recno);
@@ -739,7 +734,7 @@ Result<std::int64_t> Cursor::bulkChange(const std::vector<std::int64_t>& recnos,
         for (std::int64_t r : taken) dropLock(r, buffered() ? false : true);
     };
     for (std::int64_t r : recnos) {
-        bool had = impl_->explicitLocks.count(r) || impl_->bufferLocks.count(r);
+        bool had = impl_->holdsLock(r);
         Status s = holdLock(r, !buffered());
         if (!s) {
             release();
@@ -777,15 +772,9 @@ Result<std::int64_t> Cursor::bulkChange(const std::vector<std::int64_t>& recnos,
 Result<std::vector<std::int64_t>> Cursor::matching(std::string_view condition, std::vector<Value> params) {
     std::vector<Value> binds;
     std::string sql = "SELECT \"_recno\" FROM " + quoteIdent(table_) + " WHERE " + visibility(binds);
-    if (!text::trim(condition).empty()) {
-        auto c = compileHere(condition, std::move(params), ExprType::Logical);
-        if (!c) return c.status();
-        sql += " AND (" + c->sql + ")";
-        binds.insert(binds.end(), c->binds.begin(), c->binds.end());
-    }
-    Statement st(db_->handle(), sql + " ORDER BY \"_recno\"");
+    if (Status s = addCondition(sql, binds, condition, std::move(params)); !s) return s;
+    Statement st(db_->handle(), sql + " ORDER BY \"_recno\"", binds);
     if (!st.ok()) return st.status();
-    st.bindAll(binds);
     std::vector<std::int64_t> out;
     int rc;
     while ((rc = st.step()) == SQLITE_ROW) out.push_back(sqlite3_column_int64(st.get(), 0));
@@ -805,25 +794,19 @@ Result<std::int64_t> Cursor::replaceWhere(const std::vector<std::pair<std::strin
     });
 }
 
-Status Cursor::deleteRecord() {
-    if (eof_) return Status::fail(err::EndOfFile, "Kein aktueller Datensatz in " + alias_);
+Status Cursor::markDeleted(bool deleted) {
+    if (eof_) return noCurrentRow();
     if (row_.recno < 0) {
-        buffer_[row_.recno].current.deleted = true;
+        buffer_[row_.recno].current.deleted = deleted;
         return Status::ok();
     }
-    auto r = bulkChange({row_.recno}, [](Row& row) { row.deleted = true; });
+    auto r = bulkChange({row_.recno}, [deleted](Row& row) { row.deleted = deleted; });
     return r.status();
 }
 
-Status Cursor::recall() {
-    if (eof_) return Status::fail(err::EndOfFile, "Kein aktueller Datensatz in " + alias_);
-    if (row_.recno < 0) {
-        buffer_[row_.recno].current.deleted = false;
-        return Status::ok();
-    }
-    auto r = bulkChange({row_.recno}, [](Row& row) { row.deleted = false; });
-    return r.status();
-}
+Status Cursor::deleteRecord() { return markDeleted(true); }
+
+Status Cursor::recall() { return markDeleted(false); }
 
 Result<std::int64_t> Cursor::deleteWhere(std::string_view condition, std::vector<Value> params) {
     auto rows = matching(condition, std::move(params));
@@ -869,7 +852,7 @@ Status Cursor::addField(const FieldDef& field) {
         Status s = db_->addFieldUnlocked(table_, field);
         if (!s) return s;
         fields_.push_back(field);
-        impl_->columns += ", " + quoteIdent(field.name);
+        impl_->selectColumns(fields_);
         impl_->statements.clear();
         if (!eof_) row_.values.push_back(blankValue(field));
         return Status::ok();
@@ -889,30 +872,18 @@ Result<std::int64_t> Cursor::appendFrom(Cursor& source, std::string_view conditi
     // The rows are read before anything is written, so that appending a table to itself stays finite.
     std::vector<Row> rows;
     rows.reserve(recnos->size());
-    Row keep = source.row_;
-    Value keepKey = source.impl_->key;
     for (std::int64_t r : *recnos) {
-        auto stored = source.readStored(r);
-        if (!stored) {
-            source.row_ = keep;
-            source.impl_->key = keepKey;
-            return stored.status();
-        }
+        auto stored = source.peekStored(r);
+        if (!stored) return stored.status();
         Row target;
         for (const auto& f : fields_) target.values.push_back(blankValue(f));
         for (auto [s, t] : map) {
             auto fitted = fitValue(fields_[t], stored->values[s]);
-            if (!fitted) {
-                source.row_ = keep;
-                source.impl_->key = keepKey;
-                return fitted.status();
-            }
+            if (!fitted) return fitted.status();
             target.values[t] = std::move(fitted).value();
         }
         rows.push_back(std::move(target));
     }
-    source.row_ = keep;
-    source.impl_->key = keepKey;
     Transaction tx(db_->handle());
     Status s = tx.begin();
     for (std::size_t i = 0; s && i < rows.size(); ++i) s = writeRow(rows[i], true, nullptr);
@@ -923,36 +894,29 @@ Result<std::int64_t> Cursor::appendFrom(Cursor& source, std::string_view conditi
 
 // --- aggregates
 
-namespace {
-struct Aggregate {
-    std::string sql;
-    std::vector<Value> binds;
-};
-}  // namespace
-
 Result<std::int64_t> Cursor::count(std::string_view condition, std::vector<Value> params) {
     auto rows = matching(condition, std::move(params));
     if (!rows) return rows.status();
     return static_cast<std::int64_t>(rows->size());
 }
 
+Status Cursor::aggregate(const std::string& call, std::vector<Value> binds, std::string_view condition,
+                         std::vector<Value> params, std::string_view what, Statement& st) {
+    std::string sql = "SELECT " + call + " FROM " + quoteIdent(table_) + " WHERE " + visibility(binds);
+    if (Status s = addCondition(sql, binds, condition, std::move(params)); !s) return s;
+    st = Statement(db_->handle(), sql, binds);
+    if (!st.ok()) return st.status();
+    if (int rc = st.step(); rc != SQLITE_ROW) return sqliteFailure(db_->handle(), rc, what);
+    return Status::ok();
+}
+
 Result<double> Cursor::sum(std::string_view expression, std::string_view condition,
                            std::vector<Value> params) {
     auto e = compileHere(expression, params, ExprType::Number);
     if (!e) return e.status();
-    std::vector<Value> binds = e->binds;
-    std::string sql =
-        "SELECT total(" + e->sql + ") FROM " + quoteIdent(table_) + " WHERE " + visibility(binds);
-    if (!text::trim(condition).empty()) {
-        auto c = compileHere(condition, std::move(params), ExprType::Logical);
-        if (!c) return c.status();
-        sql += " AND (" + c->sql + ")";
-        binds.insert(binds.end(), c->binds.begin(), c->binds.end());
-    }
-    Statement st(db_->handle(), sql);
-    if (!st.ok()) return st.status();
-    st.bindAll(binds);
-    if (int rc = st.step(); rc != SQLITE_ROW) return sqliteFailure(db_->handle(), rc, "Summe");
+    Statement st;
+    Status s = aggregate("total(" + e->sql + ")", e->binds, condition, std::move(params), "Summe", st);
+    if (!s) return s;
     return sqlite3_column_double(st.get(), 0);
 }
 
@@ -962,18 +926,10 @@ Result<Value> Cursor::max(std::string_view expression, std::string_view conditio
     if (!e) return e.status();
     if (e->type == ExprType::Blob || e->type == ExprType::Logical)
         return Status::fail(err::InvalidValue, "Maximum von " + std::string(expression) + " nicht möglich");
-    std::vector<Value> binds = e->binds;
-    std::string sql = "SELECT max(" + e->sql + ") FROM " + quoteIdent(table_) + " WHERE " + visibility(binds);
-    if (!text::trim(condition).empty()) {
-        auto c = compileHere(condition, std::move(params), ExprType::Logical);
-        if (!c) return c.status();
-        sql += " AND (" + c->sql + ")";
-        binds.insert(binds.end(), c->binds.begin(), c->binds.end());
-    }
-    Statement st(db_->handle(), sql);
-    if (!st.ok()) return st.status();
-    st.bindAll(binds);
-    if (int rc = st.step(); rc != SQLITE_ROW) return sqliteFailure(db_->handle(), rc, "Maximum");
+    Statement st;
+    if (Status s = aggregate("max(" + e->sql + ")", e->binds, condition, std::move(params), "Maximum", st);
+        !s)
+        return s;
     sqlite3_stmt* s = st.get();
     if (sqlite3_column_type(s, 0) == SQLITE_NULL) return Value();
     switch (e->type) {
@@ -992,8 +948,6 @@ Result<Value> Cursor::max(std::string_view expression, std::string_view conditio
 
 Status Cursor::writeBuffer(std::map<std::int64_t, std::int64_t>& inserted) {
     Status s = Status::ok();
-    Row keep = row_;
-    Value keepKey = impl_->key;
     // New rows are appended in the order they were added: -1, -2, ...
     for (auto it = buffer_.rbegin(); s && it != buffer_.rend(); ++it) {
         if (!it->second.isNew) continue;
@@ -1004,7 +958,7 @@ Status Cursor::writeBuffer(std::map<std::int64_t, std::int64_t>& inserted) {
     for (auto& [recno, b] : buffer_) {
         if (!s) break;
         if (b.isNew) continue;
-        auto stored = readStored(recno);
+        auto stored = peekStored(recno);
         if (!stored) {
             s = stored.status().number == err::RecordOutOfRange
                     ? Status::fail(err::UpdateConflict,
@@ -1022,15 +976,11 @@ Status Cursor::writeBuffer(std::map<std::int64_t, std::int64_t>& inserted) {
         if (b.current.deleted == b.original.deleted && b.current.values == b.original.values) continue;
         if (s = writeRow(b.current, false, nullptr); !s) break;
     }
-    row_ = keep;
-    impl_->key = keepKey;
     return s;
 }
 
 Status Cursor::finishCommit(const std::map<std::int64_t, std::int64_t>& inserted) {
-    std::set<std::int64_t> locks = impl_->bufferLocks;
-    for (std::int64_t r : locks) dropLock(r, false);
-    buffer_.clear();
+    dropBuffer();
     if (!eof_ && row_.recno < 0) {
         auto it = inserted.find(row_.recno);
         if (it != inserted.end()) return goTo(it->second);
@@ -1048,7 +998,8 @@ Status Cursor::commitTogether(const std::vector<Cursor*>& cursors) {
     sqlite3* db = pending.front()->db_->handle();
     for (Cursor* c : pending)
         if (c->db_->handle() != db)
-            return Status::fail(err::InvalidValue, "Gemeinsames Speichern nur innerhalb einer Datenbank möglich");
+            return Status::fail(err::InvalidValue,
+                                "Gemeinsames Speichern nur innerhalb einer Datenbank möglich");
     Transaction tx(db);
     Status s = tx.begin();
     if (!s) return s;
@@ -1062,10 +1013,14 @@ Status Cursor::commitTogether(const std::vector<Cursor*>& cursors) {
     return first;
 }
 
-void Cursor::revert() {
+void Cursor::dropBuffer() {
     std::set<std::int64_t> locks = impl_->bufferLocks;
     for (std::int64_t r : locks) dropLock(r, false);
     buffer_.clear();
+}
+
+void Cursor::revert() {
+    dropBuffer();
     if (!eof_ && row_.recno < 0) {
         setEof();
         bof_ = false;

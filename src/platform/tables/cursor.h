@@ -29,6 +29,7 @@
 namespace kalvera::tables {
 
 class Database;
+class Statement;
 class Workspace;
 struct Settings;
 struct SelectQuery;
@@ -147,7 +148,6 @@ class Cursor {
   private:
     friend class Workspace;
     struct Impl;
-    struct Query;
     Cursor(Workspace& ws, std::shared_ptr<Database> db, std::string table, std::string alias);
     Status open(const TableDef& def, bool exclusive);
     Status fillFrom(Cursor& source, const SelectQuery& query);
@@ -164,27 +164,46 @@ class Cursor {
     };
 
     const Row& currentRow() const;
+    Status noCurrentRow() const;
     std::string visibility(std::vector<Value>& binds) const;
+    // "SELECT <row> FROM <table> WHERE <visible rows>", with the extra condition when given; the key of the
+    // current order follows the row's columns.
+    std::string selectVisible(std::vector<Value>& binds, const SqlExpr* extra) const;
+    // Adds a condition given as text ("" adds nothing) to a WHERE clause.
+    Status addCondition(std::string& sql, std::vector<Value>& binds, std::string_view condition,
+                        std::vector<Value> params) const;
     Result<bool> fetch(const std::string& sql, const std::vector<Value>& binds);
     Result<bool> fetchFirst(bool forward, const SqlExpr* extra);
     Result<bool> fetchFrom(bool forward, std::int64_t offset, const SqlExpr* extra);
+    Status toEnd(bool first);
+    // Ends a seek or locate on the row found, or at eof.
+    bool endSearch(bool hit);
     Status reloadCurrent();
     Status writeBuffer(std::map<std::int64_t, std::int64_t>& inserted);  // inside an open transaction
     Status finishCommit(const std::map<std::int64_t, std::int64_t>& inserted);
     void setEof();
+    // Moves to a stored row; a missing row leaves the pointer where it was.
     Result<Row> readStored(std::int64_t recno);
+    // Reads a stored row without moving the pointer.
+    Result<Row> peekStored(std::int64_t recno);
     Status holdLock(std::int64_t recno, bool explicitLock);
     void dropLock(std::int64_t recno, bool explicitLock);
     Status touch(std::int64_t recno);
     Result<std::vector<std::pair<int, Value>>> fitAll(
         const std::vector<std::pair<std::string, Value>>& values) const;
     Status writeRow(const Row& row, bool insert, std::int64_t* newRecno);
+    Status markDeleted(bool deleted);
+    void dropBuffer();
     Result<std::vector<std::int64_t>> matching(std::string_view condition, std::vector<Value> params);
     Result<std::int64_t> bulkChange(const std::vector<std::int64_t>& recnos,
                                     const std::function<void(Row&)>& change);
     Result<SqlExpr> compileHere(std::string_view text, std::vector<Value> params,
                                 std::optional<ExprType> want, bool sqlLike = false) const;
     Status needExclusive(const std::function<Status()>& change);
+    // Steps `st` onto the one row of "SELECT <call> FROM <table>" over the visible rows meeting the
+    // condition.
+    Status aggregate(const std::string& call, std::vector<Value> binds, std::string_view condition,
+                     std::vector<Value> params, std::string_view what, Statement& st);
 
     Workspace* ws_;
     std::shared_ptr<Database> db_;

@@ -23,11 +23,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kOpenRetry{200};
 
-std::string columnText(sqlite3_stmt* s, int col) {
-    const unsigned char* p = sqlite3_column_text(s, col);
-    return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(s, col)) : std::string();
-}
-
 Status checkDefinition(const TableDef& def) {
     if (!validName(def.name))
         return Status::fail(err::InvalidValue, "Ungültiger Tabellenname \"" + def.name + "\"");
@@ -54,23 +49,26 @@ Status createIndex(sqlite3* db, std::string_view table, const CompiledTag& t) {
 }
 
 Status insertTagRow(sqlite3* db, std::string_view table, int ord, const IndexTag& tag) {
-    Statement st(db,
-                 "INSERT INTO _kv_tags (tbl, ord, name, keyexpr, forexpr, descending) VALUES (?,?,?,?,?,?)");
-    if (!st.ok()) return st.status();
-    st.bindAll({Value(table), Value(ord), Value(tag.name), Value(tag.key), Value(tag.forCondition),
-                Value(tag.descending ? 1 : 0)});
-    int rc = st.step();
-    if (rc != SQLITE_DONE) return sqliteFailure(db, rc, "Index eintragen");
-    return Status::ok();
+    return exec(db,
+                "INSERT INTO _kv_tags (tbl, ord, name, keyexpr, forexpr, descending) VALUES (?,?,?,?,?,?)",
+                {Value(table), Value(ord), Value(tag.name), Value(tag.key), Value(tag.forCondition),
+                 Value(tag.descending ? 1 : 0)},
+                "Index eintragen");
 }
 
 Status insertFieldRow(sqlite3* db, std::string_view table, int ord, const FieldDef& f) {
-    Statement st(db, "INSERT INTO _kv_fields (tbl, ord, name, type, width, decimals) VALUES (?,?,?,?,?,?)");
+    return exec(db, "INSERT INTO _kv_fields (tbl, ord, name, type, width, decimals) VALUES (?,?,?,?,?,?)",
+                {Value(table), Value(ord), Value(f.name), Value(std::string(1, static_cast<char>(f.type))),
+                 Value(f.width), Value(f.decimals)},
+                "Feld eintragen");
+}
+
+// Steps `st` onto the catalogue row of the table, reading `columns` of _kv_tables.
+Status catalogueRow(sqlite3* db, std::string_view columns, std::string_view table, Statement& st) {
+    st = Statement(db, "SELECT " + std::string(columns) + " FROM _kv_tables WHERE name = ?", {Value(table)});
     if (!st.ok()) return st.status();
-    st.bindAll({Value(table), Value(ord), Value(f.name), Value(std::string(1, static_cast<char>(f.type))),
-                Value(f.width), Value(f.decimals)});
-    int rc = st.step();
-    if (rc != SQLITE_DONE) return sqliteFailure(db, rc, "Feld eintragen");
+    if (st.step() != SQLITE_ROW)
+        return Status::fail(err::FileNotFound, "Tabelle " + std::string(table) + " existiert nicht");
     return Status::ok();
 }
 
@@ -168,10 +166,8 @@ Status Database::removeTableFile(const fs::path& file) {
 }
 
 bool Database::hasTable(std::string_view table) const {
-    Statement st(db_, "SELECT 1 FROM _kv_tables WHERE name = ?");
-    if (!st.ok()) return false;
-    st.bindAll({Value(table)});
-    return st.step() == SQLITE_ROW;
+    Statement st(db_, "SELECT 1 FROM _kv_tables WHERE name = ?", {Value(table)});
+    return st.ok() && st.step() == SQLITE_ROW;
 }
 
 std::vector<std::string> Database::tableNames() const {
@@ -184,16 +180,13 @@ std::vector<std::string> Database::tableNames() const {
 Result<TableDef> Database::definition(std::string_view table) const {
     TableDef def;
     {
-        Statement st(db_, "SELECT name FROM _kv_tables WHERE name = ?");
-        if (!st.ok()) return st.status();
-        st.bindAll({Value(table)});
-        if (st.step() != SQLITE_ROW)
-            return Status::fail(err::FileNotFound, "Tabelle " + std::string(table) + " existiert nicht");
+        Statement st;
+        if (Status s = catalogueRow(db_, "name", table, st); !s) return s;
         def.name = columnText(st.get(), 0);
     }
-    Statement fields(db_, "SELECT name, type, width, decimals FROM _kv_fields WHERE tbl = ? ORDER BY ord");
+    Statement fields(db_, "SELECT name, type, width, decimals FROM _kv_fields WHERE tbl = ? ORDER BY ord",
+                     {Value(table)});
     if (!fields.ok()) return fields.status();
-    fields.bindAll({Value(table)});
     while (fields.step() == SQLITE_ROW) {
         FieldDef f;
         f.name = columnText(fields.get(), 0);
@@ -203,9 +196,9 @@ Result<TableDef> Database::definition(std::string_view table) const {
         f.decimals = sqlite3_column_int(fields.get(), 3);
         def.fields.push_back(std::move(f));
     }
-    Statement tags(db_, "SELECT name, keyexpr, forexpr, descending FROM _kv_tags WHERE tbl = ? ORDER BY ord");
+    Statement tags(db_, "SELECT name, keyexpr, forexpr, descending FROM _kv_tags WHERE tbl = ? ORDER BY ord",
+                   {Value(table)});
     if (!tags.ok()) return tags.status();
-    tags.bindAll({Value(table)});
     while (tags.step() == SQLITE_ROW) {
         IndexTag t;
         t.name = columnText(tags.get(), 0);
@@ -230,11 +223,8 @@ Result<std::vector<IndexTag>> Database::tags(std::string_view table) const {
 }
 
 Result<long long> Database::lockSlot(std::string_view table) const {
-    Statement st(db_, "SELECT slot FROM _kv_tables WHERE name = ?");
-    if (!st.ok()) return st.status();
-    st.bindAll({Value(table)});
-    if (st.step() != SQLITE_ROW)
-        return Status::fail(err::FileNotFound, "Tabelle " + std::string(table) + " existiert nicht");
+    Statement st;
+    if (Status s = catalogueRow(db_, "slot", table, st); !s) return s;
     return static_cast<long long>(sqlite3_column_int64(st.get(), 0));
 }
 
@@ -251,16 +241,10 @@ Status Database::createTable(const TableDef& def) {
     if (s = tx.begin(); !s) return s;
     if (hasTable(def.name))
         return Status::fail(err::FileExists, "Tabelle " + def.name + " existiert bereits");
-    std::string sql = "CREATE TABLE " + quoteIdent(def.name) +
-                      " (\"_recno\" INTEGER PRIMARY KEY, \"_deleted\" INTEGER NOT NULL DEFAULT 0";
-    for (const auto& f : def.fields) sql += ", " + columnDecl(f);
-    sql += ")";
-    if (s = exec(db_, sql); !s) return s;
-    Statement slot(
-        db_, "INSERT INTO _kv_tables (name, slot) SELECT ?, coalesce(max(slot), 0) + 1 FROM _kv_tables");
-    if (!slot.ok()) return slot.status();
-    slot.bindAll({Value(def.name)});
-    if (int rc = slot.step(); rc != SQLITE_DONE) return sqliteFailure(db_, rc, "Tabelle eintragen");
+    if (s = exec(db_, "CREATE TABLE " + quoteIdent(def.name) + " " + tableColumns(def.fields)); !s) return s;
+    s = exec(db_, "INSERT INTO _kv_tables (name, slot) SELECT ?, coalesce(max(slot), 0) + 1 FROM _kv_tables",
+             {Value(def.name)}, "Tabelle eintragen");
+    if (!s) return s;
     for (std::size_t i = 0; i < def.fields.size(); ++i)
         if (s = insertFieldRow(db_, def.name, static_cast<int>(i), def.fields[i]); !s) return s;
     for (std::size_t i = 0; i < compiled.size(); ++i) {
@@ -361,14 +345,9 @@ Status Database::dropTable(std::string_view table) {
         Status s = tx.begin();
         if (!s) return s;
         if (s = exec(db_, "DROP TABLE " + quoteIdent(def->name)); !s) return s;
-        for (const char* sql :
-             {"DELETE FROM _kv_tables WHERE name = ?", "DELETE FROM _kv_fields WHERE tbl = ?",
-              "DELETE FROM _kv_tags WHERE tbl = ?"}) {
-            Statement st(db_, sql);
-            if (!st.ok()) return st.status();
-            st.bindAll({Value(def->name)});
-            if (int rc = st.step(); rc != SQLITE_DONE) return sqliteFailure(db_, rc, "Tabelle austragen");
-        }
+        for (const char* sql : {"DELETE FROM _kv_tables WHERE name = ?",
+                                "DELETE FROM _kv_fields WHERE tbl = ?", "DELETE FROM _kv_tags WHERE tbl = ?"})
+            if (s = exec(db_, sql, {Value(def->name)}, "Tabelle austragen"); !s) return s;
         return tx.commit();
     });
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/tables/sqlcompile.h"
+#include "platform/tables/sqlite.h"
 #include "platform/text/rounding.h"
 #include "platform/text/utf8.h"
 
@@ -138,15 +139,16 @@ std::string columnDecl(const FieldDef& f) {
     return name;
 }
 
+std::string tableColumns(const std::vector<FieldDef>& fields) {
+    std::string sql = "(\"_recno\" INTEGER PRIMARY KEY, \"_deleted\" INTEGER NOT NULL DEFAULT 0";
+    for (const auto& f : fields) sql += ", " + columnDecl(f);
+    return sql + ")";
+}
+
 Value readColumn(sqlite3_stmt* stmt, int col, const FieldDef& f) {
-    auto textOf = [&] {
-        const unsigned char* p = sqlite3_column_text(stmt, col);
-        return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(stmt, col))
-                 : std::string();
-    };
     switch (f.type) {
         case FieldType::Character:
-            return Value(textOf());
+            return Value(columnText(stmt, col));
         case FieldType::Numeric:
             return Value(sqlite3_column_double(stmt, col));
         case FieldType::Integer:
@@ -154,11 +156,11 @@ Value readColumn(sqlite3_stmt* stmt, int col, const FieldDef& f) {
         case FieldType::Logical:
             return Value(sqlite3_column_int(stmt, col) != 0);
         case FieldType::Date:
-            return Value(Date::fromKey(textOf()));
+            return Value(Date::fromKey(columnText(stmt, col)));
         case FieldType::DateTime:
-            return Value(DateTime::fromKey(textOf()));
+            return Value(DateTime::fromKey(columnText(stmt, col)));
         case FieldType::Memo:
-            return Value::memo(textOf());
+            return Value::memo(columnText(stmt, col));
         case FieldType::General: {
             const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, col));
             int n = sqlite3_column_bytes(stmt, col);

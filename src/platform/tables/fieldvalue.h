@@ -3,6 +3,7 @@
 // and reading a column back.
 
 #include <string>
+#include <vector>
 
 #include "platform/result.h"
 #include "platform/tables/tabledef.h"
@@ -19,6 +20,8 @@ Result<Value> fitValue(const FieldDef& field, const Value& v);
 Value blankValue(const FieldDef& field);
 Status validateField(const FieldDef& field);
 std::string columnDecl(const FieldDef& field);
+// The column list of a stored table, in brackets: the record number, the deletion mark, then the fields.
+std::string tableColumns(const std::vector<FieldDef>& fields);
 Value readColumn(sqlite3_stmt* stmt, int column, const FieldDef& field);
 
 }  // namespace kalvera::tables

@@ -39,38 +39,36 @@ long long intArg(sqlite3_value* v) {
     return static_cast<long long>(std::trunc(d));
 }
 
-void resultText(sqlite3_context* ctx, const std::string& s) {
-    sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-}
 void resultText(sqlite3_context* ctx, std::string_view s) {
     sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
 text::Date dateArg(sqlite3_value* v) { return text::Date::fromKey(textArg(v)); }
+text::DateTime dateTimeArg(sqlite3_value* v) { return text::DateTime::fromKey(textArg(v)); }
+text::Formats formatsArg(sqlite3_value* v) { return formatsFromCode(sqlite3_value_int64(v)); }
 
-#define KV_FN(name) void name(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-#define KV_NULLS                  \
-    if (anyNull(argc, argv)) {    \
-        sqlite3_result_null(ctx); \
-        return;                   \
+// The length of a text to build: negative counts as 0; above kMaxBuilt the function fails.
+bool builtLength(sqlite3_context* ctx, sqlite3_value* v, long long& n) {
+    n = intArg(v);
+    if (n < 0) n = 0;
+    if (n > kMaxBuilt) {
+        sqlite3_result_error(ctx, "Text zu lang", -1);
+        return false;
     }
+    return true;
+}
 
-KV_FN(kvUpper) {
-    KV_NULLS
-    resultText(ctx, text::upper(textArg(argv[0])));
-}
-KV_FN(kvLower) {
-    KV_NULLS
-    resultText(ctx, text::lower(textArg(argv[0])));
-}
+// Registered through callStrict, which answers NULL for a NULL argument before the function runs.
+#define KV_FN(name) void name(sqlite3_context* ctx, [[maybe_unused]] int argc, sqlite3_value** argv)
+
+KV_FN(kvUpper) { resultText(ctx, text::upper(textArg(argv[0]))); }
+KV_FN(kvLower) { resultText(ctx, text::lower(textArg(argv[0]))); }
 KV_FN(kvLeft) {
-    KV_NULLS
     long long n = intArg(argv[1]);
     resultText(
         ctx, n <= 0 ? std::string_view() : text::charSlice(textArg(argv[0]), 0, static_cast<std::size_t>(n)));
 }
 KV_FN(kvRight) {
-    KV_NULLS
     std::string_view s = textArg(argv[0]);
     long long n = intArg(argv[1]);
     long long len = static_cast<long long>(text::charCount(s));
@@ -79,7 +77,6 @@ KV_FN(kvRight) {
     resultText(ctx, text::charSlice(s, static_cast<std::size_t>(len - n)));
 }
 KV_FN(kvSubstr) {
-    KV_NULLS
     std::string_view s = textArg(argv[0]);
     long long start = intArg(argv[1]);
     if (start < 1) start = 1;
@@ -92,7 +89,6 @@ KV_FN(kvSubstr) {
     resultText(ctx, text::charSlice(s, static_cast<std::size_t>(start - 1)));
 }
 KV_FN(kvAt) {
-    KV_NULLS
     std::string_view needle = textArg(argv[0]), hay = textArg(argv[1]);
     if (needle.empty()) return sqlite3_result_double(ctx, 0);
     std::size_t p = hay.find(needle);
@@ -100,113 +96,77 @@ KV_FN(kvAt) {
                           p == std::string_view::npos ? 0.0 : double(text::charCount(hay.substr(0, p)) + 1));
 }
 KV_FN(kvStr) {
-    KV_NULLS
     long long w = intArg(argv[1]), d = intArg(argv[2]);
     if (w < 1) w = 1;
     if (w > 255) w = 255;
     if (d < 0) d = 0;
     if (d > 18) d = 18;
-    auto f = formatsFromCode(sqlite3_value_int64(argv[3]));
-    resultText(ctx, text::fixedNumber(num(argv[0]), static_cast<int>(w), static_cast<int>(d), f));
+    resultText(
+        ctx, text::fixedNumber(num(argv[0]), static_cast<int>(w), static_cast<int>(d), formatsArg(argv[3])));
 }
-KV_FN(kvVal) {
-    KV_NULLS
-    auto f = formatsFromCode(sqlite3_value_int64(argv[1]));
-    sqlite3_result_double(ctx, text::leadingNumber(textArg(argv[0]), f));
-}
+KV_FN(kvVal) { sqlite3_result_double(ctx, text::leadingNumber(textArg(argv[0]), formatsArg(argv[1]))); }
 KV_FN(kvDtoc) {
-    KV_NULLS
     text::Date d = dateArg(argv[0]);
     if (intArg(argv[1]) == 1) return resultText(ctx, d.key());
-    resultText(ctx, text::dateText(d, formatsFromCode(sqlite3_value_int64(argv[2]))));
+    resultText(ctx, text::dateText(d, formatsArg(argv[2])));
 }
 KV_FN(kvTtoc) {
-    KV_NULLS
-    text::DateTime t = text::DateTime::fromKey(textArg(argv[0]));
+    text::DateTime t = dateTimeArg(argv[0]);
     if (intArg(argv[1]) == 1) return resultText(ctx, t.key());
-    resultText(ctx, text::dateTimeText(t, formatsFromCode(sqlite3_value_int64(argv[2]))));
+    resultText(ctx, text::dateTimeText(t, formatsArg(argv[2])));
 }
 KV_FN(kvCtod) {
-    KV_NULLS
-    auto d = text::parseDate(textArg(argv[0]), formatsFromCode(sqlite3_value_int64(argv[1])));
+    auto d = text::parseDate(textArg(argv[0]), formatsArg(argv[1]));
     resultText(ctx, d ? d->key() : text::Date{}.key());
 }
 KV_FN(kvDtot) {
-    KV_NULLS
     text::Date d = dateArg(argv[0]);
     resultText(ctx, text::DateTime{d, 0}.key());
 }
-KV_FN(kvYear) {
-    KV_NULLS
-    sqlite3_result_double(ctx, dateArg(argv[0]).year);
-}
-KV_FN(kvMonth) {
-    KV_NULLS
-    sqlite3_result_double(ctx, dateArg(argv[0]).month);
-}
-KV_FN(kvDay) {
-    KV_NULLS
-    sqlite3_result_double(ctx, dateArg(argv[0]).day);
-}
+KV_FN(kvYear) { sqlite3_result_double(ctx, dateArg(argv[0]).year); }
+KV_FN(kvMonth) { sqlite3_result_double(ctx, dateArg(argv[0]).month); }
+KV_FN(kvDay) { sqlite3_result_double(ctx, dateArg(argv[0]).day); }
 KV_FN(kvEmptyText) {
-    KV_NULLS
     for (char c : textArg(argv[0]))
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return sqlite3_result_int(ctx, 0);
     sqlite3_result_int(ctx, 1);
 }
-void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
-    KV_NULLS
-    long long n = intArg(argv[1]);
-    if (n < 0) n = 0;
-    if (n > kMaxBuilt) return sqlite3_result_error(ctx, "Text zu lang", -1);
+void pad(sqlite3_context* ctx, sqlite3_value** argv, bool left) {
+    long long n;
+    if (!builtLength(ctx, argv[1], n)) return;
     std::string_view fill = textArg(argv[2]);
     char f = fill.empty() ? ' ' : fill[0];
     std::string_view s = textArg(argv[0]);
     resultText(ctx, left ? text::padLeft(s, n, f) : text::padRight(s, n, f));
 }
-KV_FN(kvPadl) { pad(ctx, argc, argv, true); }
-KV_FN(kvPadr) { pad(ctx, argc, argv, false); }
-KV_FN(kvInt) {
-    KV_NULLS
-    sqlite3_result_double(ctx, std::trunc(num(argv[0])));
-}
+KV_FN(kvPadl) { pad(ctx, argv, true); }
+KV_FN(kvPadr) { pad(ctx, argv, false); }
+KV_FN(kvInt) { sqlite3_result_double(ctx, std::trunc(num(argv[0]))); }
 KV_FN(kvRound) {
-    KV_NULLS
     long long d = intArg(argv[1]);
     if (d > 15) d = 15;
     if (d < -15) d = -15;
     sqlite3_result_double(ctx, text::roundHalfAway(num(argv[0]), static_cast<int>(d)));
 }
 KV_FN(kvMod) {
-    KV_NULLS
     double a = num(argv[0]), b = num(argv[1]);
     if (b == 0) return sqlite3_result_null(ctx);
     // The result takes the sign of the divisor.
     sqlite3_result_double(ctx, a - b * std::floor(a / b));
 }
-KV_FN(kvCeiling) {
-    KV_NULLS
-    sqlite3_result_double(ctx, std::ceil(num(argv[0])));
-}
-KV_FN(kvFloor) {
-    KV_NULLS
-    sqlite3_result_double(ctx, std::floor(num(argv[0])));
-}
+KV_FN(kvCeiling) { sqlite3_result_double(ctx, std::ceil(num(argv[0]))); }
+KV_FN(kvFloor) { sqlite3_result_double(ctx, std::floor(num(argv[0]))); }
 KV_FN(kvPow) {
-    KV_NULLS
     double r = std::pow(num(argv[0]), num(argv[1]));
     if (!std::isfinite(r)) return sqlite3_result_null(ctx);
     sqlite3_result_double(ctx, r);
 }
 KV_FN(kvSpace) {
-    KV_NULLS
-    long long n = intArg(argv[0]);
-    if (n < 0) n = 0;
-    if (n > kMaxBuilt) return sqlite3_result_error(ctx, "Text zu lang", -1);
+    long long n;
+    if (!builtLength(ctx, argv[0], n)) return;
     resultText(ctx, std::string(static_cast<std::size_t>(n), ' '));
 }
 KV_FN(kvReplicate) {
-    KV_NULLS
     std::string_view s = textArg(argv[0]);
     long long n = intArg(argv[1]);
     if (n < 0) n = 0;
@@ -217,7 +177,6 @@ KV_FN(kvReplicate) {
     resultText(ctx, out);
 }
 KV_FN(kvCminus) {
-    KV_NULLS
     // "a - b" moves the trailing blanks of a behind b.
     std::string_view a = textArg(argv[0]);
     std::string_view core = text::trimRight(a);
@@ -227,21 +186,18 @@ KV_FN(kvCminus) {
     resultText(ctx, out);
 }
 KV_FN(kvDadd) {
-    KV_NULLS
     text::Date d = dateArg(argv[0]);
     if (d.empty()) return resultText(ctx, d.key());
     resultText(ctx, text::Date::fromDays(d.toDays() + intArg(argv[1])).key());
 }
 KV_FN(kvDdiff) {
-    KV_NULLS
     text::Date a = dateArg(argv[0]), b = dateArg(argv[1]);
     if (a.empty() || b.empty()) return sqlite3_result_double(ctx, 0);
     sqlite3_result_double(ctx, double(a.toDays() - b.toDays()));
 }
 long long secondsOf(const text::DateTime& t) { return t.date.toDays() * 86400 + t.seconds; }
 KV_FN(kvTadd) {
-    KV_NULLS
-    text::DateTime t = text::DateTime::fromKey(textArg(argv[0]));
+    text::DateTime t = dateTimeArg(argv[0]);
     if (t.empty()) return resultText(ctx, t.key());
     long long s = secondsOf(t) + intArg(argv[1]);
     long long days = s >= 0 ? s / 86400 : -((-s + 86399) / 86400);
@@ -249,19 +205,15 @@ KV_FN(kvTadd) {
     resultText(ctx, r.key());
 }
 KV_FN(kvTdiff) {
-    KV_NULLS
-    text::DateTime a = text::DateTime::fromKey(textArg(argv[0])),
-                   b = text::DateTime::fromKey(textArg(argv[1]));
+    text::DateTime a = dateTimeArg(argv[0]), b = dateTimeArg(argv[1]);
     if (a.empty() || b.empty()) return sqlite3_result_double(ctx, 0);
     sqlite3_result_double(ctx, double(secondsOf(a) - secondsOf(b)));
 }
 KV_FN(kvStarts) {
-    KV_NULLS
     std::string_view a = textArg(argv[0]), b = textArg(argv[1]);
     sqlite3_result_int(ctx, a.substr(0, b.size()) == b ? 1 : 0);
 }
 KV_FN(kvContains) {
-    KV_NULLS
     std::string_view a = textArg(argv[0]), b = textArg(argv[1]);
     sqlite3_result_int(ctx, !a.empty() && b.find(a) != std::string_view::npos ? 1 : 0);
 }
@@ -276,6 +228,12 @@ struct Fn {
     int args;
     void (*fn)(sqlite3_context*, int, sqlite3_value**);
 };
+
+// NULL in, NULL out, as with SQLite's own functions; the Fn is the registration's user data.
+void callStrict(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    static_cast<const Fn*>(sqlite3_user_data(ctx))->fn(ctx, argc, argv);
+}
 
 const Fn kFns[] = {
     {"kv_upper", 1, kvUpper},
@@ -322,7 +280,7 @@ int registerSqlFunctions(sqlite3* db) {
     for (const Fn& f : kFns) {
         rc =
             sqlite3_create_function(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                    nullptr, f.fn, nullptr, nullptr);
+                                    const_cast<Fn*>(&f), callStrict, nullptr, nullptr);
         if (rc != SQLITE_OK) return rc;
     }
     return SQLITE_OK;

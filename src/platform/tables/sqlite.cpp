@@ -13,6 +13,11 @@ Statement::Statement(sqlite3* db, std::string_view sql) {
     }
 }
 
+Statement::Statement(sqlite3* db, std::string_view sql, const std::vector<Value>& binds)
+    : Statement(db, sql) {
+    if (ok()) bindAll(binds);
+}
+
 Statement& Statement::operator=(Statement&& o) noexcept {
     if (this != &o) {
         sqlite3_finalize(stmt_);
@@ -27,6 +32,12 @@ Statement::~Statement() { sqlite3_finalize(stmt_); }
 
 void Statement::bindAll(const std::vector<Value>& values, int first) {
     for (std::size_t i = 0; i < values.size(); ++i) bindValue(stmt_, first + static_cast<int>(i), values[i]);
+}
+
+std::string columnText(sqlite3_stmt* stmt, int column) {
+    const unsigned char* p = sqlite3_column_text(stmt, column);
+    return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(stmt, column))
+             : std::string();
 }
 
 Status sqliteFailure(sqlite3* db, int rc, std::string_view what) {
@@ -45,6 +56,13 @@ Status exec(sqlite3* db, std::string_view sql) {
     int rc = sqlite3_exec(db, std::string(sql).c_str(), nullptr, nullptr, &error);
     sqlite3_free(error);
     if (rc != SQLITE_OK) return sqliteFailure(db, rc, "SQL");
+    return Status::ok();
+}
+
+Status exec(sqlite3* db, std::string_view sql, const std::vector<Value>& binds, std::string_view what) {
+    Statement st(db, sql, binds);
+    if (!st.ok()) return st.status();
+    if (int rc = st.step(); rc != SQLITE_DONE) return sqliteFailure(db, rc, what);
     return Status::ok();
 }
 

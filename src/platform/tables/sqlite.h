@@ -17,6 +17,8 @@ class Statement {
   public:
     Statement() = default;
     Statement(sqlite3* db, std::string_view sql);
+    // Prepared with the values bound from the first parameter on.
+    Statement(sqlite3* db, std::string_view sql, const std::vector<Value>& binds);
     Statement(Statement&& o) noexcept : stmt_(o.stmt_), status_(std::move(o.status_)) { o.stmt_ = nullptr; }
     Statement& operator=(Statement&& o) noexcept;
     ~Statement();
@@ -37,8 +39,13 @@ class Statement {
     Status status_;
 };
 
+// The text of a column; empty for NULL.
+std::string columnText(sqlite3_stmt* stmt, int column);
+
 // Runs statements without results; answers an Io failure with SQLite's message.
 Status exec(sqlite3* db, std::string_view sql);
+// Runs one statement without results with its values bound; a failing step is reported as `what`.
+Status exec(sqlite3* db, std::string_view sql, const std::vector<Value>& binds, std::string_view what);
 Status sqliteFailure(sqlite3* db, int rc, std::string_view what);
 
 // A transaction that rolls back unless committed.

@@ -18,6 +18,11 @@ QList<Answer> answersOf(Buttons buttons) {
     return {Answer::Ok};
 }
 
+qsizetype defaultButtonIndex(const Message& message, qsizetype count) {
+    const qsizetype i = message.defaultButton - 1;
+    return i >= 0 && i < count ? i : 0;
+}
+
 int Dialogs::effectiveTimeoutMs(const Message& message) const {
     if (message.timeoutMs <= 0) return 0;
     if (message.explains && message.timeoutMs < minimumReadableMs_) return minimumReadableMs_;

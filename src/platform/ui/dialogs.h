@@ -29,6 +29,9 @@ struct Message {
     bool explains = false;
 };
 
+// The place (from 0) of the message's default button among its `count` buttons.
+qsizetype defaultButtonIndex(const Message& message, qsizetype count);
+
 class Dialogs {
   public:
     static constexpr int kDefaultMinimumReadableMs = 3000;

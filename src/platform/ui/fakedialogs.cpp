@@ -39,8 +39,7 @@ Answer FakeDialogs::messageBox(const Message& message) {
         return a;
     }
     const auto offered = answersOf(message.buttons);
-    int i = message.defaultButton - 1;
-    return i >= 0 && i < offered.size() ? offered[i] : offered.front();
+    return offered[defaultButtonIndex(message, offered.size())];
 }
 
 void FakeDialogs::timedMessage(const QString& caption, const QString& text, int timeoutMs) {

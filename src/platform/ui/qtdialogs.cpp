@@ -125,9 +125,8 @@ Answer QtDialogs::messageBox(const Message& message) {
         if (a == Answer::Cancel) box.setEscapeButton(b);
     }
     if (offered.size() == 1) box.setEscapeButton(buttons.front());
-    const int def = message.defaultButton - 1;
     box.setDefaultButton(
-        static_cast<QPushButton*>(buttons.value(def >= 0 && def < buttons.size() ? def : 0)));
+        static_cast<QPushButton*>(buttons.value(defaultButtonIndex(message, buttons.size()))));
 
     bool timedOut = false;
     if (const int ms = effectiveTimeoutMs(message); ms > 0) {
