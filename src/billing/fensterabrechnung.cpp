@@ -62,16 +62,6 @@ Status fensterabrechnung::ebmanpassung(tables::Workspace& ws) {
     return s;
 }
 
-Status fensterabrechnung::modify1210(tables::Workspace& ws, const QString& datumstext) {
-    tables::Cursor* ebm = ws.cursor("ebm");
-    if (!ebm) return Status::fail(err::AliasNotFound, "ebm");
-    ws.select("ebm");
-    auto gefunden = ebmzeile(*ebm, "01210");
-    if (!gefunden) return gefunden.status();
-    if (!*gefunden) return Status::ok();
-    return ebm->replace("punkte", tables::Value(punkte1210(datumstext)));
-}
-
 Status fensterabrechnung::fillpositionen(tables::Workspace& ws, long long lfdnr) {
     tables::Cursor* positionen = ws.cursor("positionen");
     tables::Cursor* lfdposit = ws.cursor("lfdposit");
