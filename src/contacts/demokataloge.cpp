@@ -9,8 +9,8 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "contacts/tabellenwerte.h"
 #include "daten/tabellen.h"
+#include "frame/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
         if (t.count().valueOr(0) > 0) continue;
 
         QFile f(kataloge.filePath(datei));
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return fehler(QStringLiteral("%1: nicht lesbar").arg(datei));
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return fehler(QStringLiteral("%1: nicht lesbar").arg(datei));
         QTextStream in(&f);
         in.setEncoding(QStringConverter::Utf8);
         const QStringList kopf = in.readLine().split(QLatin1Char('\t'));
@@ -100,12 +101,18 @@ int main(int argc, char** argv) {
             std::vector<std::pair<std::string, tables::Value>> satz;
             for (size_t i = 0; i < felder.size() && i < static_cast<size_t>(werte.size()); ++i) {
                 const auto v = feldwert(*felder[i], werte[static_cast<int>(i)]);
-                if (!v) return fehler(QStringLiteral("%1:%2: Wert von %3").arg(datei).arg(zeile).arg(kopf[static_cast<int>(i)]));
+                if (!v)
+                    return fehler(QStringLiteral("%1:%2: Wert von %3")
+                                      .arg(datei)
+                                      .arg(zeile)
+                                      .arg(kopf[static_cast<int>(i)]));
                 satz.emplace_back(felder[i]->name, *v);
             }
             Status s = t.appendBlank();
             if (s) s = t.replace(satz);
-            if (!s) return fehler(QStringLiteral("%1:%2: %3").arg(datei).arg(zeile).arg(QString::fromStdString(s.message)));
+            if (!s)
+                return fehler(
+                    QStringLiteral("%1:%2: %3").arg(datei).arg(zeile).arg(QString::fromStdString(s.message)));
         }
     }
     return 0;

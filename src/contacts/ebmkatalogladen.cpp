@@ -1,6 +1,6 @@
 #include "contacts/ebmkatalogladen.h"
 
-#include "contacts/tabellenwerte.h"
+#include "frame/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 
 namespace kalvera {

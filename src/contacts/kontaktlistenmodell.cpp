@@ -3,7 +3,7 @@
 #include <QDate>
 
 #include "contacts/kontaktliste.h"
-#include "contacts/tabellenwerte.h"
+#include "frame/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 
 namespace kalvera {

@@ -1,7 +1,7 @@
 #include "contacts/kontaktloeschen.h"
 
 #include "contacts/kontaktliste.h"
-#include "contacts/tabellenwerte.h"
+#include "frame/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 #include "platform/ui/dialogs.h"
 

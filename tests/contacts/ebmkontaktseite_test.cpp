@@ -14,10 +14,10 @@
 #include <QTest>
 
 #include "contacts/pv_run_logik.h"
-#include "contacts/tabellenwerte.h"
 #include "daten/stammtabellen.h"
 #include "frame/datumcont.h"
 #include "frame/qstring_druck.h"
+#include "frame/tabellenwerte.h"
 #include "kontaktfixture.h"
 
 namespace kalvera {

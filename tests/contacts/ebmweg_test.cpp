@@ -18,11 +18,11 @@
 #include "contacts/kontaktlistenseite.h"
 #include "contacts/pv_run.h"
 #include "contacts/pv_run_logik.h"
-#include "contacts/tabellenwerte.h"
 #include "daten/kontakttabellen.h"
 #include "frame/anmeldfenster.h"
 #include "frame/anmeldtestkontext.h"
 #include "frame/qstring_druck.h"
+#include "frame/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 
 namespace kalvera::test {

@@ -7,9 +7,9 @@
 #include "contacts/kontaktkorrektur.h"
 #include "contacts/kontaktlistenmodell.h"
 #include "contacts/kontaktloeschen.h"
-#include "contacts/tabellenwerte.h"
 #include "daten/stammtabellen.h"
 #include "frame/qstring_druck.h"
+#include "frame/tabellenwerte.h"
 #include "kontaktfixture.h"
 
 namespace kalvera {
