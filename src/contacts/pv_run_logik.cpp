@@ -48,21 +48,22 @@ std::filesystem::path pv_run_logik::datenordner() const { return g_.datenbank->f
 Status pv_run_logik::oeffnen() {
     if (!g_.datenbank) return Status::fail(err::FileNotFound, "Die Datenbank ist nicht geöffnet.");
     const std::shared_ptr<tables::Database> db = g_.datenbank;
-    auto k = oeffne(ws_, db, daten::kontakte(), "lfdnr");
-    if (!k) return k.status();
-    kontakte_ = *k;
-    auto k1 = oeffne(ws_, db, daten::kontakte1(), "");
-    if (!k1) return k1.status();
-    kontakte1_ = *k1;
-    auto p = oeffne(ws_, db, daten::parameter(), "");
-    if (!p) return p.status();
-    parameter_ = *p;
-    auto l = oeffne(ws_, db, daten::lfdposit(), "");
-    if (!l) return l.status();
-    lfdposit_ = *l;
-    auto po = oeffne(ws_, db, daten::plz_orte(), "plz");
-    if (!po) return po.status();
-    plz_orte_ = *po;
+    const struct {
+        tables::TableDef def;
+        const char* order;
+        tables::Cursor* pv_run_logik::*ziel;
+    } tabellen[] = {
+        {daten::kontakte(), "lfdnr", &pv_run_logik::kontakte_},
+        {daten::kontakte1(), "", &pv_run_logik::kontakte1_},
+        {daten::parameter(), "", &pv_run_logik::parameter_},
+        {daten::lfdposit(), "", &pv_run_logik::lfdposit_},
+        {daten::plz_orte(), "plz", &pv_run_logik::plz_orte_},
+    };
+    for (const auto& t : tabellen) {
+        auto c = oeffne(ws_, db, t.def, t.order);
+        if (!c) return c.status();
+        this->*t.ziel = *c;
+    }
     auto w = arbeitspositionenoeffnen(ws_, arbeitsordner_);
     if (!w) return w.status();
     positionen_ = std::make_unique<arbeitspositionen>(**w);
