@@ -320,42 +320,38 @@ Result<bool> anmeldedaten::spalte_ergaenzen(const spaltenzusatz& z) {
     return true;
 }
 
-Status anmeldedaten::adressen_anlegen() {
+Status anmeldedaten::anlegen(const tables::TableDef& def, const std::vector<Feldwerte>& zeilen) {
     auto db = datenbank();
     if (!db) return db.status();
-    if (Status s = db.value()->createTable(daten::adressen()); !s) return s;
-    auto c = oeffnen("adressen", false);
+    if (Status s = db.value()->createTable(def); !s) return s;
+    auto c = oeffnen(def.name.c_str(), false);
     if (!c) return c.status();
     Cursor& t = *c.value();
-    for (const auto& a : daten::adressen_zeilen()) {
+    for (const auto& z : zeilen) {
         if (Status s = t.appendBlank(); !s) return s;
-        if (Status s = t.replace({{"ad1", Value(a.ad1)},
-                                  {"ad2", Value(a.ad2)},
-                                  {"ad3", Value(a.ad3)},
-                                  {"strasse", Value(a.strasse)},
-                                  {"plz_ort", Value(a.plz_ort)}});
-            !s)
-            return s;
+        if (Status s = t.replace(z); !s) return s;
     }
     Status s = t.commit();
-    ws_.close("adressen");
+    ws_.close(def.name);
     return s;
 }
 
+Status anmeldedaten::adressen_anlegen() {
+    std::vector<Feldwerte> zeilen;
+    for (const auto& a : daten::adressen_zeilen())
+        zeilen.push_back({{"ad1", Value(a.ad1)},
+                          {"ad2", Value(a.ad2)},
+                          {"ad3", Value(a.ad3)},
+                          {"strasse", Value(a.strasse)},
+                          {"plz_ort", Value(a.plz_ort)}});
+    return anlegen(daten::adressen(), zeilen);
+}
+
 Status anmeldedaten::kkassen_anlegen() {
-    auto db = datenbank();
-    if (!db) return db.status();
-    if (Status s = db.value()->createTable(daten::kkassen()); !s) return s;
-    auto c = oeffnen("kkassen", false);
-    if (!c) return c.status();
-    Cursor& t = *c.value();
-    for (const auto& k : daten::kkassen_zeilen()) {
-        if (Status s = t.appendBlank(); !s) return s;
-        if (Status s = t.replace({{"kasse", Value(k.kasse)}, {"faktor", Value(k.faktor)}}); !s) return s;
-    }
-    Status s = t.commit();
-    ws_.close("kkassen");
-    return s;
+    std::vector<Feldwerte> zeilen;
+    for (const auto& k : daten::kkassen_zeilen())
+        zeilen.push_back({{"kasse", Value(k.kasse)}, {"faktor", Value(k.faktor)}});
+    return anlegen(daten::kkassen(), zeilen);
 }
 
 // --- EBM catalogue
