@@ -29,10 +29,7 @@ Result<int> kontaktkorrektur(pv_run_logik& logik, tables::Workspace& ws) {
     logik.korrekturmodus = true;
     logik.korrektursatznr = satznr;
     logik.kontaktsatz.clear();
-    for (const auto& f : k.fields()) {
-        auto v = k.value(f.name);
-        logik.kontaktsatz.emplace_back(f.name, v ? *v : tables::Value());
-    }
+    for (const auto& f : k.fields()) logik.kontaktsatz.emplace_back(f.name, feld(k, f.name));
 
     // the page's unbound fields from the record
     seitenfelder& f = logik.seite(seite);

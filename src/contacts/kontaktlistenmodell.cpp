@@ -62,10 +62,7 @@ void kontaktlistenmodell::neuladen() {
         nummern_.push_back(k_.recno());
         std::vector<tables::Value> zeile;
         zeile.reserve(spalten.size());
-        for (const auto& sp : spalten) {
-            auto v = k_.value(sp.feld);
-            zeile.push_back(v ? *v : tables::Value());
-        }
+        for (const auto& sp : spalten) zeile.push_back(feld(k_, sp.feld));
         werte_.push_back(std::move(zeile));
         s = k_.skip(1);
     }

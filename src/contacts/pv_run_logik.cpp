@@ -403,6 +403,16 @@ void pv_run_logik::einstellungen() {
     seiteaktivieren(5);
 }
 
+bool pv_run_logik::parameterabschliessen() {
+    if (Status s = parameter_->commit(); !s) {
+        melden(QString::fromStdString(s.message), QStringLiteral("Parameter"));
+        return false;
+    }
+    zustand_ = fensterzustand::liste;
+    seiteaktivieren(1);
+    return true;
+}
+
 bool pv_run_logik::einstellungenspeichern() {
     if (containerverbergen) containerverbergen();
     ui::Message frage;
@@ -416,13 +426,7 @@ bool pv_run_logik::einstellungenspeichern() {
         zurueckschreiben(*parameter_, parametersatz);
         melden(QStringLiteral("Parameterdaten wurden nicht verändert!"), QString());
     }
-    if (Status s = parameter_->commit(); !s) {
-        melden(QString::fromStdString(s.message), QStringLiteral("Parameter"));
-        return false;
-    }
-    zustand_ = fensterzustand::liste;
-    seiteaktivieren(1);
-    return true;
+    return parameterabschliessen();
 }
 
 bool pv_run_logik::einstellungenverwerfen() {
@@ -430,22 +434,13 @@ bool pv_run_logik::einstellungenverwerfen() {
     melden(QStringLiteral("Parametereinstellungen werden nicht geändert!"), QString());
     ws_.select("parameter");
     zurueckschreiben(*parameter_, parametersatz);
-    if (Status s = parameter_->commit(); !s) {
-        melden(QString::fromStdString(s.message), QStringLiteral("Parameter"));
-        return false;
-    }
-    zustand_ = fensterzustand::liste;
-    seiteaktivieren(1);
-    return true;
+    return parameterabschliessen();
 }
 
 satzkopie pv_run_logik::kopie(const tables::Cursor& c) const {
     satzkopie k;
     if (c.eof()) return k;
-    for (const auto& f : c.fields()) {
-        auto v = c.value(f.name);
-        k.emplace_back(f.name, v ? *v : tables::Value());
-    }
+    for (const auto& f : c.fields()) k.emplace_back(f.name, feld(c, f.name));
     return k;
 }
 

@@ -150,6 +150,8 @@ class pv_run_logik {
     Status speicherndurchfuehren(int seite);
     bool einstellungenspeichern();
     bool einstellungenverwerfen();
+    // Stores the settings row as it now stands and returns to the contact list.
+    bool parameterabschliessen();
     void seitebetreten(int seite);
     void seiteverlassen(int seite);
     void listepositionieren();
