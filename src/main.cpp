@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include "billing/fensterabrechnung.h"
+#include "billing/kontaktfensterabrechnung.h"
 #include "contacts/pv_run_eintrag.h"
 #include "daten/texttabellen.h"
 #include "evaluation/nutzertabellen.h"
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     anmeldeformular anmeldeform(umgebung);
 
     globale g;
-    fensterabrechnung abrechnung(g);
+    kontaktfensterabrechnung abrechnung(g);
     pv_run_eintragen(verzeichnis, abrechnung);
     g.bildschirm = &fenster;
     g.dialoge = &dialoge;

@@ -1,6 +1,6 @@
 #pragma once
-// Corrections of the EBM catalogue that the contacts window makes: the points of the on-call first
-// contact 01210 by the contact date, and the renaming of 01206 to 01207.
+// EBM corrections of the contacts window: the points of the on-call first contact 01210 by the contact
+// date, and the renaming of 01206 to 01207 in the catalogue.
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 #include "billing/ebmkorrekturen.h"
 #include "billing/kkfaktor.h"
 #include "contacts/arbeitspositionen.h"
-#include "contacts/tabellenwerte.h"
 #include "frame/globale.h"
+#include "frame/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/workspace.h"
 #include "platform/ui/dialogs.h"
@@ -60,16 +60,6 @@ Status fensterabrechnung::ebmanpassung(tables::Workspace& ws) {
     if (s) s = ebm->commit();
     if (!s) ebm->revert();
     return s;
-}
-
-Status fensterabrechnung::modify1210(tables::Workspace& ws, const QString& datumstext) {
-    tables::Cursor* ebm = ws.cursor("ebm");
-    if (!ebm) return Status::fail(err::AliasNotFound, "ebm");
-    ws.select("ebm");
-    auto gefunden = ebmzeile(*ebm, "01210");
-    if (!gefunden) return gefunden.status();
-    if (!*gefunden) return Status::ok();
-    return ebm->replace("punkte", tables::Value(punkte1210(datumstext)));
 }
 
 Status fensterabrechnung::fillpositionen(tables::Workspace& ws, long long lfdnr) {

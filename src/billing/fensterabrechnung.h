@@ -16,10 +16,6 @@ class fensterabrechnung : public abrechnungsanschluss {
     Status ebmanpassung(tables::Workspace& ws) override;
     Status fillpositionen(tables::Workspace& ws, long long lfdnr) override;
 
-    // Writes the points of 01210 for the contact date into the catalogue's buffer (stored with the
-    // catalogue's next update); the catalogue is left selected.
-    Status modify1210(tables::Workspace& ws, const QString& datumstext);
-
   private:
     globale& g_;
 };

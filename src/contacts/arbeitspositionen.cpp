@@ -1,8 +1,8 @@
 #include "contacts/arbeitspositionen.h"
 
 #include "contacts/positionsnummern.h"
-#include "contacts/tabellenwerte.h"
 #include "daten/kontakttabellen.h"
+#include "frame/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"

@@ -13,10 +13,10 @@
 
 #include "contacts/positionscontainer.h"
 #include "contacts/pv_run_logik.h"
-#include "contacts/tabellenwerte.h"
 #include "frame/datumcont.h"
 #include "frame/globale.h"
 #include "frame/kalenderblatt.h"
+#include "frame/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 #include "platform/ui/accessible.h"
 #include "platform/ui/clock.h"

@@ -10,7 +10,11 @@
 #include <QTableView>
 #include <QToolBar>
 
+#include "contacts/abrechnungsanschluss.h"
+#include "contacts/ebmdienste.h"
+#include "contacts/ebmkontaktseite.h"
 #include "contacts/fensteroeffnung.h"
+#include "contacts/kontaktlistenseite.h"
 #include "contacts/neuposition.h"
 #include "contacts/positionscontainer.h"
 #include "contacts/pv_run_logik.h"
@@ -70,8 +74,9 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, std::filesystem::pa
 
     pageframe1_ = ui::named(new QTabWidget(this), QStringLiteral("Pageframe1"));
     pageframe1_->setGeometry(0, rahmenoben, fensterbreite, rahmenhoehe);
-    seite1_ = new seite_kontaktliste(*logik_, pageframe1_);
-    seite2_ = new seite_ebm(g, *logik_, pageframe1_);
+    seite1_ = new kontaktlistenseite(g, *logik_, *arbeitsbereich(), pageframe1_);
+    seite2_ = new ebmkontaktseite(g, *logik_, *arbeitsbereich(), dynamic_cast<ebmdienste*>(abrechnung),
+                                  pageframe1_);
     seite3_ = new seite_goae(g, *logik_, pageframe1_);
     seite4_ = new seite_rechnung(pageframe1_);
     seite5_ = new seite_einstellungen(*logik_, pageframe1_);

@@ -5,10 +5,10 @@
 #include "contacts/fensteroeffnung.h"
 #include "contacts/gemeinsamspeichern.h"
 #include "contacts/lfdpositfortschreiben.h"
-#include "contacts/tabellenwerte.h"
 #include "daten/kontakttabellen.h"
 #include "frame/globale.h"
 #include "frame/nutzer.h"
+#include "frame/tabellenwerte.h"
 #include "platform/os/filelock.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
@@ -48,21 +48,22 @@ std::filesystem::path pv_run_logik::datenordner() const { return g_.datenbank->f
 Status pv_run_logik::oeffnen() {
     if (!g_.datenbank) return Status::fail(err::FileNotFound, "Die Datenbank ist nicht geöffnet.");
     const std::shared_ptr<tables::Database> db = g_.datenbank;
-    auto k = oeffne(ws_, db, daten::kontakte(), "lfdnr");
-    if (!k) return k.status();
-    kontakte_ = *k;
-    auto k1 = oeffne(ws_, db, daten::kontakte1(), "");
-    if (!k1) return k1.status();
-    kontakte1_ = *k1;
-    auto p = oeffne(ws_, db, daten::parameter(), "");
-    if (!p) return p.status();
-    parameter_ = *p;
-    auto l = oeffne(ws_, db, daten::lfdposit(), "");
-    if (!l) return l.status();
-    lfdposit_ = *l;
-    auto po = oeffne(ws_, db, daten::plz_orte(), "plz");
-    if (!po) return po.status();
-    plz_orte_ = *po;
+    const struct {
+        tables::TableDef def;
+        const char* order;
+        tables::Cursor* pv_run_logik::*ziel;
+    } tabellen[] = {
+        {daten::kontakte(), "lfdnr", &pv_run_logik::kontakte_},
+        {daten::kontakte1(), "", &pv_run_logik::kontakte1_},
+        {daten::parameter(), "", &pv_run_logik::parameter_},
+        {daten::lfdposit(), "", &pv_run_logik::lfdposit_},
+        {daten::plz_orte(), "plz", &pv_run_logik::plz_orte_},
+    };
+    for (const auto& t : tabellen) {
+        auto c = oeffne(ws_, db, t.def, t.order);
+        if (!c) return c.status();
+        this->*t.ziel = *c;
+    }
     auto w = arbeitspositionenoeffnen(ws_, arbeitsordner_);
     if (!w) return w.status();
     positionen_ = std::make_unique<arbeitspositionen>(**w);
@@ -179,6 +180,11 @@ void pv_run_logik::listepositionieren() {
 Status pv_run_logik::neu_ebm() { return neu(2, false); }
 Status pv_run_logik::neu_goae() { return neu(3, false); }
 Status pv_run_logik::neu_iv_goae() { return neu(3, true); }
+
+void pv_run_logik::korrekturzustand(int seite) {
+    zustand_ = seite == 2 ? fensterzustand::ebmerfassung : fensterzustand::goaeerfassung;
+    neuerkontakt_ = false;
+}
 
 Status pv_run_logik::naechstenummerziehen(QDate& datum, int& hh, int& mm, QChar& art, bool& leer) {
     // Every program that starts a contact takes its number under this lock, so two workstations never
@@ -397,6 +403,16 @@ void pv_run_logik::einstellungen() {
     seiteaktivieren(5);
 }
 
+bool pv_run_logik::parameterabschliessen() {
+    if (Status s = parameter_->commit(); !s) {
+        melden(QString::fromStdString(s.message), QStringLiteral("Parameter"));
+        return false;
+    }
+    zustand_ = fensterzustand::liste;
+    seiteaktivieren(1);
+    return true;
+}
+
 bool pv_run_logik::einstellungenspeichern() {
     if (containerverbergen) containerverbergen();
     ui::Message frage;
@@ -410,13 +426,7 @@ bool pv_run_logik::einstellungenspeichern() {
         zurueckschreiben(*parameter_, parametersatz);
         melden(QStringLiteral("Parameterdaten wurden nicht verändert!"), QString());
     }
-    if (Status s = parameter_->commit(); !s) {
-        melden(QString::fromStdString(s.message), QStringLiteral("Parameter"));
-        return false;
-    }
-    zustand_ = fensterzustand::liste;
-    seiteaktivieren(1);
-    return true;
+    return parameterabschliessen();
 }
 
 bool pv_run_logik::einstellungenverwerfen() {
@@ -424,22 +434,13 @@ bool pv_run_logik::einstellungenverwerfen() {
     melden(QStringLiteral("Parametereinstellungen werden nicht geändert!"), QString());
     ws_.select("parameter");
     zurueckschreiben(*parameter_, parametersatz);
-    if (Status s = parameter_->commit(); !s) {
-        melden(QString::fromStdString(s.message), QStringLiteral("Parameter"));
-        return false;
-    }
-    zustand_ = fensterzustand::liste;
-    seiteaktivieren(1);
-    return true;
+    return parameterabschliessen();
 }
 
 satzkopie pv_run_logik::kopie(const tables::Cursor& c) const {
     satzkopie k;
     if (c.eof()) return k;
-    for (const auto& f : c.fields()) {
-        auto v = c.value(f.name);
-        k.emplace_back(f.name, v ? *v : tables::Value());
-    }
+    for (const auto& f : c.fields()) k.emplace_back(f.name, feld(c, f.name));
     return k;
 }
 

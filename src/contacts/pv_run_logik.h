@@ -90,6 +90,10 @@ class pv_run_logik {
     Status neu_ebm();
     Status neu_goae();
     Status neu_iv_goae();
+    // "Details->" of the contact list: the entry state of page 2 or 3 for the correction of the current
+    // contact (the page itself is activated by the caller).
+    void korrekturzustand(int seite);
+    abrechnungsanschluss* abrechnung() const { return abrechnung_; }
 
     // The checks of entry page 2 or 3 (0: may be saved; 1..7 the last failing check).
     int datenfehler(int seite);
@@ -146,6 +150,8 @@ class pv_run_logik {
     Status speicherndurchfuehren(int seite);
     bool einstellungenspeichern();
     bool einstellungenverwerfen();
+    // Stores the settings row as it now stands and returns to the contact list.
+    bool parameterabschliessen();
     void seitebetreten(int seite);
     void seiteverlassen(int seite);
     void listepositionieren();

@@ -21,7 +21,7 @@ class seite_kontaktliste : public QWidget {
     ~seite_kontaktliste() override;
 
     // Reads the list again and shows the current contact.
-    void zeigen();
+    virtual void zeigen();
     QTableView* grid() const { return grid_; }
     QLabel* oeffnungszeit() const { return label2_; }
     QPushButton* einstellungenknopf() const { return command1_; }

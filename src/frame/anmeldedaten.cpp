@@ -76,12 +76,12 @@ Result<std::vector<nutzersatz>> anmeldedaten::nutzerzeilen() {
         if (n.deleted()) continue;
         nutzersatz z;
         z.satz = n.recno();
-        z.nutzer = textfeld(n, "nutzer");
-        z.kennwort = textfeld(n, "kennwort");
-        z.kwhash = textfeld(n, "kwhash");
-        z.rechte = textfeld(n, "rechte");
-        z.kurz = textfeld(n, "kurz");
-        z.templw = textfeld(n, "templw");
+        z.nutzer = textvon(n, "nutzer");
+        z.kennwort = textvon(n, "kennwort");
+        z.kwhash = textvon(n, "kwhash");
+        z.rechte = textvon(n, "rechte");
+        z.kurz = textvon(n, "kurz");
+        z.templw = textvon(n, "templw");
         z.angemeldet = feld(n, "angemeldet").asLogical();
         z.an_ab_zeit = zeitfeld(n, "an_ab_zeit");
         z.abmeldzeit = zeitfeld(n, "abmeldzeit");
@@ -178,25 +178,25 @@ Result<firmensatz> anmeldedaten::firma(const geheimschluessel* schluessel) {
         const std::string s = sp[i];
         f.pv[i] = feld(t, "pv_" + s).asLogical();
         f.pv2[i] = feld(t, "pv_" + s + "2").asLogical();
-        f.pv_url[i] = textfeld(t, "pv_url_" + s);
-        f.pv_std[i] = textfeld(t, "pv_std_" + s);
+        f.pv_url[i] = textvon(t, "pv_url_" + s);
+        f.pv_std[i] = textvon(t, "pv_std_" + s);
     }
     auto geheim = [&](const char* name) -> QString {
-        const QString gespeichert = textfeld(t, name);
+        const QString gespeichert = textvon(t, name);
         if (gespeichert.trimmed().isEmpty()) return {};
         if (!geheimschluessel::verschluesselt(gespeichert)) return gespeichert;  // not yet converted
         if (!schluessel) return {};
         return schluessel->entschluesseln(gespeichert).value_or(QString());
     };
-    f.pv_host = textfeld(t, "pv_host");
-    f.pv_user = textfeld(t, "pv_user");
+    f.pv_host = textvon(t, "pv_host");
+    f.pv_user = textvon(t, "pv_user");
     f.pv_pass = geheim("pv_pass");
-    f.pingadresse = textfeld(t, "pingadresse");
+    f.pingadresse = textvon(t, "pingadresse");
     f.wwwtimeout = feld(t, "wwwtimeout").asNumber();
     f.wwwversuche = feld(t, "wwwversuche").asNumber();
-    f.locftpdir = textfeld(t, "locftpdir");
-    f.locftpuser = textfeld(t, "locftpuser");
-    f.locftpserver = textfeld(t, "locftpserver");
+    f.locftpdir = textvon(t, "locftpdir");
+    f.locftpuser = textvon(t, "locftpuser");
+    f.locftpserver = textvon(t, "locftpserver");
     f.locftppass = geheim("locftppass");
     f.autostart = feld(t, "autostart").asLogical();
     f.genau = feld(t, "genau").asNumber();
@@ -207,7 +207,7 @@ Result<firmensatz> anmeldedaten::firma(const geheimschluessel* schluessel) {
     f.debugtime = feld(t, "debugtime").asNumber();
     f.save_zeit = feld(t, "save_zeit").asNumber();
     f.protokoll = feld(t, "protokoll").asLogical();
-    f.resultapp = textfeld(t, "resultapp");
+    f.resultapp = textvon(t, "resultapp");
     f.linkerrand = feld(t, "linkerrand").asNumber();
     f.kommersatz = feld(t, "kommersatz").asLogical();
     f.funcexpo = feld(t, "funcexpo").asLogical();
@@ -218,11 +218,11 @@ Result<firmensatz> anmeldedaten::firma(const geheimschluessel* schluessel) {
     f.dimklatime = feld(t, "dimklatime").asNumber();
     const char* farben[] = {"op", "fu", "za", "di", "ko", "pv", "va", "in"};
     for (int i = 0; i < 8; ++i) f.col[i] = feld(t, std::string("col_") + farben[i]).asNumber();
-    f.pvfontname = textfeld(t, "pvfontname");
-    f.waehrung = textfeld(t, "waehrung");
+    f.pvfontname = textvon(t, "pvfontname");
+    f.waehrung = textvon(t, "waehrung");
     if (const auto d = feld(t, "waehrdate").asDate(); !d.empty()) f.waehrdate = qdatum(d);
-    f.progpfad = textfeld(t, "progpfad");
-    f.beisppfad = textfeld(t, "beisppfad");
+    f.progpfad = textvon(t, "progpfad");
+    f.beisppfad = textvon(t, "beisppfad");
     return f;
 }
 
@@ -253,7 +253,7 @@ Status anmeldedaten::geheimnisse_verschluesseln(const geheimschluessel& schluess
         std::vector<std::pair<std::string, Value>> neu;
         for (const char* name : geheimfelder) {
             if (t.fieldIndex(name) < 0) continue;
-            const QString klar = textfeld(t, name);
+            const QString klar = textvon(t, name);
             if (klar.trimmed().isEmpty() || geheimschluessel::verschluesselt(klar)) continue;
             neu.emplace_back(name, wert(schluessel.verschluesseln(klar.trimmed())));
         }
@@ -320,42 +320,38 @@ Result<bool> anmeldedaten::spalte_ergaenzen(const spaltenzusatz& z) {
     return true;
 }
 
-Status anmeldedaten::adressen_anlegen() {
+Status anmeldedaten::anlegen(const tables::TableDef& def, const std::vector<Feldwerte>& zeilen) {
     auto db = datenbank();
     if (!db) return db.status();
-    if (Status s = db.value()->createTable(daten::adressen()); !s) return s;
-    auto c = oeffnen("adressen", false);
+    if (Status s = db.value()->createTable(def); !s) return s;
+    auto c = oeffnen(def.name.c_str(), false);
     if (!c) return c.status();
     Cursor& t = *c.value();
-    for (const auto& a : daten::adressen_zeilen()) {
+    for (const auto& z : zeilen) {
         if (Status s = t.appendBlank(); !s) return s;
-        if (Status s = t.replace({{"ad1", Value(a.ad1)},
-                                  {"ad2", Value(a.ad2)},
-                                  {"ad3", Value(a.ad3)},
-                                  {"strasse", Value(a.strasse)},
-                                  {"plz_ort", Value(a.plz_ort)}});
-            !s)
-            return s;
+        if (Status s = t.replace(z); !s) return s;
     }
     Status s = t.commit();
-    ws_.close("adressen");
+    ws_.close(def.name);
     return s;
 }
 
+Status anmeldedaten::adressen_anlegen() {
+    std::vector<Feldwerte> zeilen;
+    for (const auto& a : daten::adressen_zeilen())
+        zeilen.push_back({{"ad1", Value(a.ad1)},
+                          {"ad2", Value(a.ad2)},
+                          {"ad3", Value(a.ad3)},
+                          {"strasse", Value(a.strasse)},
+                          {"plz_ort", Value(a.plz_ort)}});
+    return anlegen(daten::adressen(), zeilen);
+}
+
 Status anmeldedaten::kkassen_anlegen() {
-    auto db = datenbank();
-    if (!db) return db.status();
-    if (Status s = db.value()->createTable(daten::kkassen()); !s) return s;
-    auto c = oeffnen("kkassen", false);
-    if (!c) return c.status();
-    Cursor& t = *c.value();
-    for (const auto& k : daten::kkassen_zeilen()) {
-        if (Status s = t.appendBlank(); !s) return s;
-        if (Status s = t.replace({{"kasse", Value(k.kasse)}, {"faktor", Value(k.faktor)}}); !s) return s;
-    }
-    Status s = t.commit();
-    ws_.close("kkassen");
-    return s;
+    std::vector<Feldwerte> zeilen;
+    for (const auto& k : daten::kkassen_zeilen())
+        zeilen.push_back({{"kasse", Value(k.kasse)}, {"faktor", Value(k.faktor)}});
+    return anlegen(daten::kkassen(), zeilen);
 }
 
 // --- EBM catalogue
@@ -380,7 +376,7 @@ Result<bool> anmeldedaten::ebm_kopieren(const QString& vorlage, const QString& n
     if (!gefunden.value()) return false;
     const Value e_p = feld(t, "e_p"), punkte = feld(t, "punkte"), euro = feld(t, "euro"),
                 kbvlink = feld(t, "kbvlink");
-    const QString leistung = neu + textfeld(t, "leistung").mid(5).left(244);
+    const QString leistung = neu + textvon(t, "leistung").mid(5).left(244);
     if (Status s = t.appendBlank(); !s) return s;
     if (Status s = t.replace({{"e_p", e_p},
                               {"punkte", punkte},

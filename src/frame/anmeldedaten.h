@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/firmensatz.h"
@@ -22,6 +24,7 @@ class Workspace;
 class Database;
 class Cursor;
 class Value;
+struct TableDef;
 }  // namespace tables
 
 struct nutzersatz {
@@ -99,10 +102,13 @@ class anmeldedaten {
     void schliessen();
 
   private:
+    using Feldwerte = std::vector<std::pair<std::string, tables::Value>>;
+
     Result<std::shared_ptr<tables::Database>> datenbank();
+    // Creates the table in the shared database and fills it with the rows.
+    Status anlegen(const tables::TableDef& def, const std::vector<Feldwerte>& zeilen);
     Result<tables::Cursor*> oeffnen(const char* tabelle, bool exklusiv);
-    Status schreiben(const char* tabelle, long long satz,
-                     const std::vector<std::pair<std::string, tables::Value>>& werte);
+    Status schreiben(const char* tabelle, long long satz, const Feldwerte& werte);
     Status exklusiv(const char* tabelle, bool leeren);
     Status firmaSchreiben(const std::string& feld, const tables::Value& v);
 

@@ -253,9 +253,8 @@ void datumcont::datumsetzen(int s, int z) {
     if (offen) schliessen();
 }
 
-void datumcont::Command3Click() {
-    QDate erster(datum.year(), datum.month(), 1);
-    datum = erster.addMonths(1);
+void datumcont::monatzeigen(QDate tag) {
+    datum = tag;
     if (initdatum.isValid() && datum.year() == initdatum.year() && datum.month() == initdatum.month())
         datum = initdatum;
     zs_errechnen();
@@ -265,19 +264,17 @@ void datumcont::Command3Click() {
     update();
 }
 
+void datumcont::Command3Click() {
+    QDate erster(datum.year(), datum.month(), 1);
+    monatzeigen(erster.addMonths(1));
+}
+
 void datumcont::Command4Click() {
     if (datum.year() == 100 && datum.month() == 1) {
         g_.dialoge->waitWindow(QStringLiteral("hier endet der Kalender"), 1000);
         return;
     }
-    datum = QDate(datum.year(), datum.month(), 1).addDays(-1);
-    if (initdatum.isValid() && datum.year() == initdatum.year() && datum.month() == initdatum.month())
-        datum = initdatum;
-    zs_errechnen();
-    zsf_errechnen();
-    zs_abbilden();
-    textzeigen();
-    update();
+    monatzeigen(QDate(datum.year(), datum.month(), 1).addDays(-1));
 }
 
 bool datumcont::eventFilter(QObject* o, QEvent* e) {

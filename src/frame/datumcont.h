@@ -77,6 +77,8 @@ class datumcont : public QWidget {
     void schliessen();
     void anordnen();
     void textzeigen();
+    // Turns the sheet to the month of `tag`; the month of the starting date shows that date again.
+    void monatzeigen(QDate tag);
     bool gehoertDazu(const QWidget* w) const;
 
     globale& g_;

@@ -82,7 +82,7 @@ void notabmeld(globale& g) {
     c->setOrder("");
     for (Status s = c->top(); s && !c->eof(); s = c->skip())
         if (!c->deleted() && feld(*c, "angemeldet").asLogical() &&
-            sitzungssperre::lebt(datenordner, textfeld(*c, "nutzer")))
+            sitzungssperre::lebt(datenordner, textvon(*c, "nutzer")))
             ++angemeldet;
     if (angemeldet > 1)
         kurzmeldung(g, QStringLiteral("%1").arg(angemeldet, 10) + QStringLiteral("Nutzer sind angemeldet."),

@@ -1,49 +1,34 @@
 #pragma once
-// Reading and writing field values of the table engine with the frame's Qt types.
+// Reading and writing the fields of a cursor's current row in Qt types, and table paths from Qt texts.
 
 #include <QDate>
 #include <QDateTime>
-#include <QFile>
 #include <QString>
 #include <filesystem>
 #include <optional>
-#include <string>
+#include <string_view>
 
 #include "platform/tables/cursor.h"
 #include "platform/tables/value.h"
 
 namespace kalvera {
 
-inline std::filesystem::path pfad(const QString& p) {
-    return std::filesystem::path(QFile::encodeName(p).toStdString());
-}
+std::filesystem::path pfad(const QString& p);
 
-inline QDate qdatum(const tables::Date& d) { return d.empty() ? QDate() : QDate(d.year, d.month, d.day); }
+QDate qdatum(const tables::Date& d);  // invalid when empty
 
-inline tables::Value wert(const QString& s) { return tables::Value(s.toStdString()); }
-inline tables::Value wert(const QDate& d) {
-    return tables::Value(d.isValid() ? tables::Date{d.year(), d.month(), d.day()} : tables::Date{});
-}
-inline tables::Value wert(const QDateTime& t) {
-    if (!t.isValid()) return tables::Value(tables::DateTime{});
-    const QDate d = t.date();
-    return tables::Value(
-        tables::DateTime{{d.year(), d.month(), d.day()}, t.time().msecsSinceStartOfDay() / 1000});
-}
+tables::Value wert(const QString& s);
+tables::Value wert(const QDate& d);  // an invalid date is the empty date
+tables::Value wert(const QDateTime& t);
 
 // The field of the current row; null when the table lacks it or there is no current row.
-inline tables::Value feld(const tables::Cursor& c, const std::string& name) {
-    auto v = c.value(name);
-    return v.isOk() ? v.value() : tables::Value();
-}
-// A C field without its trailing blanks.
-inline QString textfeld(const tables::Cursor& c, const std::string& name) {
-    return QString::fromStdString(feld(c, name).trimmed());
-}
-inline std::optional<QDateTime> zeitfeld(const tables::Cursor& c, const std::string& name) {
-    const tables::DateTime t = feld(c, name).asDateTime();
-    if (t.empty()) return std::nullopt;
-    return QDateTime(qdatum(t.date), QTime::fromMSecsSinceStartOfDay(t.seconds * 1000));
-}
+tables::Value feld(const tables::Cursor& c, std::string_view name);
+// The field's text without trailing blanks; empty when the field is missing or the cursor at its end.
+QString textvon(const tables::Cursor& c, std::string_view name);
+double zahlvon(const tables::Cursor& c, std::string_view name);
+long long ganzzahlvon(const tables::Cursor& c, std::string_view name);
+QDate datumvon(const tables::Cursor& c, std::string_view name);  // invalid when empty
+std::optional<QDateTime> zeitfeld(const tables::Cursor& c, std::string_view name);
+QDateTime zeitpunktvon(const tables::Cursor& c, std::string_view name);  // invalid when empty
 
 }  // namespace kalvera

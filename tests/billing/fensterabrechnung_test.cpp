@@ -4,7 +4,6 @@
 
 #include <QTemporaryDir>
 
-#include "contacts/tabellenwerte.h"
 #include "frame/globale.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
@@ -68,19 +67,6 @@ TEST_F(Ebmkatalog, RenamingOf01206HappensOnce) {
     ASSERT_TRUE(abrechnung.ebmanpassung(ws).isOk());
     EXPECT_EQ(anzahl("cebmkey = '01207'"), 1);
     EXPECT_EQ(anzahl(".T."), 3);
-}
-
-TEST_F(Ebmkatalog, PointsOf1210StayInTheBufferUntilStored) {
-    ASSERT_TRUE(abrechnung.modify1210(ws, QStringLiteral("10.04.2025")).isOk());
-    tables::Cursor& ebm = *ws.cursor("ebm");
-    EXPECT_EQ(ws.selectedAlias(), "ebm");
-    EXPECT_EQ(textvon(ebm, "cebmkey"), QStringLiteral("01210"));
-    EXPECT_EQ(ganzzahlvon(ebm, "punkte"), 120);
-    EXPECT_EQ(anzahl("cebmkey = '01210' AND punkte = 127"), 1);  // not stored yet
-    ASSERT_TRUE(ebm.commit().isOk());
-    EXPECT_EQ(anzahl("cebmkey = '01210' AND punkte = 120"), 1);
-    ASSERT_TRUE(abrechnung.modify1210(ws, QString()).isOk());
-    EXPECT_EQ(ganzzahlvon(ebm, "punkte"), 127);
 }
 
 }  // namespace

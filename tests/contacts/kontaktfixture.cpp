@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "contacts/tabellenwerte.h"
 #include "daten/kontakttabellen.h"
+#include "frame/tabellenwerte.h"
 
 namespace kalvera::testing {
 

@@ -77,8 +77,8 @@ TEST_F(Anmeldung, RichtigesKennwortMeldetAnUndRichtetEin) {
     tables::Workspace f(tables::Settings::unbuffered());
     auto firma = f.use(db, "pvxfirma").value();
     firma->top();
-    EXPECT_EQ(textfeld(*firma, "progpfad"), prog);
-    EXPECT_EQ(textfeld(*firma, "pv_host"), "www.kalvera.example");
+    EXPECT_EQ(textvon(*firma, "progpfad"), prog);
+    EXPECT_EQ(textvon(*firma, "pv_host"), "www.kalvera.example");
 }
 
 TEST_F(Anmeldung, ZweiteAnmeldungPrueftGegenDenHash) {
@@ -321,10 +321,10 @@ TEST_F(Anmeldung, GeheimnisseWerdenVerschluesseltUndKommenImNutzerAn) {
         tables::Workspace w(tables::Settings::unbuffered());
         auto f = w.use(db, "pvxfirma").value();
         f->top();
-        const QString gespeichert = textfeld(*f, "pv_pass");
+        const QString gespeichert = textvon(*f, "pv_pass");
         EXPECT_TRUE(geheimschluessel::verschluesselt(gespeichert));
         EXPECT_FALSE(gespeichert.contains("7654321"));
-        EXPECT_FALSE(textfeld(*f, "locftppass").contains("lokal!"));
+        EXPECT_FALSE(textvon(*f, "locftppass").contains("lokal!"));
     }
     anmelden("MAX", "geheim");
     ASSERT_TRUE(g.nutzer->angemeldet);

@@ -135,7 +135,7 @@ class anmeldtest : public ::testing::Test {
         auto c = ws.use(db, "nutzer");
         if (!c) return {};
         for (Status s = c.value()->top(); s && !c.value()->eof(); s = c.value()->skip())
-            if (textfeld(*c.value(), "nutzer") == mark) return feld(*c.value(), feldname);
+            if (textvon(*c.value(), "nutzer") == mark) return feld(*c.value(), feldname);
         return {};
     }
 

@@ -155,7 +155,7 @@ TEST(Rechfiles, ListetDenOrdnerNachSeinemPfad) {
     ASSERT_TRUE(c.isOk());
     QStringList namen;
     for (Status s = c.value()->top(); s && !c.value()->eof(); s = c.value()->skip())
-        namen << textfeld(*c.value(), "fn");
+        namen << textvon(*c.value(), "fn");
     namen.sort();
     EXPECT_EQ(namen, QStringList({"PV_RVORLAGE.DOC", "R12_2019.DOC", "R13_2019.DOC"}));
     EXPECT_TRUE(c.value()->setOrder("ffdes").isOk());

@@ -99,7 +99,7 @@ TEST_F(Tabellenpflege, AlterOrdnerWirdOhneZeilenverlustAktualisiert) {
         auto k = w.use(db, "kkassen").value();
         ASSERT_TRUE(k->setOrder("kasse").isOk());
         QStringList reihe;
-        for (Status s = k->top(); s && !k->eof(); s = k->skip()) reihe << textfeld(*k, "kasse");
+        for (Status s = k->top(); s && !k->eof(); s = k->skip()) reihe << textvon(*k, "kasse");
         EXPECT_LT(reihe.indexOf("Barmenia"), reihe.indexOf("BW Continental"));
         EXPECT_LT(reihe.indexOf("Debeka"), reihe.indexOf("DKK"));
         ASSERT_TRUE(k->locate("kasse == 'KVB'").value());
@@ -127,10 +127,10 @@ TEST_F(Tabellenpflege, AlterOrdnerWirdOhneZeilenverlustAktualisiert) {
         tables::Workspace w(tables::Settings::unbuffered());
         auto e = w.use(db, "ebm").value();
         ASSERT_TRUE(e->locate("cebmkey == '32033'").value());
-        EXPECT_EQ(textfeld(*e, "leistung"), "32033 Orientierende Untersuchung");
+        EXPECT_EQ(textvon(*e, "leistung"), "32033 Orientierende Untersuchung");
         EXPECT_DOUBLE_EQ(feld(*e, "punkte").asNumber(), 40);
         EXPECT_DOUBLE_EQ(feld(*e, "euro").asNumber(), 4.77);
-        EXPECT_EQ(textfeld(*e, "kbvlink"), "https://ebm.example/32030");
+        EXPECT_EQ(textvon(*e, "kbvlink"), "https://ebm.example/32030");
     }
 
     // a second start changes nothing and says nothing of upgrades

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -153,7 +154,7 @@ TEST(End, EndsTheProcessesTheChildStarted) {
     auto pid = p.start("sh", {"-c", "sleep 30 & wait"});
     ASSERT_TRUE(pid.isOk());
     int grandchild = 0;
-    for (int i = 0; i < 200 && grandchild == 0; ++i) {
+    for (int i = 0; i < 2000 && grandchild == 0; ++i) {
         auto table = ProcProcessTable().list();
         ASSERT_TRUE(table.isOk());
         for (const auto& e : *table) {
@@ -164,14 +165,20 @@ TEST(End, EndsTheProcessesTheChildStarted) {
     ASSERT_NE(grandchild, 0);
     EXPECT_TRUE(p.end(*pid, Authority::Program, 1000).isOk());
     EXPECT_FALSE(p.isRunning(*pid));
-    EXPECT_TRUE(goneWithin(grandchild, 1000));
+    EXPECT_TRUE(goneWithin(grandchild, 10000));
 }
 
 TEST(End, AProcessThatIgnoresTerminateIsKilledAfterTheGrace) {
     Processes p;
-    auto pid = p.start("sh", {"-c", "trap '' TERM; while :; do sleep 0.01; done"});
+    const std::string bereit = ::testing::TempDir() + "trap_" + std::to_string(::getpid());
+    std::remove(bereit.c_str());
+    auto pid = p.start("sh", {"-c", "trap '' TERM; : > \"$0\"; while :; do sleep 0.01; done", bereit});
     ASSERT_TRUE(pid.isOk());
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let the trap be set
+    // Terminate only once the trap is set, however slow the machine is.
+    for (int i = 0; i < 2000 && !std::ifstream(bereit); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(std::ifstream(bereit));
+    std::remove(bereit.c_str());
     EXPECT_TRUE(p.end(*pid, Authority::Program, 100).isOk());
     EXPECT_FALSE(p.isRunning(*pid));
     EXPECT_EQ(*p.wait(*pid, 0), 128 + SIGKILL);

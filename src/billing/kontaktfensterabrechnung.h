@@ -1,0 +1,37 @@
+#pragma once
+// All billing members of the contacts window in one object, as the program plugs them in: those of the
+// window's opening, positions and insurer (fensterabrechnung) and those of the EBM page (the points of
+// 01210 for the contact date, the web look-ups of place, distance and place article).
+
+#include <memory>
+
+#include "billing/fensterabrechnung.h"
+#include "billing/webabfrage.h"
+#include "contacts/ebmdienste.h"
+
+namespace kalvera {
+
+namespace os {
+class Processes;
+}
+
+class kontaktfensterabrechnung : public fensterabrechnung, public ebmdienste {
+  public:
+    // Without a starter the browser runs as a program of its own.
+    explicit kontaktfensterabrechnung(globale& g, webziele ziele = {}, browserstart::starter start = {});
+    ~kontaktfensterabrechnung() override;
+
+    int modify1210(const QString& kontaktdatumstext) override;
+    Status ortsuche(const ebmeinstellungen& e, long long plz, const QString& ort) override;
+    Status kmpruefung(const ebmeinstellungen& e, long long plz, const QString& ort, const QString& strasse,
+                      const QString& hausnr) override;
+    Status ortsinfo(const ebmeinstellungen& e, const QString& ort) override;
+
+  private:
+    globale& g_;
+    webziele ziele_;
+    std::unique_ptr<os::Processes> prozesse_;
+    std::unique_ptr<browserstart> browser_;
+};
+
+}  // namespace kalvera

@@ -1,0 +1,36 @@
+#pragma once
+// What the EBM page needs of the billing members of the contacts window: the points of 01210 for the
+// contact date and the web look-ups of place and distance. The billing library implements it and the
+// program plugs it in, so that the contacts library does not depend on the billing one.
+
+#include <QString>
+#include <optional>
+
+#include "platform/result.h"
+
+namespace kalvera {
+
+// What the look-ups take from the settings record: the practice address and the browser program (none
+// for an older settings table without that field).
+struct ebmeinstellungen {
+    QString plz;
+    QString ort;
+    QString strasse;
+    std::optional<QString> browserexe;
+};
+
+class ebmdienste {
+  public:
+    virtual ~ebmdienste() = default;
+    // Points of 01210 on the contact date (the date picker's text dd.mm.yyyy).
+    virtual int modify1210(const QString& kontaktdatumstext) = 0;
+    // "?" beside the place: the place on the look-up page.
+    virtual Status ortsuche(const ebmeinstellungen& e, long long plz, const QString& ort) = 0;
+    // "?" beside the distance: the distance from the practice on the look-up page.
+    virtual Status kmpruefung(const ebmeinstellungen& e, long long plz, const QString& ort,
+                              const QString& strasse, const QString& hausnr) = 0;
+    // "Info(ort)": the encyclopedia article of the place.
+    virtual Status ortsinfo(const ebmeinstellungen& e, const QString& ort) = 0;
+};
+
+}  // namespace kalvera

@@ -1,0 +1,135 @@
+#include "contacts/kontaktlistenmodell.h"
+
+#include <QDate>
+
+#include "contacts/kontaktliste.h"
+#include "frame/tabellenwerte.h"
+#include "platform/tables/cursor.h"
+
+namespace kalvera {
+
+namespace {
+
+const tables::FieldDef* felddef(const tables::Cursor& c, const char* name) {
+    const int i = c.fieldIndex(name);
+    return i < 0 ? nullptr : &c.fields()[static_cast<size_t>(i)];
+}
+
+// The typed text as a value of the field; nothing when it does not fit the field's type.
+std::optional<tables::Value> eingabewert(const tables::FieldDef& f, const QString& text) {
+    using tables::FieldType;
+    switch (f.type) {
+        case FieldType::Character:
+            return wert(text);
+        case FieldType::Memo:
+            return tables::Value::memo(text.toStdString());
+        case FieldType::Numeric:
+        case FieldType::Integer: {
+            QString t = text.trimmed();
+            t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+            if (t.isEmpty()) return tables::Value(0.0);
+            bool ok = false;
+            const double v = t.toDouble(&ok);
+            if (!ok) return std::nullopt;
+            return f.type == FieldType::Integer ? tables::Value(static_cast<long long>(v)) : tables::Value(v);
+        }
+        case FieldType::Date: {
+            const QString t = text.trimmed();
+            if (t.isEmpty()) return wert(QDate());
+            QDate d = QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));
+            if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("dd.MM.yy"));
+            if (!d.isValid()) return std::nullopt;
+            return wert(d);
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+kontaktlistenmodell::kontaktlistenmodell(tables::Cursor& kontakte, QObject* parent)
+    : QAbstractTableModel(parent), k_(kontakte) {}
+
+void kontaktlistenmodell::neuladen() {
+    beginResetModel();
+    nummern_.clear();
+    werte_.clear();
+    const std::int64_t merken = k_.eof() ? 0 : k_.recno();
+    const auto& spalten = listenspalten();
+    Status s = k_.top();
+    while (s && !k_.eof()) {
+        nummern_.push_back(k_.recno());
+        std::vector<tables::Value> zeile;
+        zeile.reserve(spalten.size());
+        for (const auto& sp : spalten) zeile.push_back(feld(k_, sp.feld));
+        werte_.push_back(std::move(zeile));
+        s = k_.skip(1);
+    }
+    if (merken != 0) k_.goTo(merken);
+    endResetModel();
+}
+
+std::int64_t kontaktlistenmodell::satznummer(int zeile) const {
+    return zeile >= 0 && zeile < rowCount() ? nummern_[static_cast<size_t>(zeile)] : 0;
+}
+
+int kontaktlistenmodell::zeilevon(std::int64_t satznr) const {
+    for (size_t i = 0; i < nummern_.size(); ++i)
+        if (nummern_[i] == satznr) return static_cast<int>(i);
+    return -1;
+}
+
+int kontaktlistenmodell::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(nummern_.size());
+}
+
+int kontaktlistenmodell::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(listenspalten().size());
+}
+
+QVariant kontaktlistenmodell::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    const tables::Value& v = werte_[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())];
+    if (v.type() == tables::ValueType::Date && role == Qt::EditRole) {
+        const tables::Date d = v.asDate();
+        return QDate(d.year, d.month, d.day).toString(QStringLiteral("dd.MM.yyyy"));
+    }
+    return QString::fromStdString(v.isText() ? v.trimmed() : v.display());
+}
+
+bool kontaktlistenmodell::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    const listenspalte& sp = listenspalten()[static_cast<size_t>(index.column())];
+    const tables::FieldDef* f = felddef(k_, sp.feld);
+    if (!f) return false;
+    const auto v = eingabewert(*f, value.toString());
+    if (!v) return false;
+    const std::int64_t merken = k_.eof() ? 0 : k_.recno();
+    Status s = k_.goTo(satznummer(index.row()));
+    if (s) s = k_.replace(sp.feld, *v);
+    if (s) {
+        auto gespeichert = k_.value(sp.feld);
+        werte_[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())] =
+            gespeichert ? *gespeichert : *v;
+    }
+    if (merken != 0) k_.goTo(merken);
+    if (s) emit dataChanged(index, index);
+    return s.isOk();
+}
+
+Qt::ItemFlags kontaktlistenmodell::flags(const QModelIndex& index) const {
+    Qt::ItemFlags fl = QAbstractTableModel::flags(index);
+    if (index.isValid() && !listenspalten()[static_cast<size_t>(index.column())].schreibgeschuetzt)
+        fl |= Qt::ItemIsEditable;
+    return fl;
+}
+
+QVariant kontaktlistenmodell::headerData(int section, Qt::Orientation o, int role) const {
+    if (o != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
+        return QAbstractTableModel::headerData(section, o, role);
+    return listenspalten()[static_cast<size_t>(section)].kopf;
+}
+
+}  // namespace kalvera
