@@ -3,7 +3,6 @@
 // object creates the one instance at start (anwendung::symbolleiste) and drops it at the quit.
 
 #include <QString>
-#include <QToolBar>
 
 namespace kalvera {
 
@@ -20,19 +19,6 @@ class navigationsleiste {
     // The click of the close button `beenden`: closes the active form, and ends the program through
     // anwendung::beenden when no form is left open.
     virtual void beendenKlick() = 0;
-};
-
-// The toolbar until the full navigation toolbar exists: only its close button `beenden`.
-class schliessleiste : public QToolBar, public navigationsleiste {
-    Q_OBJECT
-  public:
-    explicit schliessleiste(globale& g);
-    void zeigen() override;
-    void deaktivieren() override {}
-    void beendenKlick() override;
-
-  private:
-    globale& g_;
 };
 
 }  // namespace kalvera

@@ -1,3 +1,4 @@
+#include "frame/toolbarzrk.h"
 #include "frame/anwendung.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ class Anwendung : public ::testing::Test {
             formaufrufe.push_back({f, p, fenster.caption()});
         };
         h.notabmeld = [this](globale&) { ++abmeldungen; };
-        h.symbolleisteErzeugen = [](globale& g) { return std::make_unique<schliessleiste>(g); };
+        h.symbolleisteErzeugen = [](globale& g) { return std::make_unique<toolbarzrk>(g); };
         h.eigenePid = [] { return 4711LL; };
         h.rechnerkennung = [] { return QString("pc1#anna"); };
         h.prozessende = [this](int code) { enden.push_back(code); };
@@ -299,7 +300,7 @@ TEST_F(Anwendung, QuitStopsAtAWindowThatRefuses) {
 TEST_F(Anwendung, CloseButtonClosesTheActiveFormThenTheProgram) {
     anwendung anw(g, haken(), aufrufer());
     ASSERT_TRUE(anw.Init());
-    anw.symbolleiste = std::make_unique<schliessleiste>(g);
+    anw.symbolleiste = std::make_unique<toolbarzrk>(g);
     auto* f = new Fenster("nutzer", true);
     f->setAttribute(Qt::WA_DeleteOnClose);
     formulare.showModeless(f);
@@ -311,7 +312,7 @@ TEST_F(Anwendung, CloseButtonClosesTheActiveFormThenTheProgram) {
 TEST_F(Anwendung, CloseButtonLeavesARefusingForm) {
     anwendung anw(g, haken(), aufrufer());
     ASSERT_TRUE(anw.Init());
-    anw.symbolleiste = std::make_unique<schliessleiste>(g);
+    anw.symbolleiste = std::make_unique<toolbarzrk>(g);
     auto* f = new Fenster("service", false);
     f->setAttribute(Qt::WA_DeleteOnClose);
     formulare.showModeless(f);
@@ -328,7 +329,7 @@ TEST_F(Anwendung, ClosingTheMainWindowQuitsThroughTheHandler) {
     });
     anwendung anw(g, haken(), aufrufer());
     ASSERT_TRUE(anw.Init());
-    anw.symbolleiste = std::make_unique<schliessleiste>(g);
+    anw.symbolleiste = std::make_unique<toolbarzrk>(g);
     fenster.show();
     fenster.close();
     EXPECT_TRUE(anw.istbeendet);
