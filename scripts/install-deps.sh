@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kalvera builds and tests with. Quiet and quick when all are present.
+# Each area lists its packages in scripts/packages/<area>.txt (blank-separated, # starts a comment);
+# bench.txt is read only with --bench.
 set -euo pipefail
-pkgs=(build-essential cmake pkg-config qt6-base-dev libgl-dev libsqlite3-dev libsodium-dev zlib1g-dev
-      libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgd-dev libx11-dev)
-if [ "${1:-}" = "--bench" ]; then pkgs+=(libqalculate-dev); fi
+cd "$(dirname "$0")"
+pkgs=()
+for f in packages/*.txt; do
+  [ "$(basename "$f")" = "bench.txt" ] && [ "${1:-}" != "--bench" ] && continue
+  while read -r line; do
+    line=${line%%#*}
+    for p in $line; do pkgs+=("$p"); done
+  done <"$f"
+done
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
