@@ -111,8 +111,8 @@ inline int vergleich(std::int64_t z1, std::int64_t n1, std::int64_t z2, std::int
     if (s1 != s2 || s1 == 0) return s1 < s2 ? -1 : (s1 > s2 ? 1 : 0);
     // Same sign: compare |z1|*n2 with |z2|*n1.
     std::uint64_t h1, t1, h2, t2;
-    detail::breitesProdukt(betrag(z1), static_cast<std::uint64_t>(n1), h1, t1);
-    detail::breitesProdukt(betrag(z2), static_cast<std::uint64_t>(n2), h2, t2);
+    detail::breitesProdukt(betrag(z1), static_cast<std::uint64_t>(n2), h1, t1);
+    detail::breitesProdukt(betrag(z2), static_cast<std::uint64_t>(n1), h2, t2);
     const int betraege = h1 != h2 ? (h1 < h2 ? -1 : 1) : (t1 < t2 ? -1 : (t1 > t2 ? 1 : 0));
     return s1 > 0 ? betraege : -betraege;
 }
