@@ -6,8 +6,8 @@
 // condition and, when hidden, deleted rows are not visible). Skipping past the last visible row sets eof()
 // (recno() is then recCount() + 1); skipping before the first sets bof() and stays on the first row.
 //
-// Reading: runs of skips read the rows ahead in short keyset pages; a page counts only until anyone writes
-// to the database, so a row read is never older than a fresh query would give.
+// Reading: runs of skips read the rows ahead in short keyset pages, each a statement of its own; a page
+// stands for a fraction of a second and until this program writes to the database.
 //
 // Changes: with pessimistic buffering the first change of a row locks it and keeps its original image (the
 // row as stored when it was locked, if it was locked first); commit() writes all buffered rows in one
@@ -178,7 +178,6 @@ class Cursor : private RowStore {
     void readRow(sqlite3_stmt* st, Row& row, Value& key) const;
     // The next row in the current direction from a page of rows read ahead (a new page when needed).
     Result<bool> fetchPaged(bool forward, const std::string& sql, std::vector<Value> binds);
-    long long dataVersion();
     Result<bool> fetchFirst(bool forward, const SqlExpr* extra);
     Result<bool> fetchFrom(bool forward, std::int64_t offset, const SqlExpr* extra);
     Status toEnd(bool first);

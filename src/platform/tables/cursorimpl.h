@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,9 +19,10 @@
 
 namespace kalvera::tables {
 
-// Rows read ahead by one keyset query in the current order, handed out one by one by skips. A page counts
-// only while the database is as it was when the page was read: any commit of another connection or any
-// write of this one ends it, so a skip never shows an older row than a fresh query would.
+// Rows read ahead by one short keyset query in the current order, handed out one by one by skips. The query
+// ends before the rows are handed out, so no read snapshot of this connection hides another program's
+// commit for longer than a page lives: a page counts for a fraction of a second, and any write through this
+// connection ends it, so that the program never reads behind its own changes.
 struct KeysetPage {
     bool forward = true;
     std::string sql;         // the query the page continues; another order or filter ends the page
@@ -28,9 +30,9 @@ struct KeysetPage {
     std::vector<Row> rows;
     std::vector<Value> keys;  // the key of each row in the current order
     std::size_t next = 0;
-    bool complete = false;       // the query found fewer rows than asked: nothing follows the last
-    long long dataVersion = -1;  // of the database file, as SQLite counts other connections' commits
-    long long ownChanges = -1;   // rows written through this connection
+    bool complete = false;  // the query found fewer rows than asked: nothing follows the last
+    std::chrono::steady_clock::time_point readAt;
+    long long ownChanges = -1;  // rows written through this connection when the page was read
 };
 
 struct Cursor::Impl {

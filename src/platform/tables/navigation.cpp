@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 #include "platform/tables/cursorimpl.h"
 #include "platform/tables/database.h"
 #include "platform/tables/fieldvalue.h"
@@ -18,6 +20,8 @@ namespace {
 
 constexpr const char* kUpperText = "\xF4\x8F\xBF\xBF";  // the highest code point: above every text
 constexpr std::size_t kLargestPage = 256;
+// How long rows read ahead stand for the table; a skip after that reads afresh.
+constexpr std::chrono::milliseconds kPageLife{200};
 
 std::string orderClause(const std::string& key, bool up) {
     if (key == "\"_recno\"") return up ? " ORDER BY \"_recno\"" : " ORDER BY \"_recno\" DESC";
@@ -137,22 +141,13 @@ Result<bool> Cursor::fetchFrom(bool forward, std::int64_t offset, const SqlExpr*
     return fetchPaged(forward, sql + " LIMIT ?", std::move(binds));
 }
 
-long long Cursor::dataVersion() {
-    Status status;
-    Statement* st = impl_->statement(db_->handle(), "PRAGMA data_version", status);
-    if (!st) return -1;
-    long long v = st->step() == SQLITE_ROW ? sqlite3_column_int64(st->get(), 0) : -1;
-    st->reset();
-    return v;
-}
-
 Result<bool> Cursor::fetchPaged(bool forward, const std::string& sql, std::vector<Value> binds) {
     KeysetPage& p = impl_->page;
     sqlite3* db = db_->handle();
-    long long version = dataVersion();
+    auto now = std::chrono::steady_clock::now();
     long long own = sqlite3_total_changes64(db);
-    bool current = version >= 0 && !p.sql.empty() && p.forward == forward && p.after == row_.recno &&
-                   p.dataVersion == version && p.ownChanges == own && p.sql == sql;
+    bool current = !p.sql.empty() && p.forward == forward && p.after == row_.recno && p.ownChanges == own &&
+                   now - p.readAt < kPageLife && p.sql == sql;
     if (current) {
         if (p.next < p.rows.size()) {
             row_ = std::move(p.rows[p.next]);
@@ -191,7 +186,7 @@ Result<bool> Cursor::fetchPaged(bool forward, const std::string& sql, std::vecto
     p.sql = sql;
     p.forward = forward;
     p.complete = p.rows.size() < want;
-    p.dataVersion = version;
+    p.readAt = now;
     p.ownChanges = own;
     p.after = row_.recno;
     if (p.rows.empty()) return false;
