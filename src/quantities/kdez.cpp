@@ -91,8 +91,10 @@ inline bool normalisieren_gekuerzt(kdez& z) { return detail::normalImBereich(z) 
 // Kernel steps report a failure by its message key, success by nullptr.
 using Fehler = const std::string*;
 
-inline void melden(const rechenkontext& k, Fehler f, kdezstatus& status) {
+inline kdezstatus gemeldet(const rechenkontext& k, Fehler f) {
+    kdezstatus status;
     if (f) status.fehler(k, *f);
+    return status;
 }
 
 // z2 in normal form with a reduced exponent fraction.
@@ -131,13 +133,7 @@ inline Fehler kehrwert(const rechenkontext& k, kdez& z) {
 }  // namespace
 
 std::string kdezstatus::text() const {
-    switch (art_) {
-        case art::meldung:
-            return kontext_->meldung(std::string(text_));
-        case art::erfolg:
-        case art::text:
-            break;
-    }
+    if (kontext_ != nullptr) return kontext_->meldung(text_);
     return std::string(schluessel());
 }
 
@@ -159,19 +155,20 @@ void bruchoptimierung(std::int64_t& zaehler, std::int64_t& nenner) {
 
 bool detail::normal_schritte(kdez& z) { return normalform(z, false); }
 
-void detail::summe_allgemein(rechenkontext& k, kdez& z1, double re2, double im2, std::int64_t pz2,
-                             std::int64_t pn2, kdezstatus& status) {
+kdezstatus detail::summe_allgemein(rechenkontext& k, kdez& z1, double re2, double im2, std::int64_t pz2,
+                                   std::int64_t pn2) {
+    kdezstatus status;
     const kdez z2{re2, im2, pz2, pn2};
     // A zero addend takes no part: its exponent would otherwise decide the scale of the sum.
-    if (istnull(z2)) return;
+    if (istnull(z2)) return status;
     if (istnull(z1)) {
         z1 = z2;
-        return;
+        return status;
     }
     kdez a = z1, b = z2;
     if (!normalisieren(a) || !normalisieren(b)) {
         status.fehler(k, meldung::normal);
-        return;
+        return status;
     }
     // The addend with the larger exponent keeps it; equal exponents keep the second one's.
     const bool ersterGroesser = bruch::vergleich(a.pz, a.pn, b.pz, b.pn) > 0;
@@ -213,27 +210,28 @@ void detail::summe_allgemein(rechenkontext& k, kdez& z1, double re2, double im2,
     const double re = g.re + zehner::mal(s.re * faktor, dk);
     const double im = g.im + zehner::mal(s.im * faktor, dk);
     z1 = {re, im, g.pz, g.pn};
+    return status;
 }
 
 void addi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status) {
     mitStatustext(status, [&](kdezstatus& s) { addi_kdez(k, z1, z2, s); });
 }
 
-void detail::produkt_allgemein(rechenkontext& k, kdez& z1, double re2, double im2, std::int64_t pz2,
-                               std::int64_t pn2, kdezstatus& status) {
-    melden(k, produkt(z1, {re2, im2, pz2, pn2}), status);
+kdezstatus detail::produkt_allgemein(rechenkontext& k, kdez& z1, double re2, double im2, std::int64_t pz2,
+                                     std::int64_t pn2) {
+    return gemeldet(k, produkt(z1, {re2, im2, pz2, pn2}));
 }
 
 void multi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status) {
     mitStatustext(status, [&](kdezstatus& s) { multi_kdez(k, z1, z2, s); });
 }
 
-void detail::quotient_allgemein(rechenkontext& k, kdez& z1, double re2, double im2, std::int64_t pz2,
-                                std::int64_t pn2, kdezstatus& status) {
+kdezstatus detail::quotient_allgemein(rechenkontext& k, kdez& z1, double re2, double im2, std::int64_t pz2,
+                                      std::int64_t pn2) {
     kdez z2{re2, im2, pz2, pn2};
     Fehler f = kehrwert(k, z2);
     if (!f) f = normalisieren_gekuerzt(z2) ? produkt_normal(z1, z2) : &meldung::normal;
-    melden(k, f, status);
+    return gemeldet(k, f);
 }
 
 void divi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status) {
@@ -254,9 +252,8 @@ void divis_kdz(double& re1, double& im1, double re2, double im2) {
 }
 
 void reziprok_kdez(rechenkontext& k, kdez& z, kdezstatus& status) {
-    status = {};
-    status.erfolg(detail::kReziprok);
-    melden(k, kehrwert(k, z), status);
+    status = gemeldet(k, kehrwert(k, z));
+    if (status.ok()) status.setzen(detail::kReziprok);
 }
 
 void reziprok_kdez(rechenkontext& k, kdez& z, std::string& status) {
@@ -285,8 +282,7 @@ Fehler ganzpotenz(kdez& z, std::uint64_t n) {
 }  // namespace
 
 void ganzexpo_kdez(rechenkontext& k, kdez& z, std::uint64_t n, kdezstatus& status) {
-    status = {};
-    melden(k, ganzpotenz(z, n), status);
+    status = gemeldet(k, ganzpotenz(z, n));
 }
 
 void ganzexpo_kdez(rechenkontext& k, kdez& z, std::uint64_t n, std::string& status) {
@@ -427,8 +423,7 @@ Fehler potenz(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, bool zw
 }  // namespace
 
 void potenz_kdez(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, kdezstatus& status) {
-    status = {};
-    melden(k, p == 1 && q == 2 ? quadratwurzel(z) : potenz(k, z, p, q, false), status);
+    status = gemeldet(k, p == 1 && q == 2 ? quadratwurzel(z) : potenz(k, z, p, q, false));
 }
 
 void potenz_kdez(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, std::string& status) {
@@ -436,8 +431,7 @@ void potenz_kdez(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, std:
 }
 
 void potenz_kdez_zweig(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, kdezstatus& status) {
-    status = {};
-    melden(k, potenz(k, z, p, q, true), status);
+    status = gemeldet(k, potenz(k, z, p, q, true));
 }
 
 void potenz_kdez_zweig(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, std::string& status) {

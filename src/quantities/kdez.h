@@ -85,14 +85,14 @@ inline bool normalImBereich(kdez& z) {
     z = kdez{re, im, pz, z.pn};
     return true;
 }
-// The general paths of addi_kdez, multi_kdez and divi_kdez; the second operand comes in its parts, so
-// that the callers in line need not store it.
-void summe_allgemein(rechenkontext& k, kdez& z1, double re2, double im2, std::int64_t pz2, std::int64_t pn2,
-                     kdezstatus& status);
-void produkt_allgemein(rechenkontext& k, kdez& z1, double re2, double im2, std::int64_t pz2, std::int64_t pn2,
-                       kdezstatus& status);
-void quotient_allgemein(rechenkontext& k, kdez& z1, double re2, double im2, std::int64_t pz2,
-                        std::int64_t pn2, kdezstatus& status);
+// The general paths of addi_kdez, multi_kdez and divi_kdez; the second operand comes in its parts and
+// the status goes out as the value, so that the callers in line keep both in registers.
+kdezstatus summe_allgemein(rechenkontext& k, kdez& z1, double re2, double im2, std::int64_t pz2,
+                           std::int64_t pn2);
+kdezstatus produkt_allgemein(rechenkontext& k, kdez& z1, double re2, double im2, std::int64_t pz2,
+                             std::int64_t pn2);
+kdezstatus quotient_allgemein(rechenkontext& k, kdez& z1, double re2, double im2, std::int64_t pz2,
+                              std::int64_t pn2);
 }  // namespace detail
 inline bool Normal(kdez& z) { return detail::istNormal(z) || detail::normal_schritte(z); }
 
@@ -119,7 +119,7 @@ inline void addi_kdez(rechenkontext& k, kdez& z1, kdez z2, kdezstatus& status) {
             return;
         }
     }
-    detail::summe_allgemein(k, z1, z2.re, z2.im, z2.pz, z2.pn, status);
+    status = detail::summe_allgemein(k, z1, z2.re, z2.im, z2.pz, z2.pn);
 }
 void addi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status);
 
@@ -130,7 +130,7 @@ inline void multi_kdez(rechenkontext& k, kdez& z1, kdez z2, kdezstatus& status) 
         z1 = kdez{z1.re * z2.re - z1.im * z2.im, z1.re * z2.im + z1.im * z2.re, pz, 1};
         return;
     }
-    detail::produkt_allgemein(k, z1, z2.re, z2.im, z2.pz, z2.pn, status);
+    status = detail::produkt_allgemein(k, z1, z2.re, z2.im, z2.pz, z2.pn);
 }
 void multi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status);
 
@@ -147,7 +147,7 @@ inline void divi_kdez(rechenkontext& k, kdez& z1, kdez z2, kdezstatus& status) {
             return;
         }
     }
-    detail::quotient_allgemein(k, z1, z2.re, z2.im, z2.pz, z2.pn, status);
+    status = detail::quotient_allgemein(k, z1, z2.re, z2.im, z2.pz, z2.pn);
 }
 void divi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status);
 void multi_kdz(double& re1, double& im1, double re2, double im2);

@@ -49,12 +49,12 @@ bool weiter(const kdezstatus& schritt, kdezstatus& status) {
     return false;
 }
 
-std::string_view nachSprache(const rechenkontext& k, std::string_view deutsch, std::string_view sonst) {
+const char* nachSprache(const rechenkontext& k, const char* deutsch, const char* sonst) {
     return k.aplsprache == "deu" ? deutsch : sonst;
 }
 
 // The plain value of a real argument, or the failure status for a complex one.
-bool reellesArgument(rechenkontext& k, const kdez& z, std::string_view schluesselKomplex, double& x,
+bool reellesArgument(rechenkontext& k, const kdez& z, const char* schluesselKomplex, double& x,
                      kdezstatus& status) {
     if (z.im != 0) {
         status.fehler(k, schluesselKomplex);
@@ -79,14 +79,14 @@ double imFidmodusBegrenzt(const rechenkontext& k, double x) {
 }
 
 // False with the message `ausserhalb` when the argument lies outside the function's domain.
-bool imDefinitionsbereich(rechenkontext& k, bool drin, std::string_view ausserhalb, kdezstatus& status) {
+bool imDefinitionsbereich(rechenkontext& k, bool drin, const char* ausserhalb, kdezstatus& status) {
     if (!drin) status.fehler(k, ausserhalb);
     return drin;
 }
 
 // The argument of acos or asin for a real z: its value, or with `kehrwert` 1/value, bounded in the
 // function-table mode; outside [-1, 1] the failure status.
-bool arcusArgument(rechenkontext& k, const kdez& z, std::string_view komplex, std::string_view ausserhalb,
+bool arcusArgument(rechenkontext& k, const kdez& z, const char* komplex, const char* ausserhalb,
                    bool kehrwert, double& innen, kdezstatus& status) {
     double x;
     if (!reellesArgument(k, z, komplex, x, status)) return false;
@@ -174,7 +174,7 @@ void sin_kdez(rechenkontext& k, kdez& z, kdezstatus& status) {
     status = {};
     if (std::isnan(z.re) || std::isnan(z.im)) {
         k.hinweis("fehlerhafter Funktionsaufruf ", 2);
-        status.fehlertext("001...");
+        status.setzen("001...");
         return;
     }
     kdez r;
@@ -493,7 +493,7 @@ void hypergeo_kdez(rechenkontext& k, kdez& a, kdez b, kdez c, kdez z, kdezstatus
         }
         a = {summe, 0, 0, 1};
         status = {};
-        status.erfolg("000");
+        status.setzen("000");
         return;
     }
 

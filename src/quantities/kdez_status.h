@@ -12,41 +12,40 @@ struct rechenkontext;
 
 // Success texts of the kernel.
 namespace detail {
-inline constexpr std::string_view kOk = "000...";
-inline constexpr std::string_view kReziprok = "000 reziprok_kdez...";
+inline constexpr const char* kOk = "000...";
+inline constexpr const char* kReziprok = "000 reziprok_kdez...";
 }  // namespace detail
 
 class kdezstatus {
   public:
     kdezstatus() = default;
 
-    bool ok() const { return art_ == art::erfolg; }
-    // A failure worded by the context's messages; key and context must outlive the status.
-    void fehler(const rechenkontext& k, std::string_view schluessel) {
-        art_ = art::meldung;
+    bool ok() const {
+        return kontext_ == nullptr &&
+               (text_ == nullptr || (text_[0] == '0' && text_[1] == '0' && text_[2] == '0'));
+    }
+    // A failure worded by the context's messages; key (a text that is never freed, as the message keys
+    // are) and context must outlive the status.
+    void fehler(const rechenkontext& k, const char* schluessel) {
         text_ = schluessel;
         kontext_ = &k;
     }
-    // A failure whose status text stands as it is.
-    void fehlertext(std::string_view text) {
-        art_ = art::text;
+    void fehler(const rechenkontext& k, const std::string& schluessel) { fehler(k, schluessel.c_str()); }
+    // A status text that stands as it is: another success text than "000...", or a failure of the
+    // evaluator's own codes ("001...").
+    void setzen(const char* text) {
         text_ = text;
-    }
-    // A success with a text other than "000...".
-    void erfolg(std::string_view text) {
-        art_ = art::erfolg;
-        text_ = text;
+        kontext_ = nullptr;
     }
     // The message key of a failure, the status text otherwise.
-    std::string_view schluessel() const { return ok() && text_.empty() ? detail::kOk : text_; }
+    std::string_view schluessel() const { return text_ != nullptr ? text_ : detail::kOk; }
     // The status text: the success text, or "<code>: <text>" from the context's messages.
     std::string text() const;
 
   private:
-    // All members zero is the plain success ("000..."), which every operation starts from.
-    enum class art : unsigned char { erfolg, meldung, text };
-    art art_ = art::erfolg;
-    std::string_view text_;
+    // Both members null is the plain success ("000..."), which every operation starts from. Two
+    // pointers, so that a status is returned in registers.
+    const char* text_ = nullptr;
     const rechenkontext* kontext_ = nullptr;
 };
 
