@@ -151,20 +151,21 @@ void kehrwertUebernehmen(rechenkontext& k, kdez& z, kdez r, kdezstatus& status) 
 // sin z and cos z from the plain parts, in normal form and cut to zero when only noise is left; a
 // small argument is its own sine.
 bool sinusWert(rechenkontext& k, const kdez& z, bool kosinus, kdez& r, kdezstatus& status) {
-    if (!kosinus && klein(z)) {
+    const bool eigenerWert = !kosinus && klein(z);
+    if (eigenerWert) {
         r = z;
-        return Normal(r) || (status.fehler(k, meldung::normal), false);
+    } else {
+        const double x = plainwert(z.re, z.pz, z.pn), y = plainwert(z.im, z.pz, z.pn);
+        // cosh y and sinh y from the library: the imaginary part keeps its digits for small y.
+        const double ch = std::cosh(y), sh = std::sinh(y);
+        r = kosinus ? kdez{std::cos(x) * ch, -std::sin(x) * sh, 0, 1}
+                    : kdez{std::sin(x) * ch, std::cos(x) * sh, 0, 1};
     }
-    const double x = plainwert(z.re, z.pz, z.pn), y = plainwert(z.im, z.pz, z.pn);
-    // cosh y and sinh y from the library: the imaginary part keeps its digits for small y.
-    const double ch = std::cosh(y), sh = std::sinh(y);
-    r = kosinus ? kdez{std::cos(x) * ch, -std::sin(x) * sh, 0, 1}
-                : kdez{std::sin(x) * ch, std::cos(x) * sh, 0, 1};
     if (!Normal(r)) {
         status.fehler(k, meldung::normal);
         return false;
     }
-    normal_to_null(r);
+    if (!eigenerWert) normal_to_null(r);
     return true;
 }
 
