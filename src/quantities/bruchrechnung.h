@@ -80,13 +80,13 @@ inline bool summe(std::int64_t z1, std::int64_t n1, std::int64_t z2, std::int64_
 // z/n := (z1*a)/(n1*b), reduced.
 inline bool produkt(std::int64_t z1, std::int64_t n1, std::int64_t a, std::int64_t b, std::int64_t& z,
                     std::int64_t& n) {
-    std::int64_t p, q, r, s;
-    if (!kuerzen(z1, n1, p, q) || !kuerzen(a, b, r, s)) return false;
-    if (p == 0 || r == 0) {
+    if (z1 == 0 || a == 0) {
         z = 0;
         n = 1;
         return true;
     }
+    std::int64_t p, q, r, s;
+    if (!kuerzen(z1, n1, p, q) || !kuerzen(a, b, r, s)) return false;
     // Cross-reduced factors of reduced fractions give the reduced product.
     const auto g1 = static_cast<std::int64_t>(std::gcd(betrag(p), static_cast<std::uint64_t>(s)));
     const auto g2 = static_cast<std::int64_t>(std::gcd(betrag(r), static_cast<std::uint64_t>(q)));
