@@ -116,10 +116,9 @@ void qalcFall(benchmark::State& state, F f, bool klein) {
 using kalvera::rechenkontext;
 using Status = kalvera::kdezstatus;
 
-// Each side's operation is a lambda of its own type, so that every loop calls it directly.
-// Each case runs a few times; its line compares the fastest runs, which the other work of the machine
-// disturbs least.
-constexpr int kWiederholungen = 5;
+// Each case runs a few times, its runs interleaved with those of the other cases; its line compares the
+// fastest runs, which the other work of the machine disturbs least.
+constexpr int kWiederholungen = 7;
 
 void zeigen(benchmark::internal::Benchmark* b) {
     b->Repetitions(kWiederholungen)
@@ -128,8 +127,16 @@ void zeigen(benchmark::internal::Benchmark* b) {
             "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
+// The cases in the order of their lines.
+std::vector<std::string>& faelle() {
+    static std::vector<std::string> namen;
+    return namen;
+}
+
+// Each side's operation is a lambda of its own type, so that every loop calls it directly.
 template <class KD, class CX, class QA>
 void fallRegistrieren(const std::string& name, bool klein, KD kd, CX cx, QA qa) {
+    faelle().push_back(name);
     zeigen(benchmark::RegisterBenchmark((name + "/kdez").c_str(),
                                         [=](benchmark::State& s) { kdezFall(s, kd, klein); }));
     zeigen(benchmark::RegisterBenchmark((name + "/complex").c_str(),
@@ -191,15 +198,10 @@ void registrieren() {
 class Sammler : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> zeiten;
-    std::vector<std::string> reihenfolge;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs) {
-            if (r.aggregate_name != "min") continue;
-            const std::string name = r.run_name.function_name;
-            if (!zeiten.count(name)) reihenfolge.push_back(name);
-            zeiten[name] = r.GetAdjustedRealTime();
-        }
+        for (const auto& r : runs)
+            if (r.aggregate_name == "min") zeiten[r.run_name.function_name] = r.GetAdjustedRealTime();
     }
 };
 
@@ -208,14 +210,17 @@ class Sammler : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
     new Calculator();  // libqalculate's functions read their precision from the global calculator
     registrieren();
-    benchmark::Initialize(&argc, argv);
+    // The runs of the cases interleaved, unless the command line says otherwise.
+    std::vector<char*> argumente(argv, argv + argc);
+    std::string verschraenkt = "--benchmark_enable_random_interleaving=true";
+    argumente.insert(argumente.begin() + 1, verschraenkt.data());
+    int anzahl = static_cast<int>(argumente.size());
+    argumente.push_back(nullptr);
+    benchmark::Initialize(&anzahl, argumente.data());
     Sammler sammler;
     benchmark::RunSpecifiedBenchmarks(&sammler);
-    for (const auto& name : sammler.reihenfolge) {
-        const auto schnitt = name.find("/kdez");
-        if (schnitt == std::string::npos) continue;
-        const std::string fall = name.substr(0, schnitt);
-        const double t = sammler.zeiten[name];
+    for (const auto& fall : faelle()) {
+        const double t = sammler.zeiten[fall + "/kdez"];
         const double c = sammler.zeiten[fall + "/complex"], q = sammler.zeiten[fall + "/libqalculate"];
         if (c > 0) std::printf("%s: %.2fx complex<double>\n", fall.c_str(), t / c);
         if (q > 0) std::printf("%s: %.4fx libqalculate\n", fall.c_str(), t / q);
