@@ -47,14 +47,18 @@ void bruchoptimierung(std::int64_t& zaehler, std::int64_t& nenner);
 // would leave the 64-bit range.
 namespace detail {
 bool normal_schritte(kdez& z);
-// The quick test for the normal form with a whole exponent, in which most numbers are.
+// A quick test that a number is in normal form with a whole exponent, as most numbers are: |re| in
+// [0.1, 10] and |im| at most 10^13 (which is certainly below 10^15 |re|), as unsigned comparisons of the
+// bit patterns, which order non-negative doubles as their values and NaN above all. A normal number with
+// a larger imaginary part fails it and takes the general path.
 inline bool istNormal(const kdez& z) {
-    // |re| in [0.1, 10] as one unsigned comparison of the bit patterns (which order non-negative
-    // doubles as their values, NaN above all); the parts are combined without short-circuit.
+    constexpr std::uint64_t ohneVorzeichen = ~(std::uint64_t{1} << 63);
     constexpr std::uint64_t unten = std::bit_cast<std::uint64_t>(0.1),
-                            oben = std::bit_cast<std::uint64_t>(10.0);
-    const std::uint64_t a = std::bit_cast<std::uint64_t>(z.re) & ~(std::uint64_t{1} << 63);
-    return (a - unten <= oben - unten) & (z.pn == 1) & (std::fabs(z.im) <= 1e15 * std::fabs(z.re));
+                            oben = std::bit_cast<std::uint64_t>(10.0),
+                            imGrenze = std::bit_cast<std::uint64_t>(1e13);
+    const std::uint64_t a = std::bit_cast<std::uint64_t>(z.re) & ohneVorzeichen,
+                        b = std::bit_cast<std::uint64_t>(z.im) & ohneVorzeichen;
+    return ((a - unten <= oben - unten) & (b <= imGrenze)) && z.pn == 1;
 }
 // The normal form in line, with the steps and roundings of Normal(), for a number whose exponent
 // fraction is reduced with a positive denominator and whose real part leads and lies within 22 decades
@@ -104,7 +108,7 @@ inline bool Normal(kdez& z) { return detail::istNormal(z) || detail::normal_schr
 // moves by the difference, divided by the exact power of ten.
 inline void addi_kdez(rechenkontext& k, kdez& z1, kdez z2, kdezstatus& status) {
     status = {};
-    if (detail::istNormal(z1) & detail::istNormal(z2)) {
+    if (detail::istNormal(z1) && detail::istNormal(z2)) {
         const bool ersterGroesser = z1.pz > z2.pz;
         const auto p1 = static_cast<std::uint64_t>(z1.pz), p2 = static_cast<std::uint64_t>(z2.pz);
         // The difference of the exponents lies below 2^64: unsigned arithmetic gives it exactly.
@@ -126,7 +130,7 @@ void addi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status);
 inline void multi_kdez(rechenkontext& k, kdez& z1, kdez z2, kdezstatus& status) {
     status = {};
     std::int64_t pz;
-    if ((detail::istNormal(z1) & detail::istNormal(z2)) && bruch::plus(z1.pz, z2.pz, pz)) {
+    if (detail::istNormal(z1) && detail::istNormal(z2) && bruch::plus(z1.pz, z2.pz, pz)) {
         z1 = kdez{z1.re * z2.re - z1.im * z2.im, z1.re * z2.im + z1.im * z2.re, pz, 1};
         return;
     }
@@ -138,7 +142,7 @@ void multi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status);
 // failure z1 is left as it was.
 inline void divi_kdez(rechenkontext& k, kdez& z1, kdez z2, kdezstatus& status) {
     status = {};
-    if ((detail::istNormal(z1) & detail::istNormal(z2)) && z2.pz != INT64_MIN) {
+    if (detail::istNormal(z1) && detail::istNormal(z2) && z2.pz != INT64_MIN) {
         const double d = z2.re * z2.re + z2.im * z2.im;
         kdez r{z2.re / d, z2.im == 0 ? 0.0 : -z2.im / d, -z2.pz, 1};
         std::int64_t pz;
