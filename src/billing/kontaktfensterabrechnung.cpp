@@ -1,7 +1,7 @@
 #include "billing/kontaktfensterabrechnung.h"
 
 #include "billing/modify1210.h"
-#include "frame/globale.h"
+#include "frame/context/globale.h"
 #include "platform/os/processes.h"
 
 namespace kalvera {

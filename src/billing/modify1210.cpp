@@ -3,7 +3,7 @@
 #include <QDate>
 
 #include "billing/ebmkorrekturen.h"
-#include "frame/kalenderblatt.h"
+#include "frame/forms/kalenderblatt.h"
 #include "platform/ui/clock.h"
 
 namespace kalvera {

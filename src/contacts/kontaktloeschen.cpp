@@ -1,7 +1,7 @@
 #include "contacts/kontaktloeschen.h"
 
 #include "contacts/kontaktliste.h"
-#include "frame/tabellenwerte.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 #include "platform/ui/dialogs.h"
 

@@ -23,10 +23,10 @@
 #include "contacts/seite_goae.h"
 #include "contacts/seite_kontaktliste.h"
 #include "contacts/seite_rechnung.h"
-#include "frame/anwendung.h"
-#include "frame/globale.h"
-#include "frame/navigationsleiste.h"
-#include "frame/nutzer.h"
+#include "frame/context/programmsteuerung.h"
+#include "frame/context/globale.h"
+#include "frame/context/navigationsleiste.h"
+#include "frame/context/nutzer.h"
 #include "platform/ui/accessible.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/dialogs.h"
@@ -43,8 +43,8 @@ constexpr int rahmenhoehe = 640;
 // Shows or hides the close button of the navigation toolbar, found by its control name. A widget on a
 // toolbar is shown and hidden through its action.
 void schliessknopfzeigen(globale& g, bool zeigen) {
-    if (!g.anw || !g.anw->symbolleiste) return;
-    auto* leiste = dynamic_cast<QToolBar*>(g.anw->symbolleiste.get());
+    if (!g.anw) return;
+    auto* leiste = dynamic_cast<QToolBar*>(g.anw->leiste());
     if (!leiste) return;
     QWidget* knopf = leiste->findChild<QWidget*>(QStringLiteral("beenden"));
     for (QAction* a : leiste->actions())

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "frame/formparameter.h"
+#include "frame/forms/formparameter.h"
 
 class QPushButton;
 class QTabWidget;

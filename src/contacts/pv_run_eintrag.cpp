@@ -1,8 +1,8 @@
 #include "contacts/pv_run_eintrag.h"
 
 #include "contacts/pv_run.h"
-#include "frame/formen.h"
-#include "frame/globale.h"
+#include "frame/services/formen.h"
+#include "frame/context/globale.h"
 
 namespace kalvera {
 

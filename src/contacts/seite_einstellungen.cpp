@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "contacts/pv_run_logik.h"
-#include "frame/tabellenwerte.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 #include "platform/ui/accessible.h"
 

@@ -6,7 +6,7 @@
 #include <QSpinBox>
 
 #include "contacts/pv_run_logik.h"
-#include "frame/tabellenwerte.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/ui/accessible.h"
 
 namespace kalvera {

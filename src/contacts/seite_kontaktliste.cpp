@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "contacts/pv_run_logik.h"
-#include "frame/tabellenmodell.h"
+#include "frame/forms/tabellenmodell.h"
 #include "platform/tables/cursor.h"
 #include "platform/ui/accessible.h"
 

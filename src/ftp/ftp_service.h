@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "frame/erweiterungen.h"
+#include "frame/logon/erweiterungen.h"
 
 namespace kalvera {
 

@@ -4,7 +4,7 @@
 
 #include <QTemporaryDir>
 
-#include "frame/globale.h"
+#include "frame/context/globale.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"

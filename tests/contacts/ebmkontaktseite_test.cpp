@@ -15,9 +15,9 @@
 
 #include "contacts/pv_run_logik.h"
 #include "daten/stammtabellen.h"
-#include "frame/datumcont.h"
-#include "frame/qstring_druck.h"
-#include "frame/tabellenwerte.h"
+#include "frame/forms/datumcont.h"
+#include "qstring_druck.h"
+#include "frame/services/tabellenwerte.h"
 #include "kontaktfixture.h"
 
 namespace kalvera {

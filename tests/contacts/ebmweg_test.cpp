@@ -19,10 +19,10 @@
 #include "contacts/pv_run.h"
 #include "contacts/pv_run_logik.h"
 #include "daten/kontakttabellen.h"
-#include "frame/anmeldfenster.h"
+#include "frame/logon/anmeldfenster.h"
 #include "frame/anmeldtestkontext.h"
-#include "frame/qstring_druck.h"
-#include "frame/tabellenwerte.h"
+#include "qstring_druck.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 
 namespace kalvera::test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "daten/kontakttabellen.h"
-#include "frame/tabellenwerte.h"
+#include "frame/services/tabellenwerte.h"
 
 namespace kalvera::testing {
 

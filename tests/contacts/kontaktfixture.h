@@ -8,8 +8,8 @@
 
 #include "billing/fensterabrechnung.h"
 #include "contacts/pv_run_logik.h"
-#include "frame/globale.h"
-#include "frame/nutzer.h"
+#include "frame/context/globale.h"
+#include "frame/context/nutzer.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"

@@ -8,8 +8,8 @@
 #include "contacts/kontaktlistenmodell.h"
 #include "contacts/kontaktloeschen.h"
 #include "daten/stammtabellen.h"
-#include "frame/qstring_druck.h"
-#include "frame/tabellenwerte.h"
+#include "qstring_druck.h"
+#include "frame/services/tabellenwerte.h"
 #include "kontaktfixture.h"
 
 namespace kalvera {

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "contacts/lfdpositfortschreiben.h"
-#include "frame/tabellenwerte.h"
+#include "frame/services/tabellenwerte.h"
 #include "kontaktfixture.h"
 
 namespace kalvera {

@@ -18,7 +18,7 @@
 #include "contacts/pv_run_logik.h"
 #include "contacts/seite_ebm.h"
 #include "contacts/seite_kontaktliste.h"
-#include "frame/tabellenwerte.h"
+#include "frame/services/tabellenwerte.h"
 #include "kontaktfixture.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/mainwindow.h"

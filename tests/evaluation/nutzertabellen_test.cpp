@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "frame/globale.h"
-#include "frame/tabellenwerte.h"
+#include "frame/context/globale.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
 #include "platform/ui/fakedialogs.h"

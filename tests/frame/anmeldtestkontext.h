@@ -9,16 +9,16 @@
 
 #include "daten/nutzertabellen.h"
 #include "daten/stammtabellen.h"
-#include "frame/anmeld.h"
-#include "frame/erweiterungen.h"
-#include "frame/globale.h"
-#include "frame/nutzer.h"
-#include "frame/tabellenwerte.h"
+#include "frame/logon/anmeld.h"
+#include "frame/logon/erweiterungen.h"
+#include "frame/context/globale.h"
+#include "frame/context/nutzer.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
 #include "platform/ui/fakeclock.h"
 #include "platform/ui/fakedialogs.h"
-#include "testtexte.h"
+#include "frame/testtexte.h"
 
 namespace kalvera::test {
 

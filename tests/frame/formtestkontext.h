@@ -1,7 +1,7 @@
 #pragma once
 // A fresh frame context for widget tests: fake dialogs and a fake clock standing on 5 March 2026.
 
-#include "frame/globale.h"
+#include "frame/context/globale.h"
 #include "platform/ui/fakeclock.h"
 #include "platform/ui/fakedialogs.h"
 
