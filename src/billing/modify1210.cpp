@@ -4,7 +4,7 @@
 
 #include "billing/ebmkorrekturen.h"
 #include "frame/forms/kalenderblatt.h"
-#include "platform/ui/clock.h"
+#include "platform/uicore/clock.h"
 
 namespace kalvera {
 

@@ -29,8 +29,8 @@
 #include "platform/tables/cursor.h"
 #include "platform/tables/workspace.h"
 #include "platform/ui/accessible.h"
-#include "platform/ui/clock.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/clock.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

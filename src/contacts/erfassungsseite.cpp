@@ -19,7 +19,7 @@
 #include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 #include "platform/ui/accessible.h"
-#include "platform/ui/clock.h"
+#include "platform/uicore/clock.h"
 
 namespace kalvera {
 

@@ -20,7 +20,7 @@
 #include "platform/tables/cursor.h"
 #include "platform/tables/workspace.h"
 #include "platform/ui/accessible.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 #include "platform/ui/mainwindow.h"
 
 namespace kalvera {

@@ -3,7 +3,7 @@
 #include "contacts/kontaktliste.h"
 #include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

@@ -28,8 +28,8 @@
 #include "frame/context/navigationsleiste.h"
 #include "frame/context/nutzer.h"
 #include "platform/ui/accessible.h"
-#include "platform/ui/clock.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/clock.h"
+#include "platform/uicore/dialogs.h"
 #include "platform/ui/mainwindow.h"
 
 namespace kalvera {

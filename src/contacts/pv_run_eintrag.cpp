@@ -1,7 +1,7 @@
 #include "contacts/pv_run_eintrag.h"
 
 #include "contacts/pv_run.h"
-#include "frame/services/formen.h"
+#include "frame/forms/formen.h"
 #include "frame/context/globale.h"
 
 namespace kalvera {

@@ -13,8 +13,8 @@
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
-#include "platform/ui/clock.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/clock.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

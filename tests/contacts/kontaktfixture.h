@@ -13,8 +13,8 @@
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
-#include "platform/ui/fakeclock.h"
-#include "platform/ui/fakedialogs.h"
+#include "platform/uicore/fakeclock.h"
+#include "platform/uicore/fakedialogs.h"
 
 namespace kalvera::testing {
 

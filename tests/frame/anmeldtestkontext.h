@@ -16,8 +16,8 @@
 #include "frame/services/tabellenwerte.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
-#include "platform/ui/fakeclock.h"
-#include "platform/ui/fakedialogs.h"
+#include "platform/uicore/fakeclock.h"
+#include "platform/uicore/fakedialogs.h"
 #include "frame/testtexte.h"
 
 namespace kalvera::test {

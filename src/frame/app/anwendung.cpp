@@ -12,7 +12,7 @@
 #include "frame/logon/nutzeranmeldung.h"
 #include "frame/services/platzhalter.h"
 #include "frame/texts/texte.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/mainwindow.h"

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "frame/context/nutzer.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 #include "platform/ui/mainwindow.h"
 
 namespace kalvera {

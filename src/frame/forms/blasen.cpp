@@ -4,7 +4,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 
-#include "platform/ui/clock.h"
+#include "platform/uicore/clock.h"
 
 namespace kalvera {
 

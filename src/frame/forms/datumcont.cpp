@@ -10,8 +10,8 @@
 
 #include "frame/context/globale.h"
 #include "platform/ui/accessible.h"
-#include "platform/ui/clock.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/clock.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

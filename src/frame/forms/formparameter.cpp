@@ -9,7 +9,7 @@
 #include "frame/context/nutzer.h"
 #include "platform/tables/settings.h"
 #include "platform/tables/workspace.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 #include "platform/ui/formregistry.h"
 
 namespace kalvera {

@@ -13,7 +13,7 @@
 #include "frame/forms/datenblattfenster.h"
 #include "frame/forms/datumcont.h"
 #include "frame/texts/fehlerbehandlung.h"
-#include "frame/services/groessenanpassung.h"
+#include "frame/forms/groessenanpassung.h"
 #include "frame/texts/meldungstitel.h"
 #include "frame/forms/pageframezrk.h"
 #include "frame/texts/texte.h"
@@ -22,8 +22,8 @@
 #include "platform/tables/workspace.h"
 #include "platform/text/germanformat.h"
 #include "platform/ui/accessible.h"
-#include "platform/ui/clock.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/clock.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

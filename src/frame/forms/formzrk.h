@@ -14,7 +14,7 @@
 #include "frame/forms/datenblattfenster.h"
 #include "frame/forms/formaktion.h"
 #include "platform/result.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 class QTextEdit;
 

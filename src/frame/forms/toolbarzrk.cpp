@@ -17,8 +17,8 @@
 #include "frame/texts/meldungstitel.h"
 #include "frame/texts/texte.h"
 #include "platform/ui/accessible.h"
-#include "platform/ui/clock.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/clock.h"
+#include "platform/uicore/dialogs.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/mainwindow.h"
 

@@ -16,8 +16,8 @@
 #include "frame/logon/textverarbeitung.h"
 #include "platform/os/paths.h"
 #include "platform/tables/database.h"
-#include "platform/ui/clock.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/clock.h"
+#include "platform/uicore/dialogs.h"
 #include "platform/ui/mainwindow.h"
 
 namespace kalvera {

@@ -18,7 +18,7 @@
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
 #include "platform/ui/accessible.h"
-#include "platform/ui/clock.h"
+#include "platform/uicore/clock.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/modalrunner.h"
 

@@ -7,13 +7,13 @@
 #include "frame/logon/anmeldedaten.h"
 #include "frame/logon/prozess.h"
 #include "frame/logon/sitzung.h"
-#include "frame/services/formen.h"
+#include "frame/forms/formen.h"
 #include "frame/services/rechnername.h"
 #include "frame/texts/meldungstitel.h"
 #include "platform/os/processtable.h"
 #include "platform/tables/workspace.h"
-#include "platform/ui/clock.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/clock.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

@@ -8,7 +8,7 @@
 #include "frame/services/tabellenwerte.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

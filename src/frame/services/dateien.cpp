@@ -5,7 +5,7 @@
 #include "frame/context/globale.h"
 #include "frame/texts/texte.h"
 #include "platform/os/filemove.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

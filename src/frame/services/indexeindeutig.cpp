@@ -4,7 +4,7 @@
 #include "frame/context/globale.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/workspace.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

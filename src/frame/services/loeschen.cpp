@@ -5,7 +5,7 @@
 
 #include "frame/texts/fehlerbehandlung.h"
 #include "frame/context/globale.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

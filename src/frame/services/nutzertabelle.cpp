@@ -7,7 +7,7 @@
 #include "frame/services/usesh.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/workspace.h"
-#include "platform/ui/clock.h"
+#include "platform/uicore/clock.h"
 
 namespace kalvera {
 

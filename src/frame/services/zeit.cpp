@@ -1,7 +1,7 @@
 #include "frame/services/zeit.h"
 
 #include "frame/context/globale.h"
-#include "platform/ui/clock.h"
+#include "platform/uicore/clock.h"
 
 namespace kalvera {
 

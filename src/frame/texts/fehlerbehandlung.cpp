@@ -1,7 +1,7 @@
 #include "frame/texts/fehlerbehandlung.h"
 
 #include "frame/context/nutzer.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

@@ -3,7 +3,7 @@
 #include "frame/context/globale.h"
 #include "frame/context/nutzer.h"
 #include "frame/texts/textquelle.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

@@ -18,7 +18,7 @@
 #include "frame/app/signalwaechter.h"
 #include "frame/app/startsperre.h"
 #include "frame/testtexte.h"
-#include "platform/ui/fakedialogs.h"
+#include "platform/uicore/fakedialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/mainwindow.h"

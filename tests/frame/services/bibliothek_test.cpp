@@ -9,8 +9,8 @@
 #include "frame/services/loeschen.h"
 #include "qstring_druck.h"
 #include "frame/services/zeit.h"
-#include "platform/ui/fakeclock.h"
-#include "platform/ui/fakedialogs.h"
+#include "platform/uicore/fakeclock.h"
+#include "platform/uicore/fakedialogs.h"
 
 namespace kalvera {
 namespace {

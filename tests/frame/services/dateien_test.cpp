@@ -9,7 +9,7 @@
 #include "frame/context/globale.h"
 #include "qstring_druck.h"
 #include "frame/services/rechnername.h"
-#include "platform/ui/fakedialogs.h"
+#include "platform/uicore/fakedialogs.h"
 
 namespace kalvera {
 namespace {

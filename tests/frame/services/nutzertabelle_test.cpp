@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 
 #include "frame/context/globale.h"
-#include "frame/services/leistenbefehle.h"
 #include "frame/context/nutzer.h"
 #include "qstring_druck.h"
 #include "frame/testtexte.h"
@@ -14,8 +13,8 @@
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
-#include "platform/ui/fakeclock.h"
-#include "platform/ui/fakedialogs.h"
+#include "platform/uicore/fakeclock.h"
+#include "platform/uicore/fakedialogs.h"
 
 namespace kalvera {
 namespace {
@@ -126,14 +125,6 @@ TEST_F(Nutzertabelle, AddressHistoryOpensOnlyWhenItExists) {
                                                   {"urlhist", {FieldDef::C("url", 200)}, {}}));
     EXPECT_EQ(geturlhistory(ws, name), name);
     EXPECT_TRUE(ws.isOpen("urlhistory"));
-}
-
-TEST_F(Nutzertabelle, CalendarSwitchesTheMainWorkspaceToFourDigitYears) {
-    EXPECT_FALSE(ws.settings().formats.century);
-    termine(g);
-    EXPECT_TRUE(ws.settings().formats.century);
-    ASSERT_EQ(dialoge.shown().size(), 1);
-    EXPECT_EQ(dialoge.last()->date, QDate(2024, 12, 24));
 }
 
 }  // namespace

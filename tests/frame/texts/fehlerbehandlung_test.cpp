@@ -4,7 +4,7 @@
 
 #include "frame/context/nutzer.h"
 #include "qstring_druck.h"
-#include "platform/ui/fakedialogs.h"
+#include "platform/uicore/fakedialogs.h"
 
 namespace kalvera {
 namespace {

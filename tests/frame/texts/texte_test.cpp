@@ -6,7 +6,7 @@
 #include "frame/context/nutzer.h"
 #include "qstring_druck.h"
 #include "frame/testtexte.h"
-#include "platform/ui/fakedialogs.h"
+#include "platform/uicore/fakedialogs.h"
 
 namespace kalvera {
 namespace {

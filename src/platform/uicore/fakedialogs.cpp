@@ -1,4 +1,4 @@
-#include "platform/ui/fakedialogs.h"
+#include "platform/uicore/fakedialogs.h"
 
 namespace kalvera::ui {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/fakedialogs.h"
+#include "platform/uicore/fakedialogs.h"
 
 using namespace kalvera::ui;
 using Kind = FakeDialogs::Kind;

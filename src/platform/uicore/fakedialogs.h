@@ -6,7 +6,7 @@
 #include <QList>
 #include <deque>
 
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera::ui {
 

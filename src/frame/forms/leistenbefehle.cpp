@@ -1,14 +1,14 @@
-#include "frame/services/leistenbefehle.h"
+#include "frame/forms/leistenbefehle.h"
 
 #include <QFile>
 
 #include "platform/image/bitmaps.h"
-#include "frame/services/formen.h"
+#include "frame/forms/formen.h"
 #include "frame/context/globale.h"
 #include "platform/os/processes.h"
 #include "platform/tables/workspace.h"
-#include "platform/ui/clock.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/clock.h"
+#include "platform/uicore/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/formregistry.h"
 

@@ -1,4 +1,4 @@
-#include "frame/services/formen.h"
+#include "frame/forms/formen.h"
 
 #include <QPointer>
 #include <QToolBar>
@@ -8,7 +8,7 @@
 #include "frame/context/globale.h"
 #include "frame/context/nutzer.h"
 #include "frame/texts/texte.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/mainwindow.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/fakeclock.h"
+#include "platform/uicore/fakeclock.h"
 
 using namespace kalvera::ui;
 

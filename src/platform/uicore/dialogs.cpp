@@ -1,4 +1,4 @@
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera::ui {
 

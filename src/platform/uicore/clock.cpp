@@ -1,4 +1,4 @@
-#include "platform/ui/clock.h"
+#include "platform/uicore/clock.h"
 
 #include <QTimer>
 

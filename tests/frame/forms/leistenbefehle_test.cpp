@@ -1,4 +1,4 @@
-#include "frame/services/leistenbefehle.h"
+#include "frame/forms/leistenbefehle.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,9 @@
 #include "frame/context/globale.h"
 #include "qstring_druck.h"
 #include "platform/os/processes.h"
-#include "platform/ui/fakeclock.h"
-#include "platform/ui/fakedialogs.h"
+#include "platform/tables/workspace.h"
+#include "platform/uicore/fakeclock.h"
+#include "platform/uicore/fakedialogs.h"
 
 namespace kalvera {
 namespace {
@@ -35,6 +36,16 @@ TEST_F(Leistenbefehle, CalendarOnTodayOrTheGivenDate) {
     EXPECT_EQ(dialoge.shown()[0].kind, ui::FakeDialogs::Kind::Calendar);
     EXPECT_EQ(dialoge.shown()[0].date, QDate(2024, 12, 24));
     EXPECT_EQ(dialoge.shown()[1].date, QDate(2023, 2, 1));
+}
+
+TEST_F(Leistenbefehle, CalendarSwitchesTheMainWorkspaceToFourDigitYears) {
+    tables::Workspace ws{tables::Settings::form(), "haupt"};
+    g.hauptarbeitsbereich = &ws;
+    EXPECT_FALSE(ws.settings().formats.century);
+    termine(g);
+    EXPECT_TRUE(ws.settings().formats.century);
+    ASSERT_EQ(dialoge.shown().size(), 1);
+    EXPECT_EQ(dialoge.last()->date, QDate(2024, 12, 24));
 }
 
 TEST_F(Leistenbefehle, ProgressNoteStays) {

@@ -1,4 +1,4 @@
-#include "frame/services/formen.h"
+#include "frame/forms/formen.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <QToolBar>
 
 #include "frame/context/globale.h"
-#include "frame/services/leistenbefehle.h"
+#include "frame/forms/leistenbefehle.h"
 #include "frame/context/nutzer.h"
 #include "qstring_druck.h"
 #include "frame/frame_test_app.h"
-#include "platform/ui/fakedialogs.h"
+#include "platform/uicore/fakedialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/mainwindow.h"

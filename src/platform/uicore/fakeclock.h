@@ -5,7 +5,7 @@
 
 #include <QList>
 
-#include "platform/ui/clock.h"
+#include "platform/uicore/clock.h"
 
 namespace kalvera::ui {
 

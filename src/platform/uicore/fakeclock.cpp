@@ -1,4 +1,4 @@
-#include "platform/ui/fakeclock.h"
+#include "platform/uicore/fakeclock.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "frame/services/groessenanpassung.h"
+#include "frame/forms/groessenanpassung.h"
 
 #include <gtest/gtest.h>
 
