@@ -3,7 +3,7 @@
 #include <QDate>
 
 #include "billing/ebmkorrekturen.h"
-#include "frame/forms/kalenderblatt.h"
+#include "frame/texts/kalenderblatt.h"
 #include "platform/uicore/clock.h"
 
 namespace kalvera {

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "frame/logon/erweiterungen.h"
+#include "frame/context/erweiterungen.h"
 
 namespace kalvera {
 

@@ -1,4 +1,4 @@
-#include "kontaktfixture.h"
+#include "contacts/kontaktfixture.h"
 
 #include <gtest/gtest.h>
 

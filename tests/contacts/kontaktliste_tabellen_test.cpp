@@ -10,7 +10,7 @@
 #include "daten/stammtabellen.h"
 #include "qstring_druck.h"
 #include "frame/services/tabellenwerte.h"
-#include "kontaktfixture.h"
+#include "contacts/kontaktfixture.h"
 
 namespace kalvera {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "contacts/lfdpositfortschreiben.h"
 #include "frame/services/tabellenwerte.h"
-#include "kontaktfixture.h"
+#include "contacts/kontaktfixture.h"
 
 namespace kalvera {
 namespace {

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <cstdio>
 
-#include "daten/nutzertabellen.h"
+#include "daten/anmeldetabellen.h"
 #include "daten/tabellen.h"
 #include "frame/logon/kennwort.h"
 #include "frame/context/nutzer.h"

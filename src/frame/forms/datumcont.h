@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <array>
 
-#include "frame/forms/kalenderblatt.h"
+#include "frame/texts/kalenderblatt.h"
 
 class QLabel;
 class QLineEdit;

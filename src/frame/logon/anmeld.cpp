@@ -1,10 +1,11 @@
+#include "frame/context/arbeitsordner.h"
 #include "frame/logon/anmeld.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "frame/logon/erweiterungen.h"
+#include "frame/context/erweiterungen.h"
 #include "frame/context/globale.h"
 #include "frame/services/nutzerlisten.h"
 #include "frame/texts/pv_ww.h"
@@ -435,10 +436,10 @@ bool anmeld::einrichten(const nutzersatz& zeile) {
     for (const QString& d : {n_.pv_savedn, n_.resultatedn, n_.pv_resdn})
         if (QFile::exists(d)) tables::Database::removeTableFile(pfad(d));
     if (g_.dialoge) g_.dialoge->clearWaitWindow();
-    if (u_.nutzertabellen) {
-        u_.nutzertabellen->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("pv_save"), n_.pv_savedn);
-        u_.nutzertabellen->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("pv_res"), n_.pv_resdn);
-        u_.nutzertabellen->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("resultate"),
+    if (u_.rechenwerk) {
+        u_.rechenwerk->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("pv_save"), n_.pv_savedn);
+        u_.rechenwerk->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("pv_res"), n_.pv_resdn);
+        u_.rechenwerk->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("resultate"),
                                      n_.resultatedn);
     }
 

@@ -32,7 +32,7 @@ class Timer;
 // What the log-on needs besides the frame's context; the program fills it, a test makes its own.
 struct anmeldumgebung {
     verbindungspruefung* verbindung = nullptr;  // internet connection state (server file exchange)
-    rechentabellen* nutzertabellen = nullptr;   // per-user tables of the calculation engine
+    rechentabellen* rechenwerk = nullptr;       // the calculation engine: its per-user calculation tables
     QString konfigordner;   // the user's own configuration folder: the key of the stored secrets
     QString lokalordner;    // the workstation's local folder that stands for the drives of temporary folders
     QString programmdatei;  // the program file whose name and date the form shows

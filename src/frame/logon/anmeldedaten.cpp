@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "daten/nutzertabellen.h"
+#include "daten/anmeldetabellen.h"
 #include "daten/stammtabellen.h"
 #include "frame/texts/fehlerbehandlung.h"
 #include "frame/logon/geheimnis.h"

@@ -1,3 +1,4 @@
+#include "frame/context/arbeitsordner.h"
 #include "frame/logon/notabmeld.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+#include "frame/context/arbeitsordner.h"
 #include "frame/logon/rechfiles.h"
 
 #include <QCoreApplication>
@@ -14,11 +15,6 @@ namespace kalvera {
 
 using tables::FieldDef;
 using tables::Value;
-
-QString arbeitsordner(const globale& g) {
-    const long long pid = g.pidna > 0 ? g.pidna : QCoreApplication::applicationPid();
-    return QDir(g.systemp).filePath(QString::number(pid));
-}
 
 int makeverzfile(globale& g, tables::Workspace& aufrufer, const QString& relverz, const QString&,
                  const QString& dateinamen, const QString& maske) {

@@ -11,9 +11,6 @@ namespace tables {
 class Workspace;
 }
 
-// The running program's own folder for its working tables: <systemp>/<process id>.
-QString arbeitsordner(const globale& g);
-
 // Creates the table `dateinamen` (+ ".dbf") in the working folder and fills it with the files of the folder
 // `relverz` of the program folder that match `maske` (letter case ignored); answers the number of files.
 // The caller deletes an existing table file first. A missing folder gives an empty list and a message.

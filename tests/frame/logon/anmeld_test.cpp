@@ -67,7 +67,7 @@ TEST_F(Anmeldung, RichtigesKennwortMeldetAnUndRichtetEin) {
     EXPECT_EQ(n.templw, "D:");
     EXPECT_EQ(n.tempverz, umgebung.lokalordner + "/D/temp/MAX/");
     EXPECT_EQ(n.pv_savedn, n.tempverz + "pv_save_MAX.dbf");
-    EXPECT_EQ(nutzertabellen.aufrufe, QStringList({"pv_save=pv_save_MAX.dbf", "pv_res=pv_res_MAX.dbf",
+    EXPECT_EQ(rechentabellen.aufrufe, QStringList({"pv_save=pv_save_MAX.dbf", "pv_res=pv_res_MAX.dbf",
                                                    "resultate=resultate_MAX.dbf"}));
     EXPECT_TRUE(QFile::exists(n.resultatedn));
 
