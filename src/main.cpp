@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     start.argumente = app.arguments().mid(1);
     start.programmdatei = QCoreApplication::applicationFilePath();
     start.konfigordner = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    start.lokalordner =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("laufwerke"));
+    start.lokalordner = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+                            .filePath(QStringLiteral("laufwerke"));
     return kalvera::programmausfuehren(start);
 }

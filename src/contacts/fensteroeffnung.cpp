@@ -26,7 +26,8 @@ QString fenstertitel(const QString& kennzeichen, long long pidna) {
 
 oeffnungszeitanzeige oeffnungszeit(double initms) {
     const long long ms = std::llround(initms);
-    if (initms > 200) return {QStringLiteral("%1 ms  Virenschutz deakt.!").arg(ms), QStringLiteral("#ff0000"), 318};
+    if (initms > 200)
+        return {QStringLiteral("%1 ms  Virenschutz deakt.!").arg(ms), QStringLiteral("#ff0000"), 318};
     return {QStringLiteral("%1 ms ").arg(ms), QStringLiteral("#808080"), 532};
 }
 

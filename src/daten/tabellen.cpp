@@ -1,7 +1,7 @@
 #include "daten/tabellen.h"
 
-#include "daten/kontakttabellen.h"
 #include "daten/anmeldetabellen.h"
+#include "daten/kontakttabellen.h"
 #include "daten/stammtabellen.h"
 #include "daten/texttabellen.h"
 

@@ -1,6 +1,7 @@
+#include "daten/seeddateien.h"
+
 #include <gtest/gtest.h>
 
-#include "daten/seeddateien.h"
 #include "qstring_druck.h"
 
 namespace kalvera {

@@ -9,16 +9,16 @@
 
 #include "daten/anmeldetabellen.h"
 #include "daten/stammtabellen.h"
-#include "frame/logon/anmeld.h"
 #include "frame/context/erweiterungen.h"
 #include "frame/context/globale.h"
 #include "frame/context/nutzer.h"
+#include "frame/logon/anmeld.h"
 #include "frame/services/tabellenwerte.h"
+#include "frame/testtexte.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
 #include "platform/uicore/fakeclock.h"
 #include "platform/uicore/fakedialogs.h"
-#include "frame/testtexte.h"
 
 namespace kalvera::test {
 

@@ -11,12 +11,12 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include "contacts/ui/positionscontainer.h"
 #include "contacts/pv_run_logik.h"
-#include "frame/forms/datumcont.h"
+#include "contacts/ui/positionscontainer.h"
 #include "frame/context/globale.h"
-#include "frame/texts/kalenderblatt.h"
+#include "frame/forms/datumcont.h"
 #include "frame/services/tabellenwerte.h"
+#include "frame/texts/kalenderblatt.h"
 #include "platform/tables/cursor.h"
 #include "platform/ui/accessible.h"
 #include "platform/uicore/clock.h"

@@ -21,8 +21,8 @@
 #include "platform/tables/cursor.h"
 #include "platform/tables/workspace.h"
 #include "platform/ui/accessible.h"
-#include "platform/uicore/dialogs.h"
 #include "platform/ui/mainwindow.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

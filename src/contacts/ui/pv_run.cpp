@@ -12,23 +12,23 @@
 
 #include "contacts/abrechnungsanschluss.h"
 #include "contacts/ebmdienste.h"
-#include "contacts/ui/ebmkontaktseite.h"
 #include "contacts/fensteroeffnung.h"
+#include "contacts/pv_run_logik.h"
+#include "contacts/ui/ebmkontaktseite.h"
 #include "contacts/ui/kontaktlistenseite.h"
 #include "contacts/ui/neuposition.h"
 #include "contacts/ui/positionscontainer.h"
-#include "contacts/pv_run_logik.h"
 #include "contacts/ui/seite_einstellungen.h"
 #include "contacts/ui/seite_goae.h"
 #include "contacts/ui/seite_rechnung.h"
-#include "frame/context/programmsteuerung.h"
 #include "frame/context/globale.h"
 #include "frame/context/navigationsleiste.h"
 #include "frame/context/nutzer.h"
+#include "frame/context/programmsteuerung.h"
 #include "platform/ui/accessible.h"
+#include "platform/ui/mainwindow.h"
 #include "platform/uicore/clock.h"
 #include "platform/uicore/dialogs.h"
-#include "platform/ui/mainwindow.h"
 
 namespace kalvera {
 
@@ -52,8 +52,7 @@ void schliessknopfzeigen(globale& g, bool zeigen) {
 }  // namespace
 
 pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste,
-               std::filesystem::path arbeitsordner,
-               QWidget* parent)
+               std::filesystem::path arbeitsordner, QWidget* parent)
     : formparameter(g, QStringLiteral("pv_run"), parent) {
     setDosname(QStringLiteral("pv_run"));
     // DoForm waits until the window closes; the main window and its toolbar keep working meanwhile.
@@ -74,8 +73,7 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     pageframe1_ = ui::named(new QTabWidget(this), QStringLiteral("Pageframe1"));
     pageframe1_->setGeometry(0, rahmenoben, fensterbreite, rahmenhoehe);
     seite1_ = new kontaktlistenseite(g, *logik_, *arbeitsbereich(), pageframe1_);
-    seite2_ = new ebmkontaktseite(g, *logik_, *arbeitsbereich(), dienste,
-                                  pageframe1_);
+    seite2_ = new ebmkontaktseite(g, *logik_, *arbeitsbereich(), dienste, pageframe1_);
     seite3_ = new seite_goae(g, *logik_, pageframe1_);
     seite4_ = new seite_rechnung(pageframe1_);
     seite5_ = new seite_einstellungen(*logik_, pageframe1_);

@@ -30,8 +30,8 @@ class pv_run : public formparameter {
   public:
     // `arbeitsordner`: the folder of this running program's working tables. `abrechnung` and `dienste`: the
     // billing members of the window and of its EBM page, may be null.
-    pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste, std::filesystem::path arbeitsordner,
-           QWidget* parent = nullptr);
+    pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste,
+           std::filesystem::path arbeitsordner, QWidget* parent = nullptr);
     ~pv_run() override;
 
     // The opening; false when the window's tables cannot be opened (the reason was shown).

@@ -6,16 +6,16 @@
 #include <QIcon>
 #include <QWidget>
 
-#include "frame/texts/fehlerbehandlung.h"
 #include "frame/context/navigationsleiste.h"
 #include "frame/context/nutzer.h"
 #include "frame/logon/nutzeranmeldung.h"
 #include "frame/services/platzhalter.h"
+#include "frame/texts/fehlerbehandlung.h"
 #include "frame/texts/texte.h"
-#include "platform/uicore/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/mainwindow.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

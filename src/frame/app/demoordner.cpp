@@ -6,8 +6,8 @@
 
 #include "daten/anmeldetabellen.h"
 #include "daten/tabellen.h"
-#include "frame/logon/kennwort.h"
 #include "frame/context/nutzer.h"
+#include "frame/logon/kennwort.h"
 #include "frame/services/tabellenwerte.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"

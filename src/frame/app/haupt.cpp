@@ -4,8 +4,8 @@
 #include <QFileInfo>
 
 #include "frame/context/nutzer.h"
-#include "platform/uicore/dialogs.h"
 #include "platform/ui/mainwindow.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

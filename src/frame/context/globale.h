@@ -54,11 +54,12 @@ struct globale {
     globale& operator=(const globale&) = delete;
 
     // --- objects living from start to quit
-    ::kalvera::programmsteuerung* anw = nullptr;  // the application object; null when its creation was refused
+    ::kalvera::programmsteuerung* anw =
+        nullptr;                                // the application object; null when its creation was refused
     std::unique_ptr<::kalvera::nutzer> nutzer;  // created by anwendung::Init
 
     // --- services (not owned; set by the program or by a test)
-    std::shared_ptr<tables::Database> datenbank;  // the shared database of the data folder, when open
+    std::shared_ptr<tables::Database> datenbank;       // the shared database of the data folder, when open
     tables::Workspace* hauptarbeitsbereich = nullptr;  // the main workspace
     ui::Dialogs* dialoge = nullptr;
     ui::Clock* uhr = nullptr;

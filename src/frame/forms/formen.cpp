@@ -3,15 +3,15 @@
 #include <QPointer>
 #include <QToolBar>
 
-#include "frame/context/programmsteuerung.h"
-#include "frame/texts/fehlerbehandlung.h"
 #include "frame/context/globale.h"
 #include "frame/context/nutzer.h"
+#include "frame/context/programmsteuerung.h"
+#include "frame/texts/fehlerbehandlung.h"
 #include "frame/texts/texte.h"
-#include "platform/uicore/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/mainwindow.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

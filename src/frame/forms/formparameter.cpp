@@ -3,14 +3,14 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "platform/ui/feststelltaste.h"
 #include "frame/context/globale.h"
-#include "frame/texts/meldungstitel.h"
 #include "frame/context/nutzer.h"
+#include "frame/texts/meldungstitel.h"
 #include "platform/tables/settings.h"
 #include "platform/tables/workspace.h"
-#include "platform/uicore/dialogs.h"
+#include "platform/ui/feststelltaste.h"
 #include "platform/ui/formregistry.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

@@ -2,15 +2,15 @@
 
 #include <QFile>
 
-#include "platform/image/bitmaps.h"
-#include "frame/forms/formen.h"
 #include "frame/context/globale.h"
+#include "frame/forms/formen.h"
+#include "platform/image/bitmaps.h"
 #include "platform/os/processes.h"
 #include "platform/tables/workspace.h"
-#include "platform/uicore/clock.h"
-#include "platform/uicore/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/formregistry.h"
+#include "platform/uicore/clock.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

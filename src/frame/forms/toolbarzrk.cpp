@@ -9,18 +9,18 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "frame/context/globale.h"
 #include "frame/context/programmsteuerung.h"
 #include "frame/forms/basissteuerelemente.h"
 #include "frame/forms/commandbuttonzrk.h"
 #include "frame/forms/formzrk.h"
-#include "frame/context/globale.h"
 #include "frame/texts/meldungstitel.h"
 #include "frame/texts/texte.h"
 #include "platform/ui/accessible.h"
-#include "platform/uicore/clock.h"
-#include "platform/uicore/dialogs.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/mainwindow.h"
+#include "platform/uicore/clock.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

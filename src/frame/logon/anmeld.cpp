@@ -1,25 +1,25 @@
-#include "frame/context/arbeitsordner.h"
 #include "frame/logon/anmeld.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "frame/context/arbeitsordner.h"
 #include "frame/context/erweiterungen.h"
 #include "frame/context/globale.h"
-#include "frame/services/nutzerlisten.h"
-#include "frame/texts/pv_ww.h"
 #include "frame/logon/rechfiles.h"
+#include "frame/logon/textverarbeitung.h"
+#include "frame/services/nutzerlisten.h"
 #include "frame/services/rechnername.h"
 #include "frame/services/tabellenwerte.h"
-#include "frame/texts/texte.h"
 #include "frame/texts/meldungstitel.h"
-#include "frame/logon/textverarbeitung.h"
+#include "frame/texts/pv_ww.h"
+#include "frame/texts/texte.h"
 #include "platform/os/paths.h"
 #include "platform/tables/database.h"
+#include "platform/ui/mainwindow.h"
 #include "platform/uicore/clock.h"
 #include "platform/uicore/dialogs.h"
-#include "platform/ui/mainwindow.h"
 
 namespace kalvera {
 
@@ -439,8 +439,7 @@ bool anmeld::einrichten(const nutzersatz& zeile) {
     if (u_.rechenwerk) {
         u_.rechenwerk->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("pv_save"), n_.pv_savedn);
         u_.rechenwerk->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("pv_res"), n_.pv_resdn);
-        u_.rechenwerk->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("resultate"),
-                                     n_.resultatedn);
+        u_.rechenwerk->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("resultate"), n_.resultatedn);
     }
 
     const auto programm = textverarbeitung_suchen();

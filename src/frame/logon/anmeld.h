@@ -9,10 +9,10 @@
 #include <memory>
 #include <optional>
 
+#include "frame/context/nutzer.h"
 #include "frame/logon/anmeldedaten.h"
 #include "frame/logon/geheimnis.h"
 #include "frame/logon/kennwort.h"
-#include "frame/context/nutzer.h"
 #include "frame/logon/sitzung.h"
 
 namespace kalvera {

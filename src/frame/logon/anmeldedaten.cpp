@@ -4,10 +4,10 @@
 
 #include "daten/anmeldetabellen.h"
 #include "daten/stammtabellen.h"
-#include "frame/texts/fehlerbehandlung.h"
-#include "frame/logon/geheimnis.h"
 #include "frame/context/globale.h"
+#include "frame/logon/geheimnis.h"
 #include "frame/services/tabellenwerte.h"
+#include "frame/texts/fehlerbehandlung.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"

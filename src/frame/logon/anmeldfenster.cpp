@@ -10,17 +10,17 @@
 #include <QPushButton>
 
 #include "daten/texttabellen.h"
+#include "frame/context/globale.h"
 #include "frame/forms/blasen.h"
 #include "frame/forms/commandbuttonzrk.h"
-#include "frame/context/globale.h"
 #include "frame/services/tabellenwerte.h"
 #include "frame/texts/texte.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
 #include "platform/ui/accessible.h"
-#include "platform/uicore/clock.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/modalrunner.h"
+#include "platform/uicore/clock.h"
 
 namespace kalvera {
 

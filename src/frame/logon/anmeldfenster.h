@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "frame/logon/anmeld.h"
-#include "frame/forms/formparameter.h"
 #include "frame/context/nutzer.h"
+#include "frame/forms/formparameter.h"
+#include "frame/logon/anmeld.h"
 
 class QLabel;
 class QLineEdit;

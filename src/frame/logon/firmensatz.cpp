@@ -1,7 +1,7 @@
 #include "frame/logon/firmensatz.h"
 
-#include "frame/texts/datumstexte.h"
 #include "frame/context/nutzer.h"
+#include "frame/texts/datumstexte.h"
 
 namespace kalvera {
 

@@ -1,15 +1,15 @@
-#include "frame/context/arbeitsordner.h"
 #include "frame/logon/notabmeld.h"
 
 #include <QDir>
 #include <QFile>
 
-#include "frame/texts/fehlerbehandlung.h"
+#include "frame/context/arbeitsordner.h"
 #include "frame/context/globale.h"
 #include "frame/context/nutzer.h"
 #include "frame/logon/rechfiles.h"
 #include "frame/logon/sitzung.h"
 #include "frame/services/tabellenwerte.h"
+#include "frame/texts/fehlerbehandlung.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
 #include "platform/uicore/clock.h"

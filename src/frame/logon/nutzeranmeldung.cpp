@@ -4,10 +4,10 @@
 
 #include "frame/context/globale.h"
 #include "frame/context/nutzer.h"
+#include "frame/forms/formen.h"
 #include "frame/logon/anmeldedaten.h"
 #include "frame/logon/prozess.h"
 #include "frame/logon/sitzung.h"
-#include "frame/forms/formen.h"
 #include "frame/services/rechnername.h"
 #include "frame/texts/meldungstitel.h"
 #include "platform/os/processtable.h"

@@ -1,10 +1,10 @@
-#include "frame/context/arbeitsordner.h"
 #include "frame/logon/rechfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
+#include "frame/context/arbeitsordner.h"
 #include "frame/context/globale.h"
 #include "frame/services/tabellenwerte.h"
 #include "platform/tables/database.h"

@@ -1,7 +1,7 @@
 #include "frame/services/indexeindeutig.h"
 
-#include "frame/texts/fehlerbehandlung.h"
 #include "frame/context/globale.h"
+#include "frame/texts/fehlerbehandlung.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/workspace.h"
 #include "platform/uicore/dialogs.h"

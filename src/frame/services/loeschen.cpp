@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "frame/texts/fehlerbehandlung.h"
 #include "frame/context/globale.h"
+#include "frame/texts/fehlerbehandlung.h"
 #include "platform/uicore/dialogs.h"
 
 namespace kalvera {

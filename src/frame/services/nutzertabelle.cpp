@@ -3,8 +3,8 @@
 #include <QFile>
 
 #include "frame/context/globale.h"
-#include "frame/texts/texte.h"
 #include "frame/services/usesh.h"
+#include "frame/texts/texte.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/workspace.h"
 #include "platform/uicore/clock.h"

@@ -1,9 +1,9 @@
 #include "frame/services/tabellentexte.h"
 
 #include "daten/texttabellen.h"
-#include "frame/texts/fehlerbehandlung.h"
 #include "frame/context/globale.h"
 #include "frame/services/usesh.h"
+#include "frame/texts/fehlerbehandlung.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"

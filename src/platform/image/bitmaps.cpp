@@ -44,7 +44,6 @@ QByteArray leeresBitmap() {
     return b;
 }
 
-
 namespace {
 
 struct DateiSchliessen {

@@ -3,8 +3,8 @@
 #include <QList>
 #include <cmath>
 
-#include "platform/text/zeichensatz.h"
 #include "platform/net/urlencode.h"
+#include "platform/text/zeichensatz.h"
 
 namespace kalvera {
 

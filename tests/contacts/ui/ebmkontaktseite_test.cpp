@@ -13,12 +13,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "contacts/kontaktfixture.h"
 #include "contacts/pv_run_logik.h"
 #include "daten/stammtabellen.h"
 #include "frame/forms/datumcont.h"
-#include "qstring_druck.h"
 #include "frame/services/tabellenwerte.h"
-#include "contacts/kontaktfixture.h"
+#include "qstring_druck.h"
 
 namespace kalvera {
 namespace {

@@ -13,17 +13,17 @@
 #include <QTest>
 
 #include "billing/kontaktfensterabrechnung.h"
+#include "contacts/pv_run_logik.h"
 #include "contacts/ui/ebmauswahlfenster.h"
 #include "contacts/ui/ebmkontaktseite.h"
 #include "contacts/ui/kontaktlistenseite.h"
 #include "contacts/ui/pv_run.h"
-#include "contacts/pv_run_logik.h"
 #include "daten/kontakttabellen.h"
-#include "frame/logon/anmeldfenster.h"
 #include "frame/anmeldtestkontext.h"
-#include "qstring_druck.h"
+#include "frame/logon/anmeldfenster.h"
 #include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
+#include "qstring_druck.h"
 
 namespace kalvera::test {
 namespace {

@@ -1,7 +1,5 @@
 // The contacts window on the offscreen platform: a new EBM contact entered, its positions added and saved.
 #include "contacts/ui/pv_run.h"
-#include "contacts/ui/ebmkontaktseite.h"
-#include "contacts/ui/kontaktlistenseite.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +12,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "contacts/kontaktfixture.h"
+#include "contacts/pv_run_logik.h"
+#include "contacts/ui/ebmkontaktseite.h"
 #include "contacts/ui/erfassungsseite.h"
+#include "contacts/ui/kontaktlistenseite.h"
 #include "contacts/ui/neuposition.h"
 #include "contacts/ui/positionscontainer.h"
-#include "contacts/pv_run_logik.h"
 #include "frame/services/tabellenwerte.h"
-#include "contacts/kontaktfixture.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/mainwindow.h"
 

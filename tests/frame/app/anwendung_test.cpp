@@ -1,4 +1,3 @@
-#include "frame/forms/toolbarzrk.h"
 #include "frame/app/anwendung.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +11,17 @@
 #include <csignal>
 
 #include "frame/app/haupt.h"
-#include "frame/context/navigationsleiste.h"
-#include "frame/context/nutzer.h"
-#include "qstring_druck.h"
 #include "frame/app/signalwaechter.h"
 #include "frame/app/startsperre.h"
+#include "frame/context/navigationsleiste.h"
+#include "frame/context/nutzer.h"
+#include "frame/forms/toolbarzrk.h"
 #include "frame/testtexte.h"
-#include "platform/uicore/fakedialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/mainwindow.h"
+#include "platform/uicore/fakedialogs.h"
+#include "qstring_druck.h"
 
 namespace kalvera {
 namespace {

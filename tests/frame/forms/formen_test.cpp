@@ -6,14 +6,14 @@
 #include <QToolBar>
 
 #include "frame/context/globale.h"
-#include "frame/forms/leistenbefehle.h"
 #include "frame/context/nutzer.h"
-#include "qstring_druck.h"
+#include "frame/forms/leistenbefehle.h"
 #include "frame/frame_test_app.h"
-#include "platform/uicore/fakedialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/mainwindow.h"
+#include "platform/uicore/fakedialogs.h"
+#include "qstring_druck.h"
 
 namespace kalvera {
 namespace {

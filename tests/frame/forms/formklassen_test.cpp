@@ -3,13 +3,13 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 
+#include "frame/context/nutzer.h"
 #include "frame/forms/formaktion.h"
 #include "frame/forms/gridzrk.h"
-#include "frame/context/nutzer.h"
 #include "frame/forms/pageframezrk.h"
 #include "frame/forms/tabellenmodell.h"
-#include "qstring_druck.h"
 #include "frame/testformular.h"
+#include "qstring_druck.h"
 
 namespace kalvera {
 namespace {

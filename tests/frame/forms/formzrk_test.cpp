@@ -9,8 +9,8 @@
 #include "frame/forms/datenblattfenster.h"
 #include "frame/forms/pageframezrk.h"
 #include "frame/forms/tabellenmodell.h"
-#include "qstring_druck.h"
 #include "frame/testformular.h"
+#include "qstring_druck.h"
 
 namespace kalvera {
 namespace {

@@ -15,8 +15,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "qstring_druck.h"
 #include "frame/frame_test_app.h"
+#include "qstring_druck.h"
 
 namespace kalvera {
 namespace {

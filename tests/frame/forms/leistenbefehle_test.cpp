@@ -5,13 +5,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/image/bitmaps.h"
 #include "frame/context/globale.h"
-#include "qstring_druck.h"
+#include "platform/image/bitmaps.h"
 #include "platform/os/processes.h"
 #include "platform/tables/workspace.h"
 #include "platform/uicore/fakeclock.h"
 #include "platform/uicore/fakedialogs.h"
+#include "qstring_druck.h"
 
 namespace kalvera {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "frame/forms/commandbuttonzrk.h"
 #include "frame/forms/formparameter.h"
+#include "frame/testformular.h"
 #include "platform/ui/mainwindow.h"
 #include "qstring_druck.h"
-#include "frame/testformular.h"
 
 namespace kalvera {
 namespace {

@@ -1,4 +1,3 @@
-#include "frame/context/arbeitsordner.h"
 #include "frame/logon/sitzung.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "frame/context/arbeitsordner.h"
 #include "frame/context/globale.h"
 #include "frame/logon/prozess.h"
 #include "frame/logon/rechfiles.h"

@@ -7,10 +7,10 @@
 
 #include "frame/context/globale.h"
 #include "frame/services/loeschen.h"
-#include "qstring_druck.h"
 #include "frame/services/zeit.h"
 #include "platform/uicore/fakeclock.h"
 #include "platform/uicore/fakedialogs.h"
+#include "qstring_druck.h"
 
 namespace kalvera {
 namespace {

@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 
 #include "frame/context/globale.h"
-#include "qstring_druck.h"
 #include "frame/services/rechnername.h"
 #include "platform/uicore/fakedialogs.h"
+#include "qstring_druck.h"
 
 namespace kalvera {
 namespace {

@@ -7,14 +7,14 @@
 
 #include "frame/context/globale.h"
 #include "frame/context/nutzer.h"
-#include "qstring_druck.h"
-#include "frame/testtexte.h"
 #include "frame/services/usesh.h"
+#include "frame/testtexte.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
 #include "platform/uicore/fakeclock.h"
 #include "platform/uicore/fakedialogs.h"
+#include "qstring_druck.h"
 
 namespace kalvera {
 namespace {
@@ -67,7 +67,9 @@ class Nutzertabelle : public ::testing::Test {
                                {"angemeldet", tables::Value(an)},
                                {"an_ab_zeit", tables::Value(zeit(t))},
                                {"kurz", tables::Value(kurz)}}));
-        if (geloescht) ASSERT_TRUE(c.deleteRecord());
+        if (geloescht) {
+            ASSERT_TRUE(c.deleteRecord());
+        }
     }
 
     QTemporaryDir dir;

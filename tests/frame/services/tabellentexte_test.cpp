@@ -7,16 +7,16 @@
 
 #include "daten/seeddateien.h"
 #include "daten/texttabellen.h"
-#include "frame/texts/fehlerbehandlung.h"
 #include "frame/context/globale.h"
-#include "frame/services/indexeindeutig.h"
 #include "frame/context/nutzer.h"
-#include "qstring_druck.h"
+#include "frame/services/indexeindeutig.h"
+#include "frame/texts/fehlerbehandlung.h"
 #include "frame/texts/texte.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
 #include "platform/uicore/fakedialogs.h"
+#include "qstring_druck.h"
 
 namespace kalvera {
 namespace {

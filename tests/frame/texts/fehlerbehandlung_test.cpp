@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "frame/context/nutzer.h"
-#include "qstring_druck.h"
 #include "platform/uicore/fakedialogs.h"
+#include "qstring_druck.h"
 
 namespace kalvera {
 namespace {

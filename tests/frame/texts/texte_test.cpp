@@ -4,9 +4,9 @@
 
 #include "frame/context/globale.h"
 #include "frame/context/nutzer.h"
-#include "qstring_druck.h"
 #include "frame/testtexte.h"
 #include "platform/uicore/fakedialogs.h"
+#include "qstring_druck.h"
 
 namespace kalvera {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "qstring_druck.h"
 #include "platform/text/zeichensatz.h"
+#include "qstring_druck.h"
 
 namespace kalvera {
 namespace {
