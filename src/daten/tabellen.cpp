@@ -1,5 +1,6 @@
 #include "daten/tabellen.h"
 
+#include "daten/einheitentabellen.h"
 #include "daten/kontakttabellen.h"
 #include "daten/nutzertabellen.h"
 #include "daten/stammtabellen.h"
@@ -15,6 +16,7 @@ std::vector<tables::TableDef> tabellendefinitionen() {
     for (auto& t : daten::nutzertabellen()) alle.push_back(std::move(t));
     for (auto& t : daten::stammtabellen()) alle.push_back(std::move(t));
     for (auto& t : texttabellen()) alle.push_back(std::move(t));
+    for (auto& t : daten::einheitentabellen()) alle.push_back(std::move(t));
     return alle;
 }
 
