@@ -212,6 +212,22 @@ TEST_F(EinheitentabellenTest, TheRebuildReplacesTheRowsAndTheCodes) {
     EXPECT_EQ(test::code(st), "000");
 }
 
+TEST_F(EinheitentabellenTest, ARebuildThatCannotFinishLeavesTheOldRows) {
+    // Another workstation holds a row of qdp: the rebuild gives up and changes nothing.
+    tables::Workspace anderer(tables::Settings::form(), "anderer");
+    auto c = anderer.use(db, "qdp");
+    ASSERT_TRUE(c);
+    const auto vorher = (*c)->count().valueOr(0);
+    ASSERT_TRUE((*c)->lock(5));
+    auto r = qdp_erstellen(db);
+    EXPECT_FALSE(r);
+    (*c)->unlock();
+    EXPECT_EQ((*c)->count().valueOr(0), vorher);
+    auto kat = einheitenkatalog_laden(db);
+    ASSERT_TRUE(kat);
+    EXPECT_EQ(kat->katalog->qdp().size(), static_cast<std::size_t>(vorher));
+}
+
 TEST_F(EinheitentabellenTest, AUnitRowOfScaleZeroIsLeftOutNotInfinite) {
     tables::Workspace ws(tables::Settings::unbuffered());
     auto q = ws.use(db, "qd");
