@@ -289,7 +289,28 @@ TableDef pv_url() {
             {{"desk_deu", "desk_deu", "", false}}};
 }
 
-std::vector<TableDef> einheitentabellen() { return {qd(), qdp(), qg(), qc(), pv_url()}; }
+TableDef va() {
+    return {"va",
+            {FieldDef::L("gueltig"), FieldDef::C("vari", 60), FieldDef::L("fixdim"), FieldDef::C("bez", 80),
+             FieldDef::M("bezrtf"), FieldDef::C("vatyp", 1), FieldDef::C("glzahl", 25),
+             FieldDef::C("iglzahl", 25), FieldDef::N("glexpz", 20), FieldDef::N("glexpn", 20),
+             FieldDef::C("offset", 25), FieldDef::C("dim", 40), FieldDef::C("pvstr", 120),
+             FieldDef::C("kommentar", 254), FieldDef::M("kommrtf"), FieldDef::C("gdptype", 80),
+             FieldDef::C("nutzer", 5)},
+            {{"nutzvari", "nutzer + vari", "!DELETED()", false}}};
+}
+
+TableDef co() {
+    return {"co",
+            {FieldDef::L("gueltig"), FieldDef::L("pvsystem"), FieldDef::C("pvtyp", 1),
+             FieldDef::C("vari", 60), FieldDef::C("bez", 80), FieldDef::M("bezrtf"),
+             FieldDef::C("glzahl", 25), FieldDef::C("iglzahl", 25), FieldDef::N("glexpz", 20),
+             FieldDef::N("glexpn", 20), FieldDef::C("dim", 40), FieldDef::C("pvstr", 120),
+             FieldDef::C("gdptype", 160), FieldDef::C("nutzer", 5), FieldDef::C("wiki", 254)},
+            {{"nutzvari", "nutzer + vari", "!DELETED()", false}}};
+}
+
+std::vector<TableDef> einheitentabellen() { return {qd(), qdp(), qg(), qc(), pv_url(), va(), co()}; }
 
 Result<bool> einheitenzeilenAnlegen(const std::shared_ptr<tables::Database>& db) {
     for (const TableDef& def : einheitentabellen()) {

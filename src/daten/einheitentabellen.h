@@ -1,6 +1,7 @@
 #pragma once
 // The unit tables of the calculation engine: qd (units), qdp (prefixed units, derived from qd by the
-// rebuild), qg (quantity names), qc (system constants), and pv_url (help addresses by descriptor), with the
+// rebuild), qg (quantity names), qc (system constants), pv_url (help addresses by descriptor) and the users'
+// variables va and constants co, with the
 // seed rows of qd, qg and qc from src/daten/seed.
 
 #include <memory>
@@ -26,6 +27,10 @@ tables::TableDef qdp();
 tables::TableDef qg();
 tables::TableDef qc();
 tables::TableDef pv_url();
+// The variables and user constants of all users, one row per user mark and name (tag nutzvari). Values
+// are kept as exact texts of their doubles, exponents as whole numbers.
+tables::TableDef va();
+tables::TableDef co();
 std::vector<tables::TableDef> einheitentabellen();
 
 // The letters of the dimension exponent fields in their order (pz_m ... pz_z).

@@ -9,6 +9,7 @@
 #include "platform/text/utf8.h"
 #include "quantities/einheiten.h"
 #include "quantities/einheitenkatalog.h"
+#include "quantities/katalog/programmtext.h"
 #include "quantities/rechenkontext.h"
 
 namespace kalvera {
@@ -16,25 +17,6 @@ namespace {
 
 using tables::Cursor;
 using tables::Value;
-
-// The program's character set carries each font code as the character of that number.
-std::optional<std::string> schrift(std::string_view text) {
-    std::string r;
-    r.reserve(text.size());
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const char32_t cp = text::decode(text, pos);
-        if (cp > 255) return std::nullopt;
-        r += static_cast<char>(cp);
-    }
-    return r;
-}
-
-std::string programmtext(std::string_view schrifttext) {
-    std::string r;
-    for (char c : schrifttext) text::append(r, static_cast<unsigned char>(c));
-    return r;
-}
 
 struct leser {
     Cursor& c;
@@ -46,7 +28,7 @@ struct leser {
         return r ? *r : Value();
     }
     std::string text(const char* feld) {
-        const auto t = schrift(wert(feld).trimmed());
+        const auto t = schrifttext(wert(feld).trimmed());
         if (!t) {
             gut = false;
             return {};
