@@ -121,7 +121,8 @@ Result<Werte> qdZeile(const seedtabelle& t, std::size_t n) {
     if (!g || !o) return fehler("qd", n, "glzahl oder offset ist keine Zahl");
     long long exp = std::atoll(feld("glexpz").c_str());
     double m = *g;
-    normieren(m, exp);
+    // Currencies keep the form the rate update writes: 1/rate with the exponent 0.
+    if (feld("dimension") != "w1") normieren(m, exp);
     w.emplace_back("glzahl", m);
     w.emplace_back("iglzahl", 0.0);
     w.emplace_back("glexpz", exp);
