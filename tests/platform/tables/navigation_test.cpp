@@ -280,7 +280,8 @@ TEST_F(NavigationTest, RowsBeforeTheCurrentOne) {
         ASSERT_TRUE(c->setOrder(cs.order, cs.descending));
         ASSERT_TRUE(c->setFilter(cs.filter));
         std::int64_t i = 0;
-        for (c->top(); !c->eof(); c->skip(), ++i) EXPECT_EQ(*c->rowsBefore(), i) << cs.order << " " << i;
+        for (Status st = c->top(); st && !c->eof(); st = c->skip(), ++i)
+            EXPECT_EQ(*c->rowsBefore(), i) << cs.order << " " << i;
         EXPECT_EQ(*c->rowsBefore(), i) << cs.order;  // at eof: all
         EXPECT_EQ(*c->count(), i) << cs.order;
     }

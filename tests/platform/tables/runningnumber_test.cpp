@@ -88,7 +88,7 @@ TEST_F(RunningNumberTest, FourProgramsStartingCasesAtOnceGetDistinctNumbersAndTh
     Cursor* cases = *w.use(db, "faelle");
     Cursor* posten = *w.use(db, "posten");
     std::set<double> numbers;
-    for (cases->top(); !cases->eof(); cases->skip()) {
+    for (Status st = cases->top(); st && !cases->eof(); st = cases->skip()) {
         double n = cases->value("lfdnr")->asNumber();
         numbers.insert(n);
         EXPECT_EQ(*posten->count("lfdnr = ?1 AND wer = ?2", {Value(n), *cases->value("wer")}), 2)
