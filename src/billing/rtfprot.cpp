@@ -1,34 +1,56 @@
 #include "billing/rtfprot.h"
 
-#include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTextEdit>
+#include "evaluation/ausgabezeilen.h"
+#include "platform/text/richtextbox.h"
 
 namespace kalvera {
 
-void appe_string_rtfprot(QTextEdit& rtfprot, const QString& text, bool fett, bool kursiv, bool unterstrichen,
-                         bool zeilenende) {
-    QTextCursor c = rtfprot.textCursor();
-    const int anfang = c.selectionStart();
-    c.insertText(text);
-    c.setPosition(anfang);
-    c.setPosition(anfang + static_cast<int>(text.size()), QTextCursor::KeepAnchor);
-    QTextCharFormat f;
-    f.setFontWeight(fett ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(kursiv);
-    f.setFontUnderline(unterstrichen);
-    c.mergeCharFormat(f);
-    // The insertion point goes to the end of the text; a line end follows there in plain type.
-    c.movePosition(QTextCursor::End);
-    if (zeilenende) {
-        QTextCharFormat schlicht;
-        schlicht.setFontWeight(QFont::Normal);
-        schlicht.setFontItalic(false);
-        schlicht.setFontUnderline(false);
-        c.setCharFormat(schlicht);
-        c.insertText(QStringLiteral("\n"));
+namespace {
+
+// Writes the text at the insertion point in plain type and gives it the three attributes; the insertion
+// point then stands at the end of the text, in plain type again.
+void schreiben(text::RichTextBox& box, const QString& text, bool fett, bool kursiv, bool unterstrichen) {
+    text::CharStyle schlicht;
+    schlicht.bold = false;
+    schlicht.italic = false;
+    schlicht.underline = false;
+    const int anfang = box.selStart();
+    box.setSelection(anfang, 0);
+    box.setSelectionStyle(schlicht);
+    box.replaceSelection(text);
+    if (fett || kursiv || unterstrichen) {
+        box.setSelection(anfang, static_cast<int>(text.size()));
+        text::CharStyle s;
+        s.bold = fett;
+        s.italic = kursiv;
+        s.underline = unterstrichen;
+        box.setSelectionStyle(s);
     }
-    rtfprot.setTextCursor(c);
+    box.setSelection(box.length(), 0);
+    box.setSelectionStyle(schlicht);
+}
+
+}  // namespace
+
+void appe_string_rtfprot(text::RichTextBox& rtfprot, const QString& text, bool fett, bool kursiv,
+                         bool unterstrichen, bool zeilenende) {
+    schreiben(rtfprot, text, fett, kursiv, unterstrichen);
+    if (zeilenende) {
+        putline(rtfprot, textende, QString());
+    } else {
+        putline_(rtfprot, textende, QString(), 0);
+    }
+}
+
+void appe_line_rtfprot(text::RichTextBox& rtfprot, const QString& text, bool fett) {
+    schreiben(rtfprot, text, fett, false, false);
+    putline_(rtfprot, textende, QStringLiteral(" "), 0);
+    putline(rtfprot, textende, QStringLiteral(" "));
+}
+
+void appe_line_rtfprot1g(text::RichTextBox& rtfprot, const QString& text, bool fett) {
+    schreiben(rtfprot, text, fett, false, false);
+    putline(rtfprot, textende, QStringLiteral(" "));
 }
 
 }  // namespace kalvera

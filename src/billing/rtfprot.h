@@ -1,16 +1,26 @@
 #pragma once
-// Text fragments of the invoice annex on page 4: each goes in at the insertion point of the rich-text
-// control with exactly the formatting given, followed by a line end or by nothing, so that the next
-// fragment continues the same line.
+// The line writers of the protocol controls (page 4's annex, the invoice dialog's text): each piece goes
+// in at the insertion point with exactly the formatting given, and every line end comes from the output
+// lines `putline` and `putline_`, so that all protocol lines are written the same way.
 
 #include <QString>
 
-class QTextEdit;
-
 namespace kalvera {
 
-// `appe_string_rtfprot`. The text is taken as plain text.
-void appe_string_rtfprot(QTextEdit& rtfprot, const QString& text, bool fett, bool kursiv, bool unterstrichen,
-                         bool zeilenende);
+namespace text {
+class RichTextBox;
+}
+
+// `appe_string_rtfprot`: the text (plain) with bold, italic and underline set as given, then a line end
+// or nothing, so that the next piece continues the same line.
+void appe_string_rtfprot(text::RichTextBox& rtfprot, const QString& text, bool fett, bool kursiv,
+                         bool unterstrichen, bool zeilenende);
+
+// `appe_line_rtfprot`: one line of the annex, bold or in normal weight, followed by two blanks and the
+// line end.
+void appe_line_rtfprot(text::RichTextBox& rtfprot, const QString& text, bool fett = false);
+
+// `appe_line_rtfprot1g`: one line of an invoice text, followed by one blank and the line end.
+void appe_line_rtfprot1g(text::RichTextBox& rtfprot, const QString& text, bool fett = false);
 
 }  // namespace kalvera

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QTextBlock>
 #include <QTextCursor>
-#include <QTextEdit>
+#include <QTextDocument>
+
+#include "platform/text/richtextbox.h"
 
 namespace kalvera {
 namespace {
@@ -14,16 +15,19 @@ struct stueck {
     bool fett, kursiv, unterstrichen, zeilenende;
 };
 
-// Each character of the plain text with its formatting: "*" bold, "/" italic, "_" underlined.
-QStringList formate(const QTextEdit& e) {
+// Each character of the text with its formatting: "*" bold, "/" italic, "_" underlined; line ends "¶".
+QStringList formate(const text::RichTextBox& b) {
     QStringList r;
-    QTextCursor c(e.document());
-    const QString text = e.toPlainText();
-    for (int i = 0; i < text.size(); ++i) {
-        c.setPosition(i);
-        c.setPosition(i + 1, QTextCursor::KeepAnchor);
+    QTextCursor c(&b.document());
+    const QString t = b.document().toRawText();
+    for (int i = 0; i < t.size(); ++i) {
+        c.setPosition(i + 1);
         const QTextCharFormat f = c.charFormat();
-        QString m = text.at(i) == QLatin1Char('\n') ? QStringLiteral("¶") : QString(text.at(i));
+        if (t.at(i) == QChar::ParagraphSeparator) {
+            r << QStringLiteral("¶");
+            continue;
+        }
+        QString m(t.at(i));
         if (f.fontWeight() == QFont::Bold) m += QLatin1Char('*');
         if (f.fontItalic()) m += QLatin1Char('/');
         if (f.fontUnderline()) m += QLatin1Char('_');
@@ -43,23 +47,41 @@ TEST(AppeStringRtfprot, FragmentsWithTheirFormattingAndLineEnds) {
         {{{"DKV 1", true, false, false, false},
           {" T ", false, false, false, false},
           {"12", true, false, true, true}},
-         QStringLiteral("DKV 1 T 12\n"),
+         QStringLiteral("DKV 1 T 12\r\n"),
          {"D*", "K*", "V*", " *", "1*", " ", "T", " ", "1*_", "2*_", "¶"}},
-        {{{"", false, false, false, true}}, QStringLiteral("\n"), {"¶"}},
+        // an empty text with line end only adds a line end
+        {{{"", false, false, false, true}}, QStringLiteral("\r\n"), {"¶"}},
         {{{"a", false, true, false, true}, {"b", false, false, false, false}},
-         QStringLiteral("a\nb"),
+         QStringLiteral("a\r\nb"),
          {"a/", "¶", "b"}},
     };
     for (const auto& f : faelle) {
-        QTextEdit e;
+        text::RichTextBox b;
         for (const auto& s : f.stuecke)
-            appe_string_rtfprot(e, QString::fromUtf8(s.text), s.fett, s.kursiv, s.unterstrichen,
+            appe_string_rtfprot(b, QString::fromUtf8(s.text), s.fett, s.kursiv, s.unterstrichen,
                                 s.zeilenende);
-        EXPECT_EQ(e.toPlainText(), f.text);
-        EXPECT_EQ(formate(e), f.formate) << e.toPlainText().toStdString();
-        EXPECT_EQ(e.textCursor().position(), e.toPlainText().size())
-            << "the insertion point stands at the end";
+        EXPECT_EQ(b.text(), f.text);
+        EXPECT_EQ(formate(b), f.formate) << b.text().toStdString();
+        EXPECT_EQ(b.selStart(), b.length()) << "the insertion point stands at the end";
     }
+}
+
+TEST(AppeLineRtfprot, LinesEndInTwoBlanksAndOnlyBoldLinesAreBold) {
+    text::RichTextBox b;
+    appe_line_rtfprot(b, QStringLiteral("Summe"), true);
+    appe_line_rtfprot(b, QStringLiteral(" "), false);
+    appe_line_rtfprot(b, QStringLiteral("x"), false);
+    EXPECT_EQ(b.text(), QStringLiteral("Summe  \r\n   \r\nx  \r\n"));
+    const QStringList f = formate(b);
+    EXPECT_EQ(f.mid(0, 5), (QStringList{"S*", "u*", "m*", "m*", "e*"}));
+    EXPECT_EQ(f.at(f.size() - 4), QStringLiteral("x")) << "the line after a bold one is plain";
+}
+
+TEST(AppeLineRtfprot1g, InvoiceLinesEndInOneBlank) {
+    text::RichTextBox b;
+    appe_line_rtfprot1g(b, QStringLiteral("Patient"), false);
+    appe_line_rtfprot1g(b, QString(), true);
+    EXPECT_EQ(b.text(), QStringLiteral("Patient \r\n \r\n"));
 }
 
 }  // namespace

@@ -1,0 +1,173 @@
+#include "billing/rechnungstext.h"
+
+#include "billing/fensterabrechnung.h"
+#include "frame/tabellenwerte.h"
+#include "platform/tables/cursor.h"
+#include "platform/tables/workspace.h"
+#include "platform/ui/dialogs.h"
+
+namespace kalvera {
+
+namespace {
+
+QString rechts(const QString& t) {
+    qsizetype n = t.size();
+    while (n > 0 && t.at(n - 1) == QLatin1Char(' ')) --n;
+    return t.left(n);
+}
+
+void rechnungsblock(anlagenausgabe& aus, ui::Dialogs& dialoge, const anlagenkontakt& k,
+                    const std::vector<positionszeile>& zeilen, const drucksummen& summen,
+                    const rechnungsauftrag& a, const abrechnungseinstellungen& e) {
+    aus.zeile(rechnungskopfzeile(k, a.iv), false);
+    aus.zeile(adresszeile(k), false);
+    if (!k.diagnose.isEmpty()) {
+        for (const QString& l : diagnosezeilen(k.diagnose)) aus.zeile(l, false);
+    }
+    aus.zeile(QStringLiteral(" "), false);
+    if (k.goae()) aus.zeile(goaekopfrechnung(), true);
+    for (const positionszeile& z : zeilen) {
+        if (k.ebm()) {
+            if (ebmohneleerzeichen(z)) leerzeichenfehlt(dialoge, z);
+            for (const QString& l : ebmzeilen(z)) aus.zeile(l, false);
+        } else {
+            for (const QString& l : goaezeilen(z)) aus.zeile(l, false);
+        }
+    }
+    if (!k.ebm() && k.km_haus > 0)
+        aus.zeile(wegegeldzeile(k, summen.wegegeld, e.saetze.wg26, e.saetze.abw_bis8), false);
+    aus.zeile(rechnungssummenzeile(k, summen), true);
+    if (a.iv && a.ivanzahl > 1) aus.zeile(QString(), true);
+}
+
+bool nimmtteil(const anlagenkontakt& k, const rechnungsauftrag& a) {
+    if (a.iv && a.ivanzahl > 0) return a.ivliste.contains(ivlisteneintrag(k.lfdnr));
+    return k.lfdnr >= a.von && k.lfdnr <= a.bis && !(a.goaeausblenden && k.goae());
+}
+
+}  // namespace
+
+QString ivlisteneintrag(long long lfdnr) { return QStringLiteral("#%1;").arg(lfdnr); }
+
+Result<double> drucklfdnr_1goae(tables::Workspace& ws, ui::Dialogs& dialoge, anlagenausgabe& aus,
+                                const rechnungsauftrag& auftrag) {
+    tables::Cursor* kontakte = ws.cursor("kontakte");
+    if (!kontakte) return Status::fail(err::AliasNotFound, "kontakte");
+    auto e = einstellungenlesen(ws);
+    if (!e) return e.status();
+    const std::int64_t satz = kontakte->eof() ? 0 : kontakte->recno();
+    std::vector<anlagenfall> faelle;
+    if (Status s = kontakte->top(); !s) return s;
+    while (!kontakte->eof()) {
+        anlagenkontakt k = kontaktvon(*kontakte);
+        if (nimmtteil(k, auftrag)) faelle.push_back({std::move(k), {}});
+        if (Status s = kontakte->skip(1); !s) return s;
+    }
+    if (satz > 0) {
+        if (Status s = kontakte->goTo(satz); !s) return s;
+    }
+    // The stored positions of the running numbers that take part (a list may reach beyond von..bis).
+    long long von = 0, bis = -1;
+    if (!faelle.empty()) {
+        von = bis = faelle.front().kontakt.lfdnr;
+        for (const anlagenfall& f : faelle) {
+            von = std::min(von, f.kontakt.lfdnr);
+            bis = std::max(bis, f.kontakt.lfdnr);
+        }
+    }
+    auto positionen = gespeichertepositionen(ws, von, bis);
+    if (!positionen) return positionen.status();
+
+    double rechnungsbetrag = 0;
+    double betraege = 0;
+    double auslagen = 0;
+    for (anlagenfall& f : faelle) {
+        auto it = positionen.value().find(f.kontakt.lfdnr);
+        f.zeilen =
+            it != positionen.value().end() ? positionsauswahl(it->second) : std::vector<positionszeile>{};
+        if (f.zeilen.empty()) fehlendepositionen(dialoge, f.kontakt.lfdnr);
+        const drucksummen s = druckrechnung(f.zeilen, druckart(f.kontakt), e->saetze, druckdaten(f.kontakt));
+        rechnungsblock(aus, dialoge, f.kontakt, f.zeilen, s, auftrag, *e);
+        // The contact's expenses are billed with it: its amount is what its block lists.
+        rechnungsbetrag = s.ergebnis1 + s.wegegeld + s.auslagen;
+        betraege += s.ergebnis1 + s.wegegeld;
+        auslagen += s.auslagen;
+    }
+    if (auftrag.iv && auftrag.ivanzahl > 1) {
+        aus.zeile(rechnungssummezeile(betraege), false);
+        rechnungsbetrag = betraege + auslagen;
+    }
+    if (auslagen != 0) aus.zeile(auslagenzeile(auslagen), false);
+
+    if (!faelle.empty()) {
+        // The working table ends holding the last contact's recalculated positions.
+        if (Status st = letztepositionenablegen(ws, faelle.back(), e->saetze); !st) return st;
+    }
+    return rechnungsbetrag;
+}
+
+Result<ivbereich> ivkontaktezaehlen(tables::Cursor& kontakte, long long von, long long bis) {
+    ivbereich b;
+    const std::int64_t satz = kontakte.eof() ? 0 : kontakte.recno();
+    if (Status s = kontakte.top(); !s) return s;
+    while (!kontakte.eof()) {
+        const anlagenkontakt k = kontaktvon(kontakte);
+        if (k.lfdnr >= von && k.lfdnr <= bis && ivkontakt(k)) {
+            ++b.anzahl;
+            b.liste += ivlisteneintrag(k.lfdnr);
+            b.letztelfdnr = QString::number(k.lfdnr);
+            b.rdatei = k.rdatei.trimmed();
+        }
+        if (Status s = kontakte.skip(1); !s) return s;
+    }
+    if (satz > 0) {
+        if (Status s = kontakte.goTo(satz); !s) return s;
+    }
+    return b;
+}
+
+bool ivbereichbestaetigen(ui::Dialogs& dialoge, const ivbereich& b, long long von, long long bis) {
+    if (b.anzahl == 0) {
+        ui::Message m;
+        m.text = QStringLiteral("Keine Patienten der IV im Bereich:\n%1 ... %2").arg(von).arg(bis);
+        dialoge.messageBox(m);
+        return false;
+    }
+    if (b.anzahl == 1) return true;
+    ui::Message m;
+    m.text =
+        QStringLiteral("Es gibt %1 Patienten der IV \nlfdNr.: %2\nEine Rechnung für %1 Patienten erstellen?")
+            .arg(b.anzahl)
+            .arg(b.liste);
+    m.buttons = ui::Buttons::YesNo;
+    return dialoge.messageBox(m) == ui::Answer::Yes;
+}
+
+rechnungsnummer ivrechnungsnummer(const QString& rdatei, const QDate& heute) {
+    rechnungsnummer r{QStringLiteral("000P1"), QString::number(heute.year())};
+    const qsizetype strich = rdatei.indexOf(QLatin1Char('_'));
+    // The "_" must stand after position 3: "r1_2019" is no number of this form.
+    if (!rdatei.isEmpty() && strich > 2) {
+        r.rn1 = rdatei.mid(1, strich - 1);
+        r.rn2 = rdatei.mid(strich + 1, 4);
+    }
+    return r;
+}
+
+rechnungsempfaenger ivadressesetzen(const ivadresse& a) {
+    rechnungsempfaenger r;
+    r.anrede = rechts(a.ivad1);
+    r.vornamezeile = rechts(a.ivad2);
+    r.namezeile = rechts(a.ivad3);
+    r.strasse = rechts(a.ivad4);
+    r.land = a.ivad5.trimmed();
+    r.plz = a.ivad6.trimmed();
+    r.ort = a.ivad7.trimmed();
+    // The contact person's name: from the last blank of the text as typed, not of the padded field.
+    const QString name = a.ivad3.trimmed();
+    const qsizetype blank = name.lastIndexOf(QLatin1Char(' '));
+    r.anredenamen = (blank >= 0 ? name.mid(blank) : name).left(40);
+    return r;
+}
+
+}  // namespace kalvera
