@@ -10,23 +10,15 @@ namespace {
 // Writes the text at the insertion point in plain type and gives it the three attributes; the insertion
 // point then stands at the end of the text, in plain type again.
 void schreiben(text::RichTextBox& box, const QString& text, bool fett, bool kursiv, bool unterstrichen) {
+    text::CharStyle s;
+    s.bold = fett;
+    s.italic = kursiv;
+    s.underline = unterstrichen;
+    box.replaceSelection(text, s);
     text::CharStyle schlicht;
     schlicht.bold = false;
     schlicht.italic = false;
     schlicht.underline = false;
-    const int anfang = box.selStart();
-    box.setSelection(anfang, 0);
-    box.setSelectionStyle(schlicht);
-    box.replaceSelection(text);
-    if (fett || kursiv || unterstrichen) {
-        box.setSelection(anfang, static_cast<int>(text.size()));
-        text::CharStyle s;
-        s.bold = fett;
-        s.italic = kursiv;
-        s.underline = unterstrichen;
-        box.setSelectionStyle(s);
-    }
-    box.setSelection(box.length(), 0);
     box.setSelectionStyle(schlicht);
 }
 

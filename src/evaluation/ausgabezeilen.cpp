@@ -9,6 +9,7 @@ namespace {
 
 // An insertion point already standing there keeps the formatting its writer gave it.
 void einfuegestelle(text::RichTextBox& box, int pos) {
+    if (pos == box.length() && box.atEnd()) return;
     if (box.selStart() != pos || box.selLength() != 0) box.setSelection(pos, 0);
 }
 

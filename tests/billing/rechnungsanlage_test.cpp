@@ -134,5 +134,26 @@ TEST(Rechnungsanlage, EmptyRangesGiveZeroSumsAndLeaveTheTablesAlone) {
     }
 }
 
+TEST(Rechnungsanlage, RangePopupsStartAtTheCurrentContact) {
+    abrechnungsumgebung u;
+    handvoll(u);
+    tables::Cursor& k = *u.ws.cursor("kontakte");
+    ASSERT_TRUE(k.top().isOk());
+    ASSERT_TRUE(k.skip(2).isOk());
+    const auto satz = k.recno();
+    auto a = bereichoeffnen(k, bereichsart::anlage);
+    ASSERT_TRUE(a.isOk());
+    EXPECT_EQ(a->lfdvon, 103);
+    EXPECT_EQ(a->lfdbis, 105);
+    EXPECT_EQ(a->untergrenze, 101);
+    EXPECT_EQ(a->obergrenze, 105);
+    auto iv = bereichoeffnen(k, bereichsart::iv);
+    ASSERT_TRUE(iv.isOk());
+    EXPECT_EQ(iv->lfdbis, 103);
+    EXPECT_EQ(k.recno(), satz) << "the list stays on its contact";
+    EXPECT_EQ(zeitbedarftext(0.44, false), QString::fromUtf8(" 0,4 Sekunden für Aufbereitung"));
+    EXPECT_EQ(zeitbedarftext(12.35, true), QString::fromUtf8("12,4 Sekunden für Auswertung mit Sortierung"));
+}
+
 }  // namespace
 }  // namespace kalvera

@@ -9,7 +9,10 @@
 
 namespace kalvera::text {
 
-RichTextBox::RichTextBox() : own_(std::make_unique<QTextDocument>()), doc_(own_.get()), sel_(doc_) {}
+RichTextBox::RichTextBox() : own_(std::make_unique<QTextDocument>()), doc_(own_.get()), sel_(doc_) {
+    // Protocols are written, not edited: no undo history grows with every line.
+    doc_->setUndoRedoEnabled(false);
+}
 
 RichTextBox::RichTextBox(QTextDocument& shared) : doc_(&shared), sel_(doc_) {}
 
@@ -58,6 +61,10 @@ int RichTextBox::fromDocument(int docPos) const {
     return docPos + (b.isValid() ? b.blockNumber() : doc_->blockCount() - 1);
 }
 
+bool RichTextBox::atEnd() const {
+    return !sel_.hasSelection() && sel_.position() == doc_->characterCount() - 1;
+}
+
 int RichTextBox::selStart() const { return fromDocument(sel_.selectionStart()); }
 
 int RichTextBox::selLength() const { return fromDocument(sel_.selectionEnd()) - selStart(); }
@@ -75,11 +82,44 @@ QByteArray RichTextBox::selectedRtf() const {
     return writeRtf(*doc_, sel_.selectionStart(), sel_.selectionEnd());
 }
 
-void RichTextBox::replaceSelection(const QString& plain) {
+namespace {
+
+QString zeilenenden(const QString& plain) {
+    if (!plain.contains(QLatin1Char('\r'))) return plain;
     QString t = plain;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    sel_.insertText(t);
+    return t;
+}
+
+// The change of a style as a format to merge.
+QTextCharFormat aenderung(const CharStyle& change) {
+    QTextCharFormat f;
+    if (change.bold) f.setFontWeight(*change.bold ? QFont::Bold : QFont::Normal);
+    if (change.italic) f.setFontItalic(*change.italic);
+    if (change.underline) f.setFontUnderline(*change.underline);
+    if (change.strike) f.setFontStrikeOut(*change.strike);
+    if (change.halfPoints) f.setFontPointSize(*change.halfPoints / 2.0);
+    if (change.offset) setCharOffset(f, *change.offset);
+    if (change.font) f.setFontFamilies({*change.font});
+    if (change.color && change.color->isValid()) f.setForeground(*change.color);
+    return f;
+}
+
+// A format with the change applied, removals included.
+QTextCharFormat geaendert(QTextCharFormat g, const CharStyle& change) {
+    g.merge(aenderung(change));
+    if (change.offset && *change.offset == 0) setCharOffset(g, 0);
+    if (change.color && !change.color->isValid()) g.clearForeground();
+    return g;
+}
+
+}  // namespace
+
+void RichTextBox::replaceSelection(const QString& plain) { sel_.insertText(zeilenenden(plain)); }
+
+void RichTextBox::replaceSelection(const QString& plain, const CharStyle& style) {
+    sel_.insertText(zeilenenden(plain), geaendert(sel_.charFormat(), style));
 }
 
 Status RichTextBox::replaceSelectionRtf(QByteArrayView rtf) {
@@ -140,50 +180,30 @@ CharStyle RichTextBox::selectionStyle() const {
 }
 
 void RichTextBox::setSelectionStyle(const CharStyle& change) {
-    QTextCharFormat f;
-    if (change.bold) f.setFontWeight(*change.bold ? QFont::Bold : QFont::Normal);
-    if (change.italic) f.setFontItalic(*change.italic);
-    if (change.underline) f.setFontUnderline(*change.underline);
-    if (change.strike) f.setFontStrikeOut(*change.strike);
-    if (change.halfPoints) f.setFontPointSize(*change.halfPoints / 2.0);
-    if (change.offset) setCharOffset(f, *change.offset);
-    if (change.font) f.setFontFamilies({*change.font});
-    if (change.color && change.color->isValid()) f.setForeground(*change.color);
-    if (sel_.hasSelection()) {
-        sel_.mergeCharFormat(f);
-        if (change.offset && *change.offset == 0) {
-            // merging cannot remove a property: the offset goes by a second pass
-            QTextCursor c(sel_);
-            QTextCharFormat ohne;
-            ohne.setVerticalAlignment(QTextCharFormat::AlignNormal);
-            c.mergeCharFormat(ohne);
-            for (int p = sel_.selectionStart(); p < sel_.selectionEnd(); ++p) {
-                QTextCursor e(doc_);
-                e.setPosition(p);
-                e.setPosition(p + 1, QTextCursor::KeepAnchor);
-                QTextCharFormat g = e.charFormat();
-                if (g.hasProperty(charOffsetProperty)) {
-                    g.clearProperty(charOffsetProperty);
-                    e.setCharFormat(g);
-                }
-            }
+    if (!sel_.hasSelection()) {
+        sel_.setCharFormat(geaendert(sel_.charFormat(), change));
+        return;
+    }
+    sel_.mergeCharFormat(aenderung(change));
+    const bool entfernen =
+        (change.offset && *change.offset == 0) || (change.color && !change.color->isValid());
+    if (!entfernen) return;
+    // Merging cannot remove a property: each fragment of the selection gets its format anew.
+    QTextCursor e(doc_);
+    for (int p = sel_.selectionStart(); p < sel_.selectionEnd();) {
+        e.setPosition(p + 1);
+        const QTextCharFormat g = e.charFormat();
+        const QTextBlock b = doc_->findBlock(p);
+        int ende = sel_.selectionEnd();
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            if (fr.contains(p)) ende = std::min(ende, fr.position() + fr.length());
         }
-        if (change.color && !change.color->isValid()) {
-            for (int p = sel_.selectionStart(); p < sel_.selectionEnd(); ++p) {
-                QTextCursor e(doc_);
-                e.setPosition(p);
-                e.setPosition(p + 1, QTextCursor::KeepAnchor);
-                QTextCharFormat g = e.charFormat();
-                g.clearForeground();
-                e.setCharFormat(g);
-            }
-        }
-    } else {
-        QTextCharFormat g = sel_.charFormat();
-        g.merge(f);
-        if (change.offset && *change.offset == 0) setCharOffset(g, 0);
-        if (change.color && !change.color->isValid()) g.clearForeground();
-        sel_.setCharFormat(g);
+        if (ende <= p) ende = p + 1;
+        e.setPosition(p);
+        e.setPosition(ende, QTextCursor::KeepAnchor);
+        e.setCharFormat(geaendert(g, change));
+        p = ende;
     }
 }
 

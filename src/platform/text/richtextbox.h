@@ -48,11 +48,15 @@ class RichTextBox {
     // Clamped to the text; a position inside a CR LF pair counts as the line end's start.
     void setSelection(int start, int length);
     QString selectedText() const;
+    // An empty selection at the end of the text (the insertion point of a protocol being written).
+    bool atEnd() const;
     QByteArray selectedRtf() const;
 
     // Replaces the selection by plain text (LF, CR LF and CR become line ends) in the formatting of the
     // insertion point; leaves the insertion point after it.
     void replaceSelection(const QString& plain);
+    // The same in the formatting of the insertion point changed by `style`.
+    void replaceSelection(const QString& plain, const CharStyle& style);
     // Replaces the selection by rich text; a text that is not RTF goes in as plain text. A malformed
     // rich text changes nothing and is reported.
     Status replaceSelectionRtf(QByteArrayView rtf);
