@@ -17,12 +17,6 @@ QString links(const QString& t) {
     return t.mid(i);
 }
 
-QString rechts(const QString& t) {
-    qsizetype n = t.size();
-    while (n > 0 && t.at(n - 1) == QLatin1Char(' ')) --n;
-    return t.left(n);
-}
-
 // Filled with blanks or cut to exactly w characters.
 QString breite(const QString& t, int w) { return t.leftJustified(w, QLatin1Char(' '), true); }
 
@@ -43,6 +37,12 @@ QString uhrzeit(const QDateTime& t) {
 QString kmtext(double km) { return spalte(km, 0, 1); }
 
 }  // namespace
+
+QString rechts(const QString& t) {
+    qsizetype n = t.size();
+    while (n > 0 && t.at(n - 1) == QLatin1Char(' ')) --n;
+    return t.left(n);
+}
 
 const char* const monatsnamen[12] = {"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun",
                                      "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};

@@ -59,6 +59,9 @@ struct schnitt {
 };
 schnitt schneiden(const QString& text, int w);
 
+// The text without trailing blanks (a C field as printed).
+QString rechts(const QString& t);
+
 // The position text with the non-breaking space (code 160) as blank.
 QString positionstext(const QString& postext);
 

@@ -131,6 +131,23 @@ void leerzeichenfehlt(ui::Dialogs& dialoge, const positionszeile& z) {
     dialoge.messageBox(m);
 }
 
+void positionsblock(anlagenausgabe& aus, ui::Dialogs& dialoge, const anlagenkontakt& k,
+                    const std::vector<positionszeile>& zeilen, const drucksummen& summen,
+                    const abrechnungseinstellungen& e, bool textzeilen) {
+    for (const positionszeile& z : zeilen) {
+        if (!k.ebm()) {
+            for (const QString& l : goaezeilen(z)) aus.zeile(l, false);
+        } else if (textzeilen && z.ckey.startsWith(QStringLiteral("....."))) {
+            aus.zeile(ebmtextzeile(z), true);
+        } else {
+            if (ebmohneleerzeichen(z)) leerzeichenfehlt(dialoge, z);
+            for (const QString& l : ebmzeilen(z)) aus.zeile(l, false);
+        }
+    }
+    if (!k.ebm() && k.km_haus > 0)
+        aus.zeile(wegegeldzeile(k, summen.wegegeld, e.saetze.wg26, e.saetze.abw_bis8), false);
+}
+
 void anlagenblock(anlagenausgabe& aus, ui::Dialogs& dialoge, int zaehler, const anlagenkontakt& k,
                   const std::vector<positionszeile>& zeilen, const drucksummen& summen,
                   const abrechnungseinstellungen& e, anlagensummen& gesamt) {
@@ -147,18 +164,7 @@ void anlagenblock(anlagenausgabe& aus, ui::Dialogs& dialoge, int zaehler, const 
     }
     aus.zeile(QStringLiteral(" "), false);
     if (!k.ebm()) aus.zeile(goaekopf(), true);
-    for (const positionszeile& z : zeilen) {
-        if (!k.ebm()) {
-            for (const QString& l : goaezeilen(z)) aus.zeile(l, false);
-        } else if (z.ckey.startsWith(QStringLiteral("....."))) {
-            aus.zeile(ebmtextzeile(z), true);
-        } else {
-            if (ebmohneleerzeichen(z)) leerzeichenfehlt(dialoge, z);
-            for (const QString& l : ebmzeilen(z)) aus.zeile(l, false);
-        }
-    }
-    if (!k.ebm() && k.km_haus > 0)
-        aus.zeile(wegegeldzeile(k, summen.wegegeld, e.saetze.wg26, e.saetze.abw_bis8), false);
+    positionsblock(aus, dialoge, k, zeilen, summen, e, true);
     aus.zeile(summenzeile(k, summen), true);
     aus.zeile(QStringLiteral("*"), false);
     gesamt.bloecke = zaehler;

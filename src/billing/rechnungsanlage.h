@@ -82,6 +82,12 @@ void anlagenblock(anlagenausgabe& aus, ui::Dialogs& dialoge, int zaehler, const 
                   const std::vector<positionszeile>& zeilen, const drucksummen& summen,
                   const abrechnungseinstellungen& e, anlagensummen& gesamt);
 
+// The position lines of a block and, for a GOÄ contact with a distance, its travel fee. With `textzeilen`
+// an EBM free-text row is a bold indented line of its own, else it takes the EBM layout.
+void positionsblock(anlagenausgabe& aus, ui::Dialogs& dialoge, const anlagenkontakt& k,
+                    const std::vector<positionszeile>& zeilen, const drucksummen& summen,
+                    const abrechnungseinstellungen& e, bool textzeilen);
+
 // The message box of an EBM text that is cut hard.
 void leerzeichenfehlt(ui::Dialogs& dialoge, const positionszeile& z);
 

@@ -10,12 +10,6 @@ namespace kalvera {
 
 namespace {
 
-QString rechts(const QString& t) {
-    qsizetype n = t.size();
-    while (n > 0 && t.at(n - 1) == QLatin1Char(' ')) --n;
-    return t.left(n);
-}
-
 void rechnungsblock(anlagenausgabe& aus, ui::Dialogs& dialoge, const anlagenkontakt& k,
                     const std::vector<positionszeile>& zeilen, const drucksummen& summen,
                     const rechnungsauftrag& a, const abrechnungseinstellungen& e) {
@@ -26,16 +20,8 @@ void rechnungsblock(anlagenausgabe& aus, ui::Dialogs& dialoge, const anlagenkont
     }
     aus.zeile(QStringLiteral(" "), false);
     if (k.goae()) aus.zeile(goaekopfrechnung(), true);
-    for (const positionszeile& z : zeilen) {
-        if (k.ebm()) {
-            if (ebmohneleerzeichen(z)) leerzeichenfehlt(dialoge, z);
-            for (const QString& l : ebmzeilen(z)) aus.zeile(l, false);
-        } else {
-            for (const QString& l : goaezeilen(z)) aus.zeile(l, false);
-        }
-    }
-    if (!k.ebm() && k.km_haus > 0)
-        aus.zeile(wegegeldzeile(k, summen.wegegeld, e.saetze.wg26, e.saetze.abw_bis8), false);
+    // free-text rows go through the EBM layout like every other row
+    positionsblock(aus, dialoge, k, zeilen, summen, e, false);
     aus.zeile(rechnungssummenzeile(k, summen), true);
     if (a.iv && a.ivanzahl > 1) aus.zeile(QString(), true);
 }

@@ -44,6 +44,10 @@ class abrechnungsumgebung {
     text::RichTextBox box;
 };
 
+inline QDateTime zeit(int y, int m, int d, int h, int min) {
+    return QDateTime(QDate(y, m, d), QTime(h, min));
+}
+
 // A contact with the usual fields filled.
 anlagenkontakt kontaktvorlage(long long lfdnr, const char* abart, QDateTime zeitpunkt);
 

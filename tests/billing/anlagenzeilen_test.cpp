@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "abrechnungsfixture.h"
 #include "frame/qstring_druck.h"
 
 namespace kalvera {
@@ -10,14 +11,7 @@ namespace {
 QString n(int k) { return QString(k, QLatin1Char(' ')); }
 QString s(int k) { return QString(k, QLatin1Char('-')); }
 
-anlagenkontakt kontakt(const char* abart, QDateTime zeit) {
-    anlagenkontakt k;
-    k.abart = QString::fromUtf8(abart);
-    k.zeitpunkt = zeit;
-    k.jahr = zeit.date().year() % 100;
-    k.patienten = 1;
-    return k;
-}
+anlagenkontakt kontakt(const char* abart, QDateTime zeit) { return testing::kontaktvorlage(1, abart, zeit); }
 
 TEST(Anlagenzeilen, AmountsInTheirColumnsAndWiderOnesInFull) {
     struct Fall {

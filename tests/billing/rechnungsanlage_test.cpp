@@ -12,7 +12,7 @@ using testing::abrechnungsumgebung;
 using testing::gespeicherteposition;
 using testing::kontaktvorlage;
 
-QDateTime zeit(int y, int m, int d, int h, int min) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
+using testing::zeit;
 
 // EBM contacts of 2012 and 2013, GOÄ contacts by night and beyond 25 km, an integrated-care contact whose
 // insurer is written with a capital letter, and a contact without stored positions.

@@ -12,7 +12,7 @@ namespace {
 using testing::abrechnungsumgebung;
 using testing::kontaktvorlage;
 
-QDateTime zeit(int y, int m, int d, int h, int min) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
+using testing::zeit;
 
 // A private patient with expenses and a night visit; three integrated-care contacts (one written with a
 // capital letter) and two others in the range 201..205.
