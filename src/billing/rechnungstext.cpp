@@ -1,6 +1,7 @@
 #include "billing/rechnungstext.h"
 
 #include "billing/fensterabrechnung.h"
+#include "frame/datumstexte.h"
 #include "frame/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/workspace.h"
@@ -138,6 +139,27 @@ rechnungsnummer ivrechnungsnummer(const QString& rdatei, const QDate& heute) {
         r.rn2 = rdatei.mid(strich + 1, 4);
     }
     return r;
+}
+
+Result<ivrechnungsvorgabe> ivrechnungvorbereiten(tables::Cursor& kontakte, const ivbereich& b, long long von,
+                                                 const QDate& heute) {
+    auto datum = [](const QDate& d) {
+        return DTOC2000(d.isValid() ? text::Date{d.year(), d.month(), d.day()} : text::Date{},
+                        text::Formats{});
+    };
+    ivrechnungsvorgabe v;
+    const std::int64_t satz = kontakte.eof() ? 0 : kontakte.recno();
+    auto gefunden = kontakte.locate("lfdnr = ?1", {tables::Value(von)});
+    if (!gefunden) return gefunden.status();
+    if (*gefunden) v.kontaktdatum = datum(zeitpunktvon(kontakte, "zeitpunkt").date());
+    if (satz > 0) {
+        if (Status s = kontakte.goTo(satz); !s) return s;
+    }
+    v.rechnungsdatum = datum(heute);
+    v.zahlungsdatum = datum(heute.addDays(14));
+    v.nummer = ivrechnungsnummer(b.rdatei, heute);
+    v.txtlfdnr = b.letztelfdnr;
+    return v;
 }
 
 rechnungsempfaenger ivadressesetzen(const ivadresse& a) {

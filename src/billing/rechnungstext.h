@@ -48,6 +48,17 @@ struct rechnungsnummer {
 };
 rechnungsnummer ivrechnungsnummer(const QString& rdatei, const QDate& heute);
 
+// What the invoice dialog is opened with for a collective invoice: the date of the contact with the first
+// running number (empty when there is none), today, the payment date in 14 days, the invoice number, and
+// the running number of the last integrated-care contact.
+struct ivrechnungsvorgabe {
+    QString kontaktdatum, rechnungsdatum, zahlungsdatum;
+    rechnungsnummer nummer;
+    QString txtlfdnr;
+};
+Result<ivrechnungsvorgabe> ivrechnungvorbereiten(tables::Cursor& kontakte, const ivbereich& b, long long von,
+                                                 const QDate& heute);
+
 // The recipient fields of the invoice dialog and the name of the letter's salutation.
 struct rechnungsempfaenger {
     QString anrede, vornamezeile, namezeile, strasse, land, plz, ort;

@@ -111,6 +111,25 @@ TEST(Rechnungstext, RangeQuestionsAndMessages) {
     EXPECT_TRUE(ivbereichbestaetigen(d, drei, 1, 3));
 }
 
+TEST(Rechnungstext, CollectiveInvoiceStartsWithTheRangesDatesAndNumber) {
+    abrechnungsumgebung u;
+    kontakte(u);
+    tables::Cursor& k = *u.ws.cursor("kontakte");
+    auto b = ivkontaktezaehlen(k, 201, 205);
+    ASSERT_TRUE(b.isOk());
+    auto v = ivrechnungvorbereiten(k, *b, 201, QDate(2026, 12, 24));
+    ASSERT_TRUE(v.isOk());
+    EXPECT_EQ(v->kontaktdatum, QStringLiteral("02.03.2025"));
+    EXPECT_EQ(v->rechnungsdatum, QStringLiteral("24.12.2026"));
+    EXPECT_EQ(v->zahlungsdatum, QStringLiteral("07.01.2027"));
+    EXPECT_EQ(v->nummer.rn1, QStringLiteral("015P1"));
+    EXPECT_EQ(v->nummer.rn2, QStringLiteral("2024"));
+    EXPECT_EQ(v->txtlfdnr, QStringLiteral("205"));
+    auto ohne = ivrechnungvorbereiten(k, *b, 999, QDate(2026, 12, 24));
+    ASSERT_TRUE(ohne.isOk());
+    EXPECT_EQ(ohne->kontaktdatum, QString()) << "no contact with the first number";
+}
+
 TEST(Rechnungstext, InvoiceNumberFromTheLastBilledFile) {
     const QDate heute(2026, 5, 4);
     struct Fall {
