@@ -47,9 +47,9 @@ QString rechts(const QString& t) {
 const char* const monatsnamen[12] = {"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun",
                                      "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
 
-bool ivkontakt(const anlagenkontakt& k) {
-    return k.goae() && k.kasse.contains(QStringLiteral("integr."), Qt::CaseInsensitive);
-}
+bool ivkasse(const QString& kasse) { return kasse.contains(QStringLiteral("integr."), Qt::CaseInsensitive); }
+
+bool ivkontakt(const anlagenkontakt& k) { return k.goae() && ivkasse(k.kasse); }
 
 QString spalte(double wert, int w, int d) {
     double r = text::roundHalfAway(wert, d);

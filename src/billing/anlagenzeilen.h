@@ -46,6 +46,8 @@ struct ivadresse {
 // A patient of the integrated-care contract: a GOÄ contact whose insurer names "integr." in any letter
 // case. The annex and the collective invoice both decide by this one rule.
 bool ivkontakt(const anlagenkontakt& k);
+// The insurer part of that rule.
+bool ivkasse(const QString& kasse);
 
 // w/d: right-aligned in w characters with d decimals and a decimal comma, rounded half away from zero,
 // no thousands separator; a wider value is written in full.

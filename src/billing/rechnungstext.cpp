@@ -5,6 +5,7 @@
 #include "frame/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/workspace.h"
+#include "platform/text/richtextbox.h"
 #include "platform/ui/dialogs.h"
 
 namespace kalvera {
@@ -131,14 +132,9 @@ bool ivbereichbestaetigen(ui::Dialogs& dialoge, const ivbereich& b, long long vo
 }
 
 rechnungsnummer ivrechnungsnummer(const QString& rdatei, const QDate& heute) {
-    rechnungsnummer r{QStringLiteral("000P1"), QString::number(heute.year())};
-    const qsizetype strich = rdatei.indexOf(QLatin1Char('_'));
-    // The "_" must stand after position 3: "r1_2019" is no number of this form.
-    if (!rdatei.isEmpty() && strich > 2) {
-        r.rn1 = rdatei.mid(1, strich - 1);
-        r.rn2 = rdatei.mid(strich + 1, 4);
-    }
-    return r;
+    // the number under which the contact was last billed, when its file name is of that form
+    if (auto n = nummer_aus_dateiname(rdatei)) return *n;
+    return {QStringLiteral("000P1"), QString::number(heute.year())};
 }
 
 Result<ivrechnungsvorgabe> ivrechnungvorbereiten(tables::Cursor& kontakte, const ivbereich& b, long long von,
@@ -162,20 +158,44 @@ Result<ivrechnungsvorgabe> ivrechnungvorbereiten(tables::Cursor& kontakte, const
     return v;
 }
 
-rechnungsempfaenger ivadressesetzen(const ivadresse& a) {
-    rechnungsempfaenger r;
-    r.anrede = rechts(a.ivad1);
-    r.vornamezeile = rechts(a.ivad2);
-    r.namezeile = rechts(a.ivad3);
-    r.strasse = rechts(a.ivad4);
-    r.land = a.ivad5.trimmed();
-    r.plz = a.ivad6.trimmed();
-    r.ort = a.ivad7.trimmed();
+ivempfang ivadressesetzen(const ivadresse& a) {
+    ivempfang r;
+    r.empfaenger.anrede = rechts(a.ivad1);
+    r.empfaenger.vname = rechts(a.ivad2);
+    r.empfaenger.fname = rechts(a.ivad3);
+    r.empfaenger.strasse = rechts(a.ivad4);
+    r.empfaenger.land = a.ivad5.trimmed();
+    r.empfaenger.plz = a.ivad6.trimmed();
+    r.empfaenger.ort = a.ivad7.trimmed();
     // The contact person's name: from the last blank of the text as typed, not of the padded field.
     const QString name = a.ivad3.trimmed();
     const qsizetype blank = name.lastIndexOf(QLatin1Char(' '));
     r.anredenamen = (blank >= 0 ? name.mid(blank) : name).left(40);
     return r;
+}
+
+Result<goaerechnung> rechnungstextbau::drucklfdnr_1goae(long long lfdnr, bool integriert) {
+    // As the page-1 button passes it: the one contact as first and last, in a list of its own.
+    text::RichTextBox box;
+    rtfprotausgabe aus(box, rtfprotausgabe::art::rechnung);
+    rechnungsauftrag a{lfdnr, lfdnr, false, false, integriert, 1, ivlisteneintrag(lfdnr)};
+    auto betrag = kalvera::drucklfdnr_1goae(ws_, dialoge_, aus, a);
+    if (!betrag) return betrag.status();
+    goaerechnung r;
+    r.text = box.document().toRawText();
+    r.text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    r.betrag = *betrag;
+    if (integriert) {
+        auto e = einstellungenlesen(ws_);
+        if (!e) return e.status();
+        r.anredenamen = kalvera::ivadressesetzen(e->iv).anredenamen;
+    }
+    return r;
+}
+
+rechnungsempfaenger rechnungstextbau::ivadressesetzen() {
+    auto e = einstellungenlesen(ws_);
+    return e ? kalvera::ivadressesetzen(e->iv).empfaenger : rechnungsempfaenger{};
 }
 
 }  // namespace kalvera

@@ -7,6 +7,9 @@
 #include <QString>
 
 #include "billing/rechnungsanlage.h"
+#include "billing/rechnungsdokument.h"
+#include "billing/rechnungsnummer.h"
+#include "billing/rechnungstexte.h"
 
 namespace kalvera {
 
@@ -42,10 +45,6 @@ bool ivbereichbestaetigen(ui::Dialogs& dialoge, const ivbereich& b, long long vo
 
 // The invoice number the collective invoice starts with: "000P1" of the year, or the number under which
 // the last integrated-care contact was billed ("r012P1_2019" gives 012P1 and 2019).
-struct rechnungsnummer {
-    QString rn1;
-    QString rn2;
-};
 rechnungsnummer ivrechnungsnummer(const QString& rdatei, const QDate& heute);
 
 // What the invoice dialog is opened with for a collective invoice: the date of the contact with the first
@@ -60,10 +59,23 @@ Result<ivrechnungsvorgabe> ivrechnungvorbereiten(tables::Cursor& kontakte, const
                                                  const QDate& heute);
 
 // The recipient fields of the invoice dialog and the name of the letter's salutation.
-struct rechnungsempfaenger {
-    QString anrede, vornamezeile, namezeile, strasse, land, plz, ort;
+struct ivempfang {
+    rechnungsempfaenger empfaenger;
     QString anredenamen;
 };
-rechnungsempfaenger ivadressesetzen(const ivadresse& a);
+ivempfang ivadressesetzen(const ivadresse& a);
+
+// The invoice texts as the invoice dialog asks for them, built on the contacts window's workspace.
+class rechnungstextbau : public rechnungstexte {
+  public:
+    rechnungstextbau(tables::Workspace& ws, ui::Dialogs& dialoge) : ws_(ws), dialoge_(dialoge) {}
+    // The single invoice of one contact (for an integrated-care contact its invoice to the hospital).
+    Result<goaerechnung> drucklfdnr_1goae(long long lfdnr, bool integriert) override;
+    rechnungsempfaenger ivadressesetzen() override;
+
+  private:
+    tables::Workspace& ws_;
+    ui::Dialogs& dialoge_;
+};
 
 }  // namespace kalvera

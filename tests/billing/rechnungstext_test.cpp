@@ -156,15 +156,33 @@ TEST(Rechnungstext, RecipientFromTheSettingsRecord) {
                 QStringLiteral("D "),
                 QStringLiteral("79100"),
                 QStringLiteral(" Freiburg").leftJustified(30)};
-    const rechnungsempfaenger r = ivadressesetzen(a);
-    EXPECT_EQ(r.anrede, QStringLiteral("Morvena Kliniken"));
-    EXPECT_EQ(r.namezeile, QStringLiteral("Frau Dr. Anna Lindner"));
-    EXPECT_EQ(r.land, QStringLiteral("D"));
-    EXPECT_EQ(r.ort, QStringLiteral("Freiburg"));
+    const ivempfang r = ivadressesetzen(a);
+    EXPECT_EQ(r.empfaenger.anrede, QStringLiteral("Morvena Kliniken"));
+    EXPECT_EQ(r.empfaenger.vname, QStringLiteral("Klinikum am Seepark"));
+    EXPECT_EQ(r.empfaenger.fname, QStringLiteral("Frau Dr. Anna Lindner"));
+    EXPECT_EQ(r.empfaenger.land, QStringLiteral("D"));
+    EXPECT_EQ(r.empfaenger.ort, QStringLiteral("Freiburg"));
     // the padded field would give a blank: the name comes from the text as typed
     EXPECT_EQ(r.anredenamen, QStringLiteral(" Lindner"));
     a.ivad3 = QStringLiteral("Verwaltung").leftJustified(40);
     EXPECT_EQ(ivadressesetzen(a).anredenamen, QStringLiteral("Verwaltung"));
+}
+
+// What the invoice dialog receives: the text, the amount and, for integrated care, the salutation's name.
+TEST(Rechnungstext, TheInvoiceDialogsTextsComeFromTheBuilder) {
+    abrechnungsumgebung u;
+    kontakte(u);
+    rechnungstextbau bau(u.ws, u.dialoge);
+    auto r = bau.drucklfdnr_1goae(200, false);
+    ASSERT_TRUE(r.isOk());
+    EXPECT_TRUE(r->text.startsWith(QStringLiteral("Patient: Mustermann, Erika, geb.: 01.05.1960 \n")));
+    EXPECT_DOUBLE_EQ(r->betrag, 10.72 + 10.23 + 8.4);
+    EXPECT_TRUE(r->anredenamen.isEmpty());
+    auto iv = bau.drucklfdnr_1goae(203, true);
+    ASSERT_TRUE(iv.isOk());
+    EXPECT_NEAR(iv->betrag, 962.90, 1e-9);
+    EXPECT_EQ(iv->anredenamen, QStringLiteral(" Lindner"));
+    EXPECT_EQ(bau.ivadressesetzen().vname, QStringLiteral("Klinikum am Seepark"));
 }
 
 }  // namespace
