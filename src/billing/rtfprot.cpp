@@ -15,6 +15,7 @@ void schreiben(text::RichTextBox& box, const QString& text, bool fett, bool kurs
     s.italic = kursiv;
     s.underline = unterstrichen;
     box.replaceSelection(text, s);
+    if (!fett && !kursiv && !unterstrichen) return;
     text::CharStyle schlicht;
     schlicht.bold = false;
     schlicht.italic = false;
@@ -36,8 +37,8 @@ void appe_string_rtfprot(text::RichTextBox& rtfprot, const QString& text, bool f
 
 void appe_line_rtfprot(text::RichTextBox& rtfprot, const QString& text, bool fett) {
     schreiben(rtfprot, text, fett, false, false);
-    putline_(rtfprot, textende, QStringLiteral(" "), 0);
-    putline(rtfprot, textende, QStringLiteral(" "));
+    // A blank without line end and a blank with it, both at the end: written as one piece.
+    putline(rtfprot, textende, QStringLiteral("  "));
 }
 
 void appe_line_rtfprot1g(text::RichTextBox& rtfprot, const QString& text, bool fett) {
