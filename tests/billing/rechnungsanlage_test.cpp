@@ -155,5 +155,30 @@ TEST(Rechnungsanlage, RangePopupsStartAtTheCurrentContact) {
     EXPECT_EQ(zeitbedarftext(12.35, true), QString::fromUtf8("12,4 Sekunden für Auswertung mit Sortierung"));
 }
 
+TEST(Rechnungsanlage, StoredPositionsLoadOncePerNumberAndAHardCutIsReported) {
+    std::vector<positionszeile> gespeichert(5);
+    const int nummern[] = {0, 1, 1, 2, 3};
+    for (int i = 0; i < 5; ++i) {
+        gespeichert[i].pos = nummern[i];
+        gespeichert[i].satznr = i + 1;
+    }
+    const auto geladen = positionsauswahl(gespeichert);
+    ASSERT_EQ(geladen.size(), 3u) << "no row numbered 0, and of equal numbers the first";
+    EXPECT_EQ(geladen[0].satznr, 2);
+    EXPECT_EQ(geladen[2].pos, 3);
+
+    abrechnungsumgebung u;
+    u.kontakt(kontaktvorlage(1, "E", zeit(2025, 1, 1, 9, 0)),
+              {{1, "01210", QString(60, QLatin1Char('x')), 1, 120, 11.94}});
+    rtfprotausgabe aus(u.box, rtfprotausgabe::art::anlage);
+    ASSERT_TRUE(drucklfdnr(u.ws, u.dialoge, aus, {1, 1, false, false}).isOk());
+    bool gemeldet = false;
+    for (const auto& m : u.dialoge.shown())
+        gemeldet |= m.title == QStringLiteral("Leerzeichen nicht gefunden!") &&
+                    m.text == QString(60, QLatin1Char('x'));
+    EXPECT_TRUE(gemeldet);
+    EXPECT_TRUE(u.box.text().contains(QString(50, QLatin1Char('x')) + QStringLiteral("   1  120P.")));
+}
+
 }  // namespace
 }  // namespace kalvera
