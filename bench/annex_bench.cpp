@@ -17,12 +17,12 @@
 #include "billing/rechnungsanlage.h"
 #include "contacts/arbeitspositionen.h"
 #include "daten/kontakttabellen.h"
-#include "frame/tabellenwerte.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
 #include "platform/text/richtextbox.h"
-#include "platform/ui/fakedialogs.h"
+#include "platform/uicore/fakedialogs.h"
 
 using namespace kalvera;
 

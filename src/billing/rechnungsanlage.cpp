@@ -3,10 +3,10 @@
 #include "billing/fensterabrechnung.h"
 #include "billing/rtfprot.h"
 #include "contacts/arbeitspositionen.h"
-#include "frame/tabellenwerte.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/workspace.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

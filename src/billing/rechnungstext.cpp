@@ -1,12 +1,12 @@
 #include "billing/rechnungstext.h"
 
 #include "billing/fensterabrechnung.h"
-#include "frame/datumstexte.h"
-#include "frame/tabellenwerte.h"
+#include "frame/texts/datumstexte.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/workspace.h"
 #include "platform/text/richtextbox.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

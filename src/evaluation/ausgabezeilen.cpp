@@ -1,7 +1,7 @@
 #include "evaluation/ausgabezeilen.h"
 
 #include "platform/text/richtextbox.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

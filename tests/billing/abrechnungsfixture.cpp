@@ -8,7 +8,7 @@
 
 #include "contacts/arbeitspositionen.h"
 #include "daten/kontakttabellen.h"
-#include "frame/tabellenwerte.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 
 namespace kalvera::testing {

@@ -12,7 +12,7 @@
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
 #include "platform/text/richtextbox.h"
-#include "platform/ui/fakedialogs.h"
+#include "platform/uicore/fakedialogs.h"
 
 namespace kalvera::testing {
 

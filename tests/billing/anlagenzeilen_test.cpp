@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "abrechnungsfixture.h"
-#include "frame/qstring_druck.h"
+#include "qstring_druck.h"
 
 namespace kalvera {
 namespace {
