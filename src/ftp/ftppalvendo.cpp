@@ -184,7 +184,8 @@ bool ftp_verzeichnis(ftpumgebung& u, const QString& art, const QString& ordner, 
         }
         if (ok && rein->buffered()) ok = rein->commit().isOk();
         if (ok && ueberarbeitstabelle) {
-            ok = (*ziel)->deleteWhere("").isOk() && (*ziel)->appendFrom(**arbeit).isOk();
+            ok = (*ziel)->deleteWhere("").isOk() && (!(*ziel)->buffered() || (*ziel)->commit().isOk()) &&
+                 (*ziel)->appendFrom(**arbeit).isOk();
         }
         if (!ok) meldung(u, QStringLiteral("Die Verzeichnistabelle kann nicht gefüllt werden: ") + tabelle);
     }
