@@ -15,6 +15,7 @@
 #include "platform/net/connectionstate.h"
 #include "platform/net/loopbackftp.h"
 #include "platform/os/processes.h"
+#include "ratioreporter.h"
 
 namespace {
 
@@ -103,20 +104,10 @@ void ftp_put_curl(benchmark::State& state) {
     }
 }
 
-// Alternating the two sides of a pair keeps a change of the machine's load from favouring one of them.
 BENCHMARK(ftp_get_kalvera)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(ftp_get_curl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(ftp_put_kalvera)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(ftp_put_curl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
