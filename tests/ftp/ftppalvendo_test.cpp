@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "frame/nutzer.h"
 #include "ftp/ftptabellen.h"
+#include "ftp/nutzerzugaenge.h"
 #include "platform/net/connectionstate.h"
 #include "platform/net/loopbackftp.h"
 #include "platform/tables/cursor.h"
@@ -84,6 +86,39 @@ TEST(FtpRegeln, UnixzeitUndUnixattribut) {
           Rechte{"rwxrwxrwx", 777}, Rechte{"rwsr-x--T", 650}, Rechte{"r", 400}, Rechte{"", 0}}) {
         EXPECT_EQ(unixattribut(f.text), f.zahl) << f.text;
     }
+}
+
+TEST(FtpZugaenge, NachServerartAusDemNutzerobjekt) {
+    nutzer n;
+    n.pv_user = " webnutzer ";
+    n.pv_pass = " web kennwort";
+    n.pv_host = "ftp.hersteller.example ";
+    net::FakeConnectionState zustand;
+    ui::FakeDialogs dialoge;
+    tables::Workspace ws;
+    nutzerftpzugaenge zugaenge(n, net::FtpTls::Required);
+    ftpumgebung u{zugaenge, zustand, dialoge, ws, {}, {}, {}};
+    // before the log-on the practice's server is unknown
+    EXPECT_TRUE(ftp_zugang(u, "P").server.isEmpty());
+    n.locftpuser = "praxis";
+    n.locftppass = "p kennwort";
+    n.locftpserver = "192.0.2.7";
+    struct Fall {
+        const char* art;
+        const char *user, *passwort, *server;
+    };
+    for (const Fall& f :
+         {Fall{"U", "webnutzer", " web kennwort", "ftp.hersteller.example"},
+          Fall{"u", "webnutzer", " web kennwort", "ftp.hersteller.example"},
+          Fall{"P", "praxis", "p kennwort", "192.0.2.7"}, Fall{"", "praxis", "p kennwort", "192.0.2.7"}}) {
+        const ftpzugang z = ftp_zugang(u, f.art);
+        EXPECT_EQ(z.user, f.user) << f.art;
+        EXPECT_EQ(z.passwort, f.passwort) << f.art;
+        EXPECT_EQ(z.server, f.server) << f.art;
+        EXPECT_EQ(z.port, "21");
+        EXPECT_EQ(z.tls, net::FtpTls::Required);
+    }
+    EXPECT_EQ(zugaenge.webzugang().user, "webnutzer");
 }
 
 // Access data of the test servers: the maker's server is the loopback server, the practice's own server
