@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 
 #include "ftp/ftppalvendo.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

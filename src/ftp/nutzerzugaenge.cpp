@@ -1,6 +1,6 @@
 #include "ftp/nutzerzugaenge.h"
 
-#include "frame/nutzer.h"
+#include "frame/context/nutzer.h"
 
 namespace kalvera {
 

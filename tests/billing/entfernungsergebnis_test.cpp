@@ -10,7 +10,7 @@
 #include "platform/net/connectionstate.h"
 #include "platform/net/loopbackftp.h"
 #include "platform/tables/workspace.h"
-#include "platform/ui/fakedialogs.h"
+#include "platform/uicore/fakedialogs.h"
 
 namespace kalvera {
 namespace {

@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frame/nutzer.h"
+#include "frame/context/nutzer.h"
 #include "ftp/ftptabellen.h"
 #include "ftp/nutzerzugaenge.h"
 #include "platform/net/connectionstate.h"
 #include "platform/net/loopbackftp.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/workspace.h"
-#include "platform/ui/fakedialogs.h"
+#include "platform/uicore/fakedialogs.h"
 
 namespace kalvera {
 namespace {
