@@ -1,6 +1,7 @@
 #include "contacts/ui/pv_run.h"
 
 #include <QAction>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,7 +54,7 @@ void schliessknopfzeigen(globale& g, bool zeigen) {
 
 pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste,
                std::filesystem::path arbeitsordner, QWidget* parent)
-    : formparameter(g, QStringLiteral("pv_run"), parent) {
+    : formparameter(g, QStringLiteral("pv_run"), parent), dienste_(dienste) {
     setDosname(QStringLiteral("pv_run"));
     // DoForm waits until the window closes; the main window and its toolbar keep working meanwhile.
     setWindowModality(Qt::WindowModal);
@@ -69,6 +70,8 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     beenden_ = knopf(QStringLiteral("beenden"), QStringLiteral("×"), fensterbreite - 40);
     beenden_->setFixedWidth(30);
     ui::nameControl(beenden_, QStringLiteral("beenden"));
+    hlocalresult_ = knopf(QStringLiteral("hlocalresult"), QString(), 0);
+    hlocalresult_->hide();
 
     pageframe1_ = ui::named(new QTabWidget(this), QStringLiteral("Pageframe1"));
     pageframe1_->setGeometry(0, rahmenoben, fensterbreite, rahmenhoehe);
@@ -115,6 +118,7 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
         zustandanwenden();
     });
     connect(beenden_, &QPushButton::clicked, this, &pv_run::beenden);
+    connect(hlocalresult_, &QPushButton::clicked, this, &pv_run::hlocalresult);
     connect(seite1_->einstellungenknopf(), &QPushButton::clicked, this, [this] {
         logik_->einstellungen();
         zustandanwenden();
@@ -138,6 +142,14 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
 }
 
 pv_run::~pv_run() = default;
+
+void pv_run::hlocalresult() {
+    const double km = dienste_ ? dienste_->hlocalresult(ftp_is_ok) : -1;
+    erfassungsseite* seite = pageframe1_->currentWidget() == seite2_ ? static_cast<erfassungsseite*>(seite2_)
+                                                                     : static_cast<erfassungsseite*>(seite3_);
+    if (km >= 0) seite->km()->setValue(km);
+    seite->km()->setFocus();
+}
 
 QPushButton* pv_run::knopf(const QString& name, const QString& caption, int links) {
     auto* b = ui::named(new QPushButton(caption, this), name, caption);
