@@ -174,8 +174,8 @@ TEST(Form, OwnedFormIsADialogOfItsOwnerAndBlocksNothing) {
     MainWindow main;
     main.show();
     Form f("pv_run");
-    f.setOwner(&main);
     FormRegistry reg;
+    reg.setOwnerWindow(&main);  // the registry hands every form the main window as its owner
     QTimer::singleShot(0, &f, [&] {
         EXPECT_EQ(f.windowHandle()->transientParent(), main.windowHandle());
         EXPECT_EQ(f.windowType(), Qt::Dialog);
