@@ -71,6 +71,9 @@ void Form::takeOwner() {
     if (!owner_ || parentWidget()) return;
     // Window systems keep only dialog-type windows in front of the window they belong to.
     if (windowType() == Qt::Window) setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    // A Qt modality would now block the owner, and with it its toolbar; the caller of a modal form
+    // waits in runModal instead.
+    setWindowModality(Qt::NonModal);
     QWidget* top = owner_->window();
     top->winId();  // the owner may not have been shown yet
     winId();

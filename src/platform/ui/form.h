@@ -5,8 +5,9 @@
 //
 // A form with an owner (the main window) is that window's transient: the window manager keeps it in
 // front of the owner and minimises it with it, and it opens over the owner's working area, leaving the
-// owner's caption, menu and toolbar visible. The owner is no Qt parent, so no Qt modality ever blocks
-// the owner's toolbar while a form waits. The form's own popups (windows whose parent is the form)
+// owner's caption, menu and toolbar visible. The owner is no Qt parent, and an owned form has no Qt
+// modality (a modal form's caller waits in runModal), so nothing blocks the owner's toolbar while a
+// form waits. The form's own popups (windows whose parent is the form)
 // close when the form closes.
 
 #include <QPointer>

@@ -174,6 +174,7 @@ TEST(Form, OwnedFormIsADialogOfItsOwnerAndBlocksNothing) {
     MainWindow main;
     main.show();
     Form f("pv_run");
+    f.setWindowModality(Qt::WindowModal);  // would block the owner once it is the form's transient parent
     FormRegistry reg;
     reg.setOwnerWindow(&main);  // the registry hands every form the main window as its owner
     QTimer::singleShot(0, &f, [&] {
