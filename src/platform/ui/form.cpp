@@ -89,7 +89,7 @@ void Form::placeOverOwner() {
     // The form gets the same frame as its owner; before it is shown its own frame is not known.
     const QMargins frame = frameMargins(*top);
     const QSize outer = size().grownBy(frame);
-    const QPoint corner = formFramePosition(outer, area, s->availableGeometry());
+    const QPoint corner = formFramePosition(outer, area, s->availableGeometry(), placement_);
     move(corner + QPoint(frame.left(), frame.top()));
 }
 

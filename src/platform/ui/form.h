@@ -14,6 +14,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/ui/placement.h"
+
 namespace kalvera::ui {
 
 class Form : public QWidget {
@@ -51,6 +53,9 @@ class Form : public QWidget {
     void setOwner(QWidget* owner) { owner_ = owner; }
     QWidget* owner() const { return owner_; }
 
+    // Where the form opens over its owner's working area.
+    void setPlacement(Placement placement) { placement_ = placement; }
+
     void setVisible(bool visible) override;
 
   signals:
@@ -71,6 +76,7 @@ class Form : public QWidget {
     QString dosname_;
     QPointer<QWidget> owner_;
     bool placed_ = false;
+    Placement placement_ = Placement::Centred;
     bool closable_ = false;
     bool released_ = false;
     bool asked_ = false;  // requestClose already asked queryUnload

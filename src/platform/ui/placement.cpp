@@ -5,14 +5,19 @@
 
 namespace kalvera::ui {
 
-QPoint formFramePosition(QSize frameSize, const QRect& ownerArea, const QRect& available) {
+QPoint formFramePosition(QSize frameSize, const QRect& ownerArea, const QRect& available,
+                         Placement placement) {
     const int w = frameSize.width();
     const int h = frameSize.height();
-    int x = ownerArea.center().x() + 1 - w / 2;
-    // Below the owner's toolbar, centred in the room that is left there on the screen.
+    // Below the owner's toolbar, centred in the room that is left there on the screen, or in its corner.
     const int top = std::max(ownerArea.top(), available.top());
     const int bottom = std::min(ownerArea.bottom(), available.bottom());
-    int y = top + std::max(0, (bottom - top + 1 - h) / 2);
+    int x = ownerArea.left();
+    int y = top;
+    if (placement == Placement::Centred) {
+        x = ownerArea.center().x() + 1 - w / 2;
+        y = top + std::max(0, (bottom - top + 1 - h) / 2);
+    }
     // The screen wins over the owner: a form taller than the room below the toolbar moves up only as far
     // as it must, a form wider than the screen starts at its left edge.
     x = std::max(available.left(), std::min(x, available.right() + 1 - w));

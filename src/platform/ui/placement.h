@@ -12,10 +12,16 @@ class QWidget;
 
 namespace kalvera::ui {
 
+enum class Placement {
+    Centred,  // centred in the owner's working area
+    TopLeft,  // in the top-left corner of the owner's working area (a main working window)
+};
+
 // The top-left corner of the form's frame. frameSize: the form with its window-manager frame;
 // ownerArea: the owner's working area; available: the screen's available area (all in screen
 // coordinates).
-QPoint formFramePosition(QSize frameSize, const QRect& ownerArea, const QRect& available);
+QPoint formFramePosition(QSize frameSize, const QRect& ownerArea, const QRect& available,
+                         Placement placement = Placement::Centred);
 
 // The frame a window manager draws around a shown window (its title bar and borders); none while the
 // window is not shown.

@@ -34,6 +34,11 @@ TEST(FormPlacement, BelowTheOwnersToolbarAndInsideTheScreen) {
     for (const Case& c : cases) {
         EXPECT_EQ(formFramePosition(c.form, c.ownerArea, screen), c.corner) << c.what;
     }
+    // A main working window in the corner below the toolbar, pushed in where the screen ends.
+    EXPECT_EQ(formFramePosition({600, 400}, {40, 100, 1500, 800}, screen, Placement::TopLeft),
+              QPoint(40, 100));
+    EXPECT_EQ(formFramePosition({600, 400}, {1200, 100, 400, 800}, screen, Placement::TopLeft),
+              QPoint(1000, 100));
     // A screen whose available area leaves out a panel at the top.
     EXPECT_EQ(formFramePosition({600, 400}, {0, 0, 1600, 300}, {0, 40, 1600, 960}), QPoint(500, 40));
 }
