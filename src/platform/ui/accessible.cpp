@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QToolButton>
 #include <QWidget>
 
 namespace kalvera::ui {
@@ -115,8 +114,8 @@ QStringList misnamedControls(const QWidget* window) {
                 faults
                     << QStringLiteral("%1: read as \"%2\", caption \"%3\"").arg(describe(w), spoken, caption);
         } else if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
-            const bool tool = qobject_cast<const QToolButton*>(b) != nullptr;
-            if (spoken.isEmpty() || (tool && b->toolTip().trimmed().isEmpty()))
+            // A picture button tells what it does by its tooltip and its name.
+            if (spoken.isEmpty() || spoken == w->objectName() || b->toolTip().trimmed().isEmpty())
                 faults << QStringLiteral("%1: button without caption, read as \"%2\", tooltip \"%3\"")
                               .arg(describe(w), spoken, b->toolTip());
         } else if ((isField(w) || w == window) && spoken.isEmpty()) {

@@ -26,7 +26,8 @@ QString spokenName(const QWidget* control);
 
 // The controls of the window (and the window itself) that assistive technology cannot tell apart: one
 // line each for a control with a caption that is read as empty or as its internal control name, a field
-// or grid that is read as nothing, and a button without caption that lacks a tooltip or a name. Qt's own
+// or grid that is read as nothing, and a button without caption (a picture button) that lacks a tooltip
+// or is read as nothing or as its control name. Qt's own
 // parts inside composite controls (a spin box's editor, the calendar's month buttons) are not looked at.
 QStringList misnamedControls(const QWidget* window);
 

@@ -61,16 +61,20 @@ TEST(Accessible, MisnamedControlsAreReported) {
     auto* stumm = add(named(new QToolButton, "letzter"));  // no text, no tooltip, no name
     auto* ohneTipp = add(named(new QToolButton, "erster"));
     ohneTipp->setAccessibleName("Erster Datensatz");
+    auto* bildknopf = add(named(new QPushButton, "Command4"));  // a picture button read by its control name
+    bildknopf->setToolTip("Löschen der ausgewählten APKs");
+    bildknopf->setAccessibleName("Command4");
     (void)stumm;
 
     const QStringList faults = misnamedControls(&w);
-    ASSERT_EQ(faults.size(), 4) << faults.join('\n').toStdString();
+    ASSERT_EQ(faults.size(), 5) << faults.join('\n').toStdString();
     EXPECT_TRUE(faults[0].startsWith("Command1")) << faults[0].toStdString();
     EXPECT_TRUE(faults[1].startsWith("Text2")) << faults[1].toStdString();
     EXPECT_TRUE(faults[2].startsWith("letzter")) << faults[2].toStdString();
     EXPECT_TRUE(faults[3].startsWith("erster")) << faults[3].toStdString();
+    EXPECT_TRUE(faults[4].startsWith("Command4")) << faults[4].toStdString();
 
     // A window read by its internal name while it has a caption.
     w.setAccessibleName("pv_run");
-    EXPECT_EQ(misnamedControls(&w).size(), 5);
+    EXPECT_EQ(misnamedControls(&w).size(), 6);
 }
