@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "frame/erweiterungen.h"
+#include "frame/context/erweiterungen.h"
 #include "platform/net/ftptransport.h"
 #include "platform/text/date.h"
 

@@ -11,7 +11,7 @@
 #include "platform/tables/cursor.h"
 #include "platform/tables/tabledef.h"
 #include "platform/tables/workspace.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 
