@@ -83,6 +83,14 @@ void nameControl(QWidget* control, const QString& name, const QString& caption) 
     control->setAccessibleName(spoken.isEmpty() ? name : spoken);
 }
 
+void namePictureButton(QWidget* button, const QString& name, const QString& description,
+                       const QString& tooltip) {
+    if (!button) return;
+    button->setObjectName(name);
+    button->setAccessibleName(description);
+    button->setToolTip(tooltip.trimmed().isEmpty() ? description : tooltip);
+}
+
 void nameObject(QObject* object, const QString& name) {
     if (object) object->setObjectName(name);
 }

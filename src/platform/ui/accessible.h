@@ -15,6 +15,10 @@ namespace kalvera::ui {
 // stands at the moment, also when the caption is set or changed after naming. Any other control is
 // read by `caption` when one is given, else by `name`.
 void nameControl(QWidget* control, const QString& name, const QString& caption = {});
+// A button that shows a picture and no caption: read by its description, which is also its tooltip unless
+// it has a tooltip of its own.
+void namePictureButton(QWidget* button, const QString& name, const QString& description,
+                       const QString& tooltip = {});
 // Menus items and other non-widget objects: objectName only.
 void nameObject(QObject* object, const QString& name);
 

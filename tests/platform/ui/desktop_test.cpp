@@ -43,7 +43,10 @@ KALVERA_CHILD_TEST(DesktopChild, FormStaysInFrontWhileItsDialogsComeAndGo) {
     main.dockTopToolBar(leiste);
     main.setGeometry(80, 60, 1300, 850);
     main.show();
-    ASSERT_TRUE(waitUntil([&] { return activeWindow() == main.winId(); })) << "main window never active";
+    // Forms open over the main window once it stands where the window manager put it, frame and all.
+    ASSERT_TRUE(waitUntil([&] {
+        return activeWindow() == main.winId() && main.frameGeometry().top() < main.geometry().top();
+    })) << "main window never active";
 
     FormRegistry forms;
     QtDialogs dialogs(&main, &forms);

@@ -45,7 +45,7 @@ struct ChildRun {
 
 // Runs the child test "Suite.Name" (see KALVERA_CHILD_TEST) of this test program in a child process
 // with the given environment; waits up to timeoutMs.
-ChildRun runChildTest(const QString& testName, const QProcessEnvironment& env, int timeoutMs = 60000);
+ChildRun runChildTest(const QString& testName, const QProcessEnvironment& env, int timeoutMs = 45000);
 
 // A test that exists only in the child process that runChildTest starts, so that a normal run (and the
 // test list) never sees it. Its body uses the ordinary EXPECT and ASSERT macros.
