@@ -112,6 +112,40 @@ void klicken(QWidget* in, const char* name) {
     if (auto* b = kind<QPushButton>(in, name)) QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// What assistive technology cannot tell apart in every window that is open at the moment.
+QStringList falschbenannt() {
+    QStringList fehler;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            for (const QString& f : ui::misnamedControls(w))
+                fehler << w->objectName() + QStringLiteral(": ") + f;
+    return fehler;
+}
+
+// Logs on as the demo user.
+void anmelden(drehbuch& buch) {
+    buch.dazu(
+        "log-on window", [] { return fenster("anmeld") != nullptr; },
+        [] {
+            QWidget* f = fenster("anmeld");
+            tippen(f, "NUTZER1", QStringLiteral("ADMIN"));
+            tippen(f, "KENNWORT1", QStringLiteral("kalvera"));
+            klicken(f, "Start1");
+        });
+}
+
+void beenden(drehbuch& buch) {
+    buch.dazu(
+        "contacts window closed", [] { return fenster("pv_run") != nullptr; },
+        [] { klicken(fenster("pv_run"), "beenden"); });
+    buch.dazu(
+        "main window alone", [] { return fenster("pv_run") == nullptr; },
+        [] {
+            for (QWidget* w : QApplication::allWidgets())
+                if (w->objectName() == QLatin1String("toolbarzrk")) klicken(w, "beenden");
+        });
+}
+
 class Programm : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -148,14 +182,7 @@ class Programm : public ::testing::Test {
 
 TEST_F(Programm, LogsOnOpensTheContactsWindowAndQuits) {
     bool angemeldet = false;
-    buch.dazu(
-        "log-on window", [] { return fenster("anmeld") != nullptr; },
-        [] {
-            QWidget* f = fenster("anmeld");
-            tippen(f, "NUTZER1", QStringLiteral("ADMIN"));
-            tippen(f, "KENNWORT1", QStringLiteral("kalvera"));
-            klicken(f, "Start1");
-        });
+    anmelden(buch);
     buch.dazu(
         "contacts window", [] { return fenster("pv_run") != nullptr; },
         [&] {
@@ -177,40 +204,6 @@ TEST_F(Programm, LogsOnOpensTheContactsWindowAndQuits) {
     EXPECT_TRUE(angemeldet);
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(QFileInfo::exists(ordner.filePath("programm/pvsperre.dbf")));
-}
-
-// What assistive technology cannot tell apart in every window that is open at the moment.
-QStringList falschbenannt() {
-    QStringList fehler;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            for (const QString& f : ui::misnamedControls(w))
-                fehler << w->objectName() + QStringLiteral(": ") + f;
-    return fehler;
-}
-
-// Logs on as the demo user.
-void anmelden(drehbuch& buch) {
-    buch.dazu(
-        "log-on window", [] { return fenster("anmeld") != nullptr; },
-        [] {
-            QWidget* f = fenster("anmeld");
-            tippen(f, "NUTZER1", QStringLiteral("ADMIN"));
-            tippen(f, "KENNWORT1", QStringLiteral("kalvera"));
-            klicken(f, "Start1");
-        });
-}
-
-void beenden(drehbuch& buch) {
-    buch.dazu(
-        "contacts window closed", [] { return fenster("pv_run") != nullptr; },
-        [] { klicken(fenster("pv_run"), "beenden"); });
-    buch.dazu(
-        "main window alone", [] { return fenster("pv_run") == nullptr; },
-        [] {
-            for (QWidget* w : QApplication::allWidgets())
-                if (w->objectName() == QLatin1String("toolbarzrk")) klicken(w, "beenden");
-        });
 }
 
 TEST_F(Programm, EveryWindowIsReadByItsCaptionOrName) {
