@@ -58,6 +58,8 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     setDosname(QStringLiteral("pv_run"));
     // DoForm waits until the window closes; the main window and its toolbar keep working meanwhile.
     setWindowModality(Qt::WindowModal);
+    // The working window stands in the top left corner of the main window, below its menu and toolbar.
+    setPlacement(ui::Placement::TopLeft);
     logik_ = std::make_unique<pv_run_logik>(g, *arbeitsbereich(), std::move(arbeitsordner), abrechnung);
     logik_->containerverbergen = [this] { containerverbergen(); };
 
@@ -274,12 +276,6 @@ void pv_run::tabgewechselt(int index) {
 void pv_run::beenden() {
     containerverbergen();
     freigeben();
-}
-
-void pv_run::showEvent(QShowEvent* e) {
-    formparameter::showEvent(e);
-    // the working window stands in the top left corner of the main window
-    if (globale& g = kontext(); g.bildschirm) move(g.bildschirm->geometry().topLeft());
 }
 
 void pv_run::Destroy() { schliessknopfzeigen(kontext(), true); }

@@ -58,7 +58,6 @@ class pv_run : public formparameter {
 
   protected:
     void Destroy() override;
-    void showEvent(QShowEvent* e) override;
 
   private:
     QPushButton* knopf(const QString& name, const QString& caption, int links);
