@@ -232,6 +232,7 @@ void brieferstellung_logik::warten_ende() {
     d_.fenster.normal();
     originalgedruckt_ = QFileInfo::exists(ausgdnword_);
     darstelldn_ = ausgdnword_;
+    if (warteende_) warteende_();
 }
 
 brieferstellung_logik::ergebnis brieferstellung_logik::ok_brieferstellung() {

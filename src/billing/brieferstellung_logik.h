@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -84,6 +85,9 @@ class brieferstellung_logik {
     // Opening for the current contact.
     void oeffnen();
     brieffelder& felder() { return f_; }
+    const dienste& umgebung() const { return d_; }
+    // Called when the wait for the user's saving has ended.
+    void setWarteende(std::function<void()> f) { warteende_ = std::move(f); }
     // An address of the list was taken; false (with the message) for a row not yet stored (recno <= 0).
     bool adresse_uebernehmen(long long recno, const QString& ad1, const QString& ad2, const QString& ad3,
                              const QString& strasse, const QString& plz_ort);
@@ -121,6 +125,7 @@ class brieferstellung_logik {
     std::unique_ptr<ui::Timer> warten_;
     int schritt_ = 0;
     QDateTime geaendert_;
+    std::function<void()> warteende_;
 };
 
 }  // namespace kalvera
