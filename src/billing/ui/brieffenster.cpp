@@ -11,6 +11,7 @@
 
 #include "billing/rechnungsnummer.h"
 #include "billing/ui/dokumentenansicht.h"
+#include "billing/ui/steuerelemente.h"
 #include "billing/ui/verzeichnisfenster.h"
 #include "billing/verzeichnis.h"
 #include "frame/tabellenwerte.h"
@@ -24,38 +25,19 @@ namespace {
 
 const char* const kAdressfelder[] = {"ad1", "ad2", "ad3", "strasse", "plz_ort"};
 
-QLineEdit* feld(QWidget* parent, const char* name, const QString& caption, int laenge) {
-    auto* e = ui::named(new QLineEdit(parent), QString::fromUtf8(name), caption);
-    e->setMaxLength(laenge);
-    return e;
-}
-
-QPushButton* knopf(QWidget* parent, const char* name, const QString& text, const QString& tooltip = {}) {
-    auto* b = ui::named(new QPushButton(text, parent), QString::fromUtf8(name), text);
-    if (!tooltip.isEmpty()) b->setToolTip(tooltip);
-    return b;
-}
-
 }  // namespace
 
 brieffenster::brieffenster(brieferstellung_logik::dienste d, tables::Cursor& adressen, QWidget* parent)
     : QWidget(parent, Qt::Window), logik_(std::make_unique<brieferstellung_logik>(d)), adressen_(adressen) {
     ui::nameControl(this, QStringLiteral("brieferstellung"), QStringLiteral("Bestatterrechnung"));
     setWindowTitle(QStringLiteral("Bestatterrechnung"));
-    anrede_ = feld(this, "txtAnrede", QStringLiteral("Anrede"), 10);
-    titel_ = feld(this, "txtTitel", QStringLiteral("Titel"), 10);
-    vname_ = feld(this, "txtVname", QStringLiteral("Vornamen"), 40);
-    fname_ = feld(this, "txtFname", QStringLiteral("Familiennamen"), 40);
-    strasse_ = feld(this, "txtStrasse", QStringLiteral("Strasse-Hausnr."), 40);
-    land_ = feld(this, "txtLand", QStringLiteral("Land"), 3);
-    plz_ = feld(this, "txtPlz", QStringLiteral("Postleitzahl"), 6);
-    ort_ = feld(this, "txtOrt", QStringLiteral("Ort"), 40);
-    zeitpunkt_ = feld(this, "txtzeitpunkt", QStringLiteral("Sterbedatum"), 10);
-    geburt_ = feld(this, "txtgeburtsdatum", QStringLiteral("Geburtsdatum"), 10);
-    rn1_ = feld(this, "rn1", QStringLiteral("Rechn.-Nr."), kRn1Laenge);
-    rn2_ = feld(this, "rn2", QStringLiteral("/"), 4);
-    rdatum_ = feld(this, "txtrdatum", QStringLiteral("Rechn.-datum"), 10);
-    darstelldn_ = feld(this, "darstelldn", QString(), 255);
+    empfaenger_felder_ = std::make_unique<empfaengerfelder>(this);
+    zeitpunkt_ = textfeld(this, "txtzeitpunkt", QStringLiteral("Sterbedatum"), 10);
+    geburt_ = textfeld(this, "txtgeburtsdatum", QStringLiteral("Geburtsdatum"), 10);
+    rn1_ = textfeld(this, "rn1", QStringLiteral("Rechn.-Nr."), kRn1Laenge);
+    rn2_ = textfeld(this, "rn2", QStringLiteral("/"), 4);
+    rdatum_ = textfeld(this, "txtrdatum", QStringLiteral("Rechn.-datum"), 10);
+    darstelldn_ = textfeld(this, "darstelldn", QString(), 255);
     darstelldn_->setReadOnly(true);
     darstelldn_->setToolTip(QStringLiteral("Dateinamen des angezeigten Dokuments"));
 
@@ -103,16 +85,22 @@ brieffenster::brieffenster(brieferstellung_logik::dienste d, tables::Cursor& adr
         this);
     logik_->setWarteende([this] { zeigen(); });
     ansicht_->setBearbeiten([this](const QString& pfad) {
-        (void)word_doc_bearbeiten(logik_->umgebung().editor, logik_->umgebung().aufsicht, pfad);
+        fehlermelden(logik_->umgebung().dialoge,
+                     word_doc_bearbeiten(logik_->umgebung().editor, logik_->umgebung().aufsicht, pfad),
+                     QStringLiteral("Wordbearbeitung"));
     });
 
     auto* pdaten = new QGridLayout;
-    const std::pair<const char*, QLineEdit*> felder[] = {
-        {"Anrede", anrede_},           {"Titel", titel_},
-        {"Vornamen", vname_},          {"Familiennamen", fname_},
-        {"Strasse-Hausnr.", strasse_}, {"Land", land_},
-        {"Postleitzahl", plz_},        {"Ort", ort_},
-        {"Sterbedatum", zeitpunkt_},   {"Geburtsdatum", geburt_}};
+    const std::pair<const char*, QLineEdit*> felder[] = {{"Anrede", empfaenger_felder_->anrede},
+                                                         {"Titel", empfaenger_felder_->titel},
+                                                         {"Vornamen", empfaenger_felder_->vname},
+                                                         {"Familiennamen", empfaenger_felder_->fname},
+                                                         {"Strasse-Hausnr.", empfaenger_felder_->strasse},
+                                                         {"Land", empfaenger_felder_->land},
+                                                         {"Postleitzahl", empfaenger_felder_->plz},
+                                                         {"Ort", empfaenger_felder_->ort},
+                                                         {"Sterbedatum", zeitpunkt_},
+                                                         {"Geburtsdatum", geburt_}};
     int i = 0;
     for (const auto& [text, w] : felder) {
         pdaten->addWidget(new QLabel(QString::fromUtf8(text), this), i / 2, (i % 2) * 2);
@@ -175,14 +163,7 @@ brieffenster::~brieffenster() = default;
 void brieffenster::oeffnen() {
     logik_->oeffnen();
     const brieffelder& f = logik_->felder();
-    anrede_->setText(f.patient.anrede);
-    titel_->setText(f.patient.titel);
-    vname_->setText(f.patient.vname);
-    fname_->setText(f.patient.fname);
-    strasse_->setText(f.patient.strasse);
-    land_->setText(f.patient.land);
-    plz_->setText(f.patient.plz);
-    ort_->setText(f.patient.ort);
+    empfaenger_felder_->zeigen(f.patient);
     zeitpunkt_->setText(f.txtzeitpunkt);
     geburt_->setText(f.txtgeburtsdatum);
     rn1_->setText(f.rn1);
@@ -264,8 +245,7 @@ void brieffenster::uebernehmen() {
 
 void brieffenster::felderlesen() {
     brieffelder& f = logik_->felder();
-    f.patient = {anrede_->text(),  titel_->text(), vname_->text(), fname_->text(),
-                 strasse_->text(), land_->text(),  plz_->text(),   ort_->text()};
+    f.patient = empfaenger_felder_->lesen();
     f.txtzeitpunkt = zeitpunkt_->text();
     f.txtgeburtsdatum = geburt_->text();
     f.rn1 = rn1_->text();

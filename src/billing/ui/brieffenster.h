@@ -19,6 +19,7 @@ namespace tables {
 class Cursor;
 }
 class dokumentenansicht;
+struct empfaengerfelder;
 class verzeichnisfenster;
 
 class brieffenster : public QWidget {
@@ -44,7 +45,8 @@ class brieffenster : public QWidget {
 
     std::unique_ptr<brieferstellung_logik> logik_;
     tables::Cursor& adressen_;
-    QLineEdit *anrede_, *titel_, *vname_, *fname_, *strasse_, *land_, *plz_, *ort_, *zeitpunkt_, *geburt_;
+    std::unique_ptr<empfaengerfelder> empfaenger_felder_;
+    QLineEdit *zeitpunkt_, *geburt_;
     QLineEdit *rn1_, *rn2_, *rdatum_, *darstelldn_;
     std::array<QLabel*, 5> adresse_{};
     QTableWidget* adressliste_;

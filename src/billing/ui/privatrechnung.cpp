@@ -15,57 +15,33 @@
 #include <QVBoxLayout>
 
 #include "billing/ui/dokumentenansicht.h"
+#include "billing/ui/steuerelemente.h"
 #include "billing/verzeichnis.h"
 #include "platform/ui/accessible.h"
 #include "platform/ui/dialogs.h"
 
 namespace kalvera {
 
-namespace {
-
-QLineEdit* feld(QWidget* parent, const char* name, const QString& caption, int laenge = 0,
-                const QString& tooltip = {}) {
-    auto* e = ui::named(new QLineEdit(parent), QString::fromUtf8(name), caption);
-    if (laenge > 0) e->setMaxLength(laenge);
-    if (!tooltip.isEmpty()) e->setToolTip(tooltip);
-    return e;
-}
-
-QPushButton* knopf(QWidget* parent, const char* name, const QString& text, const QString& tooltip = {}) {
-    auto* b =
-        ui::named(new QPushButton(text, parent), QString::fromUtf8(name), text.isEmpty() ? tooltip : text);
-    if (!tooltip.isEmpty()) b->setToolTip(tooltip);
-    return b;
-}
-
-}  // namespace
-
 privatrechnung::privatrechnung(privatrechnung_logik::dienste d, QWidget* parent)
     : QWidget(parent, Qt::Window), logik_(std::make_unique<privatrechnung_logik>(d)) {
     ui::nameControl(this, QStringLiteral("privatrechnung"),
                     QStringLiteral("Privatrechnung  nach GOÄ erzeugen"));
     setWindowTitle(QStringLiteral("Privatrechnung  nach GOÄ erzeugen"));
-    anrede_ = feld(this, "txtAnrede", QStringLiteral("Anrede"), 10);
-    titel_ = feld(this, "txtTitel", QStringLiteral("Titel"), 10);
-    vname_ = feld(this, "txtVname", QStringLiteral("Vornamen "), 40);
-    fname_ = feld(this, "txtFname", QStringLiteral("Familiennamen"), 40);
-    strasse_ = feld(this, "txtStrasse", QStringLiteral("Strasse-Hausnr."), 40);
-    land_ = feld(this, "txtLand", QStringLiteral("Land"), 3);
-    plz_ = feld(this, "txtPlz", QStringLiteral("Postleitzahl"), 6);
-    ort_ = feld(this, "txtOrt", QStringLiteral("Ort"), 40);
-    rn1_ = feld(this, "rn1", QStringLiteral("Rechn.-Nr."), kRn1Laenge,
-                QStringLiteral("lfd. Nummer der Rechnung "));
-    rn2_ = feld(this, "rn2", QStringLiteral("/"), 4, QStringLiteral("Rechnungsjahr"));
-    zeitpunkt_ =
-        feld(this, "txtzeitpunkt", QStringLiteral("Kontaktdatum"), 10, QStringLiteral("Datum des Kontaktes"));
-    rdatum_ = feld(this, "txtrdatum", QStringLiteral("Rechn.-datum"), 10, QStringLiteral("Rechnugsdatum"));
-    zahldatum_ = feld(this, "txtzahldatum", QStringLiteral("Zahldatum"), 10,
-                      QStringLiteral("Zahldatum=Rechnungsdatum + 14 Tage "));
+    empfaenger_felder_ = std::make_unique<empfaengerfelder>(this);
+    rn1_ = textfeld(this, "rn1", QStringLiteral("Rechn.-Nr."), kRn1Laenge,
+                    QStringLiteral("lfd. Nummer der Rechnung "));
+    rn2_ = textfeld(this, "rn2", QStringLiteral("/"), 4, QStringLiteral("Rechnungsjahr"));
+    zeitpunkt_ = textfeld(this, "txtzeitpunkt", QStringLiteral("Kontaktdatum"), 10,
+                          QStringLiteral("Datum des Kontaktes"));
+    rdatum_ =
+        textfeld(this, "txtrdatum", QStringLiteral("Rechn.-datum"), 10, QStringLiteral("Rechnugsdatum"));
+    zahldatum_ = textfeld(this, "txtzahldatum", QStringLiteral("Zahldatum"), 10,
+                          QStringLiteral("Zahldatum=Rechnungsdatum + 14 Tage "));
     zahldatum_->hide();
-    angezeigt_ =
-        feld(this, "angezeigterechnung", QString(), 0, QStringLiteral("letzte in Word bearbeitete Rechnung"));
+    angezeigt_ = textfeld(this, "angezeigterechnung", QString(), 0,
+                          QStringLiteral("letzte in Word bearbeitete Rechnung"));
     angezeigt_->setReadOnly(true);
-    lfdnr_ = feld(this, "txtlfdnr", QString(), 0, QStringLiteral("lfdNr in Kontakte"));
+    lfdnr_ = textfeld(this, "txtlfdnr", QString(), 0, QStringLiteral("lfdNr in Kontakte"));
     lfdnr_->setReadOnly(true);
     text_ = ui::named(new QPlainTextEdit(this), QStringLiteral("rtfprot"));
     text_->setReadOnly(true);
@@ -78,11 +54,7 @@ privatrechnung::privatrechnung(privatrechnung_logik::dienste d, QWidget* parent)
 
     verzeichnis_ = new QWidget(this);
     ui::nameControl(verzeichnis_, QStringLiteral("goaeverzeichnis"));
-    grid_ = ui::named(new QTableWidget(0, 5, verzeichnis_), QStringLiteral("Grid1"));
-    grid_->horizontalHeader()->hide();
-    grid_->verticalHeader()->hide();
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_ = dateiliste(verzeichnis_);
     auto* verzeichnisx =
         knopf(verzeichnis_, "Command1", QStringLiteral("x"), QStringLiteral("Verzeichnisanzeige beenden"));
     auto* wordruf = knopf(verzeichnis_, "wordruf", QStringLiteral("#-Übernahme"),
@@ -105,17 +77,17 @@ privatrechnung::privatrechnung(privatrechnung_logik::dienste d, QWidget* parent)
         raster->addWidget(new QLabel(text, this), zeile, spalte);
         raster->addWidget(w, zeile, spalte + 1);
     };
-    paar(QStringLiteral("Anrede"), anrede_, 0);
-    paar(QStringLiteral("Titel"), titel_, 2);
+    paar(QStringLiteral("Anrede"), empfaenger_felder_->anrede, 0);
+    paar(QStringLiteral("Titel"), empfaenger_felder_->titel, 2);
     ++zeile;
-    paar(QStringLiteral("Vornamen "), vname_, 0);
-    paar(QStringLiteral("Familiennamen"), fname_, 2);
+    paar(QStringLiteral("Vornamen "), empfaenger_felder_->vname, 0);
+    paar(QStringLiteral("Familiennamen"), empfaenger_felder_->fname, 2);
     ++zeile;
-    paar(QStringLiteral("Strasse-Hausnr."), strasse_, 0);
-    paar(QStringLiteral("Land"), land_, 2);
+    paar(QStringLiteral("Strasse-Hausnr."), empfaenger_felder_->strasse, 0);
+    paar(QStringLiteral("Land"), empfaenger_felder_->land, 2);
     ++zeile;
-    paar(QStringLiteral("Postleitzahl"), plz_, 0);
-    paar(QStringLiteral("Ort"), ort_, 2);
+    paar(QStringLiteral("Postleitzahl"), empfaenger_felder_->plz, 0);
+    paar(QStringLiteral("Ort"), empfaenger_felder_->ort, 2);
     ++zeile;
     paar(QStringLiteral("Rechn.-Nr."), rn1_, 0);
     paar(QStringLiteral("/"), rn2_, 2);
@@ -148,14 +120,9 @@ privatrechnung::privatrechnung(privatrechnung_logik::dienste d, QWidget* parent)
         text_->show();
     });
     ansicht_->setBearbeiten([this](const QString& pfad) {
-        if (Status s = word_doc_bearbeiten(logik_->umgebung().editor, logik_->umgebung().aufsicht, pfad);
-            !s) {
-            ui::Message m;
-            m.text = QString::fromStdString(s.message);
-            m.title = QStringLiteral("Privatrechnung");
-            m.explains = true;
-            logik_->umgebung().dialoge.messageBox(m);
-        }
+        fehlermelden(logik_->umgebung().dialoge,
+                     word_doc_bearbeiten(logik_->umgebung().editor, logik_->umgebung().aufsicht, pfad),
+                     QStringLiteral("Privatrechnung"));
     });
 }
 
@@ -178,14 +145,7 @@ bool privatrechnung::oeffnen() {
 
 void privatrechnung::felderzeigen() {
     const privatrechnung_felder& f = logik_->felder();
-    anrede_->setText(f.empfaenger.anrede);
-    titel_->setText(f.empfaenger.titel);
-    vname_->setText(f.empfaenger.vname);
-    fname_->setText(f.empfaenger.fname);
-    strasse_->setText(f.empfaenger.strasse);
-    land_->setText(f.empfaenger.land);
-    plz_->setText(f.empfaenger.plz);
-    ort_->setText(f.empfaenger.ort);
+    empfaenger_felder_->zeigen(f.empfaenger);
     rn1_->setText(f.rn1);
     rn2_->setText(f.rn2);
     zeitpunkt_->setText(f.txtzeitpunkt);
@@ -197,8 +157,7 @@ void privatrechnung::felderzeigen() {
 
 void privatrechnung::felderlesen() {
     privatrechnung_felder& f = logik_->felder();
-    f.empfaenger = {anrede_->text(),  titel_->text(), vname_->text(), fname_->text(),
-                    strasse_->text(), land_->text(),  plz_->text(),   ort_->text()};
+    f.empfaenger = empfaenger_felder_->lesen();
     f.rn1 = rn1_->text();
     f.rn2 = rn2_->text();
     f.txtzeitpunkt = zeitpunkt_->text();
@@ -244,16 +203,9 @@ void privatrechnung::erstellen() {
 void privatrechnung::verzeichniszeigen() {
     felderlesen();
     zeilen_ = logik_->goaeverzeichnis();
-    grid_->setRowCount(static_cast<int>(zeilen_.size()));
-    for (int i = 0; i < static_cast<int>(zeilen_.size()); ++i) {
-        const rechnungsdatei& d = zeilen_[static_cast<std::size_t>(i)];
-        const QString werte[] = {d.fn, d.fd.toString(QStringLiteral("dd.MM.yy")), d.ft, d.ftype1,
-                                 QString::number(d.fs)};
-        for (int s = 0; s < 5; ++s) grid_->setItem(i, s, new QTableWidgetItem(werte[s]));
-    }
+    dateiliste_fuellen(grid_, zeilen_);
     verzeichnis_->setToolTip(QStringLiteral("Rechnungen ") + rn2_->text() + QStringLiteral(" (") +
                              QString::number(zeilen_.size()) + QStringLiteral(")"));
-    if (!zeilen_.empty()) grid_->selectRow(0);
     text_->hide();
     verzeichnis_->show();
 }

@@ -14,6 +14,7 @@ class QTableWidget;
 namespace kalvera {
 
 class dokumentenansicht;
+struct empfaengerfelder;
 
 class privatrechnung : public QWidget {
     Q_OBJECT
@@ -41,7 +42,7 @@ class privatrechnung : public QWidget {
     void schliessen();
 
     std::unique_ptr<privatrechnung_logik> logik_;
-    QLineEdit *anrede_, *titel_, *vname_, *fname_, *strasse_, *land_, *plz_, *ort_;
+    std::unique_ptr<empfaengerfelder> empfaenger_felder_;
     QLineEdit *rn1_, *rn2_, *zeitpunkt_, *rdatum_, *zahldatum_, *angezeigt_, *lfdnr_;
     QPlainTextEdit* text_;
     QPushButton *erstellen_, *liste_, *schliessen_;

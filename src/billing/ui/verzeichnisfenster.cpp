@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "billing/ui/steuerelemente.h"
 #include "platform/ui/accessible.h"
 
 namespace kalvera {
@@ -16,26 +17,17 @@ verzeichnisfenster::verzeichnisfenster(QString rechnungsordner, std::function<vo
                                        QWidget* parent)
     : QWidget(parent, Qt::Tool), liste_(std::move(rechnungsordner)), oeffnen_(std::move(oeffnen)) {
     ui::nameControl(this, QStringLiteral("verzeichnis"));
-    grid_ = ui::named(new QTableWidget(0, 5, this), QStringLiteral("Grid1"));
-    grid_->horizontalHeader()->hide();
-    grid_->verticalHeader()->hide();
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_ = dateiliste(this);
     text1_ = ui::named(new QLineEdit(this), QStringLiteral("Text1"));
     text2_ = ui::named(new QLineEdit(this), QStringLiteral("Text2"));
     text1_->setReadOnly(true);
     text2_->setReadOnly(true);
-    auto knopf = [this](const char* name, const QString& text, const QString& tip) {
-        auto* b = ui::named(new QPushButton(text, this), QString::fromUtf8(name), text);
-        if (!tip.isEmpty()) b->setToolTip(tip);
-        return b;
-    };
-    auto* briefe =
-        knopf("Command3", QStringLiteral("T-Rechnungen"), QStringLiteral("Nur Bestatterrechnungen anzeigen"));
-    auto* alle = knopf("Command2", QStringLiteral("alle Rechnungen"), {});
-    auto* ruf = knopf("wordruf", QStringLiteral("mit dblClick"),
+    auto* briefe = knopf(this, "Command3", QStringLiteral("T-Rechnungen"),
+                         QStringLiteral("Nur Bestatterrechnungen anzeigen"));
+    auto* alle = knopf(this, "Command2", QStringLiteral("alle Rechnungen"), {});
+    auto* ruf = knopf(this, "wordruf", QStringLiteral("mit dblClick"),
                       QStringLiteral("Zur Bearbeitung dieses Dokuments mit Word2010 "));
-    auto* x = knopf("Command1", QStringLiteral("x"), QStringLiteral("Verzeichnisanzeige beenden"));
+    auto* x = knopf(this, "Command1", QStringLiteral("x"), QStringLiteral("Verzeichnisanzeige beenden"));
     auto* oben = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(text1_), static_cast<QWidget*>(text2_)}) oben->addWidget(w);
     auto* knoepfe = new QHBoxLayout;
@@ -76,16 +68,7 @@ void verzeichnisfenster::zeigen() {
 }
 
 void verzeichnisfenster::fuellen() {
-    const int vorher = grid_->currentRow();
-    const auto& z = liste_.zeilen();
-    grid_->setRowCount(static_cast<int>(z.size()));
-    for (int i = 0; i < static_cast<int>(z.size()); ++i) {
-        const rechnungsdatei& d = z[static_cast<std::size_t>(i)];
-        const QString werte[] = {d.fn, d.fd.toString(QStringLiteral("dd.MM.yy")), d.ft, d.ftype1,
-                                 QString::number(d.fs)};
-        for (int s = 0; s < 5; ++s) grid_->setItem(i, s, new QTableWidgetItem(werte[s]));
-    }
-    if (!z.empty()) grid_->selectRow(vorher >= 0 && vorher < static_cast<int>(z.size()) ? vorher : 0);
+    dateiliste_fuellen(grid_, liste_.zeilen());
     text1_->setText(liste_.text1());
     text2_->setText(liste_.text2());
 }
