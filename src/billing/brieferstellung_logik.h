@@ -36,6 +36,9 @@ inline const QString kBriefvorlage = QStringLiteral("pv_rvorlage_best.odt");
 // The letter's fixed amount, as the practice's setting has it unless changed.
 inline const QString kBriefbetrag = QStringLiteral("120,00 Euro");
 
+// The letter's amount from the settings record's field `bestbetrag` ("120,00 Euro" when the record has none).
+QString briefbetrag(const tables::Cursor* parameter);
+
 // The five lines of a chosen address: with an empty third line the block moves down by one line, with the
 // second one empty as well by two.
 std::array<QString, 5> adresszeilen(const QString& ad1, const QString& ad2, const QString& ad3,
