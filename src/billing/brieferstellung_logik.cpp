@@ -8,13 +8,13 @@
 #include "billing/rechnungsdateien.h"
 #include "billing/rechnungsnummer.h"
 #include "billing/verzeichnis.h"
-#include "frame/tabellenwerte.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/docs/odtpackage.h"
 #include "platform/docs/office.h"
 #include "platform/tables/cursor.h"
 #include "platform/text/germanformat.h"
-#include "platform/ui/clock.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/clock.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

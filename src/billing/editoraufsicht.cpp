@@ -2,8 +2,8 @@
 
 #include "platform/docs/office.h"
 #include "platform/os/processtable.h"
-#include "platform/ui/clock.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/clock.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

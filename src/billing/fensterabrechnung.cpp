@@ -3,11 +3,11 @@
 #include "billing/ebmkorrekturen.h"
 #include "billing/kkfaktor.h"
 #include "contacts/arbeitspositionen.h"
-#include "frame/globale.h"
-#include "frame/tabellenwerte.h"
+#include "frame/context/globale.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/workspace.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

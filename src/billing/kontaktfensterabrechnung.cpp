@@ -1,7 +1,7 @@
 #include "billing/kontaktfensterabrechnung.h"
 
 #include "billing/modify1210.h"
-#include "frame/globale.h"
+#include "frame/context/globale.h"
 #include "platform/os/processes.h"
 
 namespace kalvera {
@@ -12,14 +12,15 @@ praxisadresse praxis(const ebmeinstellungen& e) { return {e.plz, e.ort, e.strass
 
 }  // namespace
 
-kontaktfensterabrechnung::kontaktfensterabrechnung(globale& g, webziele ziele, browserstart::starter start)
+kontaktfensterabrechnung::kontaktfensterabrechnung(globale& g, ui::Dialogs& dialoge, webziele ziele,
+                                                   browserstart::starter start)
     : fensterabrechnung(g), g_(g), ziele_(std::move(ziele)), prozesse_(std::make_unique<os::Processes>()) {
     if (!start) {
         start = [this](const std::string& programm, const std::vector<std::string>& args) {
             return prozesse_->start(programm, args);
         };
     }
-    browser_ = std::make_unique<browserstart>(*g_.dialoge, std::move(start));
+    browser_ = std::make_unique<browserstart>(dialoge, std::move(start));
 }
 
 kontaktfensterabrechnung::~kontaktfensterabrechnung() = default;

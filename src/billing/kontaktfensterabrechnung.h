@@ -14,11 +14,16 @@ namespace kalvera {
 namespace os {
 class Processes;
 }
+namespace ui {
+class Dialogs;
+}
 
 class kontaktfensterabrechnung : public fensterabrechnung, public ebmdienste {
   public:
-    // Without a starter the browser runs as a program of its own.
-    explicit kontaktfensterabrechnung(globale& g, webziele ziele = {}, browserstart::starter start = {});
+    // `dialoge`: where the browser start reports a failure. Without a starter the browser runs as a program
+    // of its own.
+    kontaktfensterabrechnung(globale& g, ui::Dialogs& dialoge, webziele ziele = {},
+                             browserstart::starter start = {});
     ~kontaktfensterabrechnung() override;
 
     int modify1210(const QString& kontaktdatumstext) override;

@@ -3,8 +3,8 @@
 #include <QDate>
 
 #include "billing/ebmkorrekturen.h"
-#include "frame/kalenderblatt.h"
-#include "platform/ui/clock.h"
+#include "frame/texts/kalenderblatt.h"
+#include "platform/uicore/clock.h"
 
 namespace kalvera {
 

@@ -7,10 +7,10 @@
 #include "billing/rechnungstexte.h"
 #include "billing/ueberschreibfrage.h"
 #include "billing/verzeichnis.h"
-#include "frame/tabellenwerte.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
-#include "platform/ui/clock.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/clock.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

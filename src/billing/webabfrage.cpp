@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "platform/net/urlencode.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

@@ -2,7 +2,7 @@
 
 #include "contacts/positionsnummern.h"
 #include "daten/kontakttabellen.h"
-#include "frame/tabellenwerte.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"

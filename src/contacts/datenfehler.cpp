@@ -1,6 +1,6 @@
 #include "contacts/datenfehler.h"
 
-#include "frame/datumstexte.h"
+#include "frame/texts/datumstexte.h"
 
 namespace kalvera {
 

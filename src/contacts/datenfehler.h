@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

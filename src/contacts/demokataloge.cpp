@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "daten/tabellen.h"
-#include "frame/tabellenwerte.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"

@@ -11,7 +11,7 @@
 
 #include "contacts/ebmkatalog.h"
 #include "contacts/positionszeile.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

@@ -1,6 +1,6 @@
 #include "contacts/ebmkatalogladen.h"
 
-#include "frame/tabellenwerte.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 
 namespace kalvera {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "contacts/positionszeile.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

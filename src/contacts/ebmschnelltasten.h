@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

@@ -26,8 +26,9 @@ QString fenstertitel(const QString& kennzeichen, long long pidna) {
 
 oeffnungszeitanzeige oeffnungszeit(double initms) {
     const long long ms = std::llround(initms);
-    if (initms > 200) return {QStringLiteral("%1 ms  Virenschutz deakt.!").arg(ms), QColor(255, 0, 0), 318};
-    return {QStringLiteral("%1 ms ").arg(ms), QColor(128, 128, 128), 532};
+    if (initms > 200)
+        return {QStringLiteral("%1 ms  Virenschutz deakt.!").arg(ms), QStringLiteral("#ff0000"), 318};
+    return {QStringLiteral("%1 ms ").arg(ms), QStringLiteral("#808080"), 532};
 }
 
 }  // namespace kalvera

@@ -2,7 +2,6 @@
 // What the opening of the contacts window computes: the billing quarter and year of the day it opens,
 // the notice at the start of a quarter, the window's caption and the label with the opening time.
 
-#include <QColor>
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -23,7 +22,7 @@ QString fenstertitel(const QString& kennzeichen, long long pidna);
 // The opening time on page 1: above 200 ms in red with the advice, else in grey.
 struct oeffnungszeitanzeige {
     QString text;
-    QColor farbe;
+    QString farbe;  // "#rrggbb"
     int links = 0;
 };
 oeffnungszeitanzeige oeffnungszeit(double initms);

@@ -3,7 +3,7 @@
 #include "contacts/abrechnungsanschluss.h"
 #include "contacts/kontaktliste.h"
 #include "contacts/pv_run_logik.h"
-#include "frame/tabellenwerte.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/workspace.h"
 

@@ -3,7 +3,7 @@
 #include <QDate>
 
 #include "contacts/kontaktliste.h"
-#include "frame/tabellenwerte.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 
 namespace kalvera {

@@ -1,9 +1,9 @@
 #include "contacts/kontaktloeschen.h"
 
 #include "contacts/kontaktliste.h"
-#include "frame/tabellenwerte.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

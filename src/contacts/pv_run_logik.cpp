@@ -6,15 +6,15 @@
 #include "contacts/gemeinsamspeichern.h"
 #include "contacts/lfdpositfortschreiben.h"
 #include "daten/kontakttabellen.h"
-#include "frame/globale.h"
-#include "frame/nutzer.h"
-#include "frame/tabellenwerte.h"
+#include "frame/context/globale.h"
+#include "frame/context/nutzer.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/os/filelock.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
-#include "platform/ui/clock.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/clock.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

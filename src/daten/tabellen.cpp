@@ -1,7 +1,7 @@
 #include "daten/tabellen.h"
 
+#include "daten/anmeldetabellen.h"
 #include "daten/kontakttabellen.h"
-#include "daten/nutzertabellen.h"
 #include "daten/stammtabellen.h"
 #include "daten/texttabellen.h"
 
@@ -12,7 +12,7 @@ std::vector<tables::TableDef> tabellendefinitionen() {
     // Each group adds its definitions here, e.g.:
     // for (auto& t : kontakttabellen()) alle.push_back(std::move(t));
     for (auto& t : daten::kontakttabellen()) alle.push_back(std::move(t));
-    for (auto& t : daten::nutzertabellen()) alle.push_back(std::move(t));
+    for (auto& t : daten::anmeldetabellen()) alle.push_back(std::move(t));
     for (auto& t : daten::stammtabellen()) alle.push_back(std::move(t));
     for (auto& t : texttabellen()) alle.push_back(std::move(t));
     return alle;

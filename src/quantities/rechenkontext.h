@@ -5,11 +5,15 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "quantities/gdp_liste.h"
 
 namespace kalvera {
 
 struct element;
+class einheitenkatalog;
 
 struct rechenkontext {
     // User settings of the engine (copied from the user object at log-on).
@@ -19,8 +23,12 @@ struct rechenkontext {
     double dezgro = 1e7;   // largest magnitude written without a power of ten
     double dezgruqua = 1e-4;
     double dezgroqua = 1e14;
-    std::string aplsprache = "deu";  // display language: some message keys depend on it
-    std::string w;                   // currency symbol of the installation
+    std::string aplsprache = "deu";                 // display language: some message keys depend on it
+    std::string w;                                  // currency symbol of the installation
+    bool pv_deu2 = false;                           // second language German
+    bool pv_eng2 = false;                           // second language English
+    std::string wikihost_deu = "de.wikipedia.org";  // hosts of the online encyclopedia (settings)
+    std::string wikihost_eng = "en.wikipedia.org";
 
     // Evaluation state.
     bool fidmodus = false;  // true while a function-table, integral, derivative or graph operator runs
@@ -40,7 +48,12 @@ struct rechenkontext {
     // Notices that do not stop the caller (the timed message window).
     std::function<void(const std::string& text, double sekunden)> hinweis = [](const std::string&, double) {};
 
-    // Unit services of the unit tables, plugged in where those tables exist.
+    // The unit catalogue loaded from the unit tables; while it is set, unit texts are parsed and applied
+    // with it (see quantities/einheiten.h) and the stand-in hooks below are not asked.
+    std::shared_ptr<const einheitenkatalog> einheiten;
+    gdp_liste gdp;  // factors of the unit text checked last
+
+    // Stand-in unit services for a context without a catalogue.
     // Applies a unit text to an element (its scale and dimensions); unset: every unit has scale 1.
     std::function<void(const std::string& einheit, element& e)> dim_to_element;
     // Display decimals of a unit; unset: `genau`.

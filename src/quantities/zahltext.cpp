@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "quantities/dimensionscodes.h"
+#include "quantities/einheitentexte.h"
 #include "quantities/element.h"
 #include "quantities/element_arithmetik.h"
 #include "quantities/hochzahl.h"
@@ -105,30 +107,35 @@ std::string element_to_pvstring(rechenkontext& k, element& e, int, const std::st
     } else {
         element_dimensionieren(k, e, u, status);
     }
+    // A unit the quantity cannot be given in is not written behind it: it keeps its base units.
+    const std::string gezeigt = statusOk(status) ? einheit : element_to_gdpex(k, e, true);
     ganzzahlexponent(e);
     int d;
-    alsWaehrungRunden(k, e, u, d);
-    return pvstring(k, e.glzahl, e.iglzahl, e.expz, e.expn, einheit, d, !u.empty());
+    alsWaehrungRunden(k, e, getrimmt(gezeigt), d);
+    return pvstring(k, e.glzahl, e.iglzahl, e.expz, e.expn, gezeigt, d, !getrimmt(gezeigt).empty());
 }
 
 std::string element_to_pvstringplus(rechenkontext& k, element& e, int, const std::string& einheit) {
     const std::string u = getrimmt(einheit);
     std::string status;
     element_dimensionieren(k, e, u, status);
+    const std::string gezeigt = statusOk(status) ? einheit : element_to_gdpex(k, e, true);
     ganzzahlexponent(e);
     int d;
-    alsWaehrungRunden(k, e, u, d);
-    std::string text = pvstring(k, e.glzahl, e.iglzahl, e.expz, e.expn, einheit, d, false);
+    alsWaehrungRunden(k, e, getrimmt(gezeigt), d);
+    std::string text = pvstring(k, e.glzahl, e.iglzahl, e.expz, e.expn, gezeigt, d, false);
     const auto auf = text.find('[');
     const auto zu = auf == std::string::npos ? std::string::npos : text.find(']', auf);
-    if (zu != std::string::npos && zu >= auf + 2 && k.pvdimplus) {
-        text = text.substr(0, auf + 1) + k.pvdimplus(text.substr(auf + 1, zu - auf - 1)) + text.substr(zu);
+    if (zu != std::string::npos && zu >= auf + 2) {
+        const std::string innen = text.substr(auf + 1, zu - auf - 1);
+        text =
+            text.substr(0, auf + 1) + (k.pvdimplus ? k.pvdimplus(innen) : pvdimplus(innen)) + text.substr(zu);
     }
     return text;
 }
 
 void kdez_runden(const rechenkontext& k, kdez& z, const std::string& einheit, int& dezimalen) {
-    dezimalen = k.qd_qdgenau ? k.qd_qdgenau(getrimmt(einheit)) : k.genau;
+    dezimalen = k.qd_qdgenau ? k.qd_qdgenau(getrimmt(einheit)) : qd_qdgenau(k, getrimmt(einheit));
     z = {rundeHalbWeg(plainwert(z.re, z.pz, z.pn), dezimalen),
          rundeHalbWeg(plainwert(z.im, z.pz, z.pn), dezimalen), 0, 1};
 }

@@ -15,8 +15,8 @@
 #include "platform/docs/office.h"
 #include "platform/os/processes.h"
 #include "platform/os/processtable.h"
-#include "platform/ui/fakeclock.h"
-#include "platform/ui/fakedialogs.h"
+#include "platform/uicore/fakeclock.h"
+#include "platform/uicore/fakedialogs.h"
 
 namespace kalvera {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <QTemporaryDir>
 
-#include "frame/globale.h"
+#include "frame/context/globale.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
-#include "platform/ui/fakedialogs.h"
+#include "platform/uicore/fakedialogs.h"
 
 namespace kalvera {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/fakeclock.h"
+#include "platform/uicore/fakeclock.h"
 
 namespace kalvera {
 namespace {

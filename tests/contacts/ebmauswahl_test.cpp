@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "contacts/ebmpruefung.h"
-#include "platform/ui/fakedialogs.h"
+#include "platform/uicore/fakedialogs.h"
 
 namespace kalvera {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "contacts/ebmauswahl.h"
-#include "platform/ui/fakedialogs.h"
+#include "platform/uicore/fakedialogs.h"
 
 namespace kalvera {
 namespace {

@@ -77,11 +77,11 @@ TEST(Fensteroeffnung, CaptionAndOpeningTime) {
     EXPECT_EQ(fenstertitel(QStringLiteral(" ab c "), 4711), QStringLiteral("Kalvera (abc) PID: 4711"));
     const auto langsam = oeffnungszeit(250);
     EXPECT_EQ(langsam.text, QStringLiteral("250 ms  Virenschutz deakt.!"));
-    EXPECT_EQ(langsam.farbe, QColor(255, 0, 0));
+    EXPECT_EQ(langsam.farbe, "#ff0000");
     EXPECT_EQ(langsam.links, 318);
     const auto grenze = oeffnungszeit(200);
     EXPECT_EQ(grenze.text, QStringLiteral("200 ms "));
-    EXPECT_EQ(grenze.farbe, QColor(128, 128, 128));
+    EXPECT_EQ(grenze.farbe, "#808080");
     EXPECT_EQ(grenze.links, 532);
     EXPECT_EQ(oeffnungszeit(200.4).text, QStringLiteral("200 ms  Virenschutz deakt.!"));
 }

@@ -1,9 +1,9 @@
-#include "kontaktfixture.h"
+#include "contacts/kontaktfixture.h"
 
 #include <gtest/gtest.h>
 
 #include "daten/kontakttabellen.h"
-#include "frame/tabellenwerte.h"
+#include "frame/services/tabellenwerte.h"
 
 namespace kalvera::testing {
 

@@ -8,13 +8,13 @@
 
 #include "billing/fensterabrechnung.h"
 #include "contacts/pv_run_logik.h"
-#include "frame/globale.h"
-#include "frame/nutzer.h"
+#include "frame/context/globale.h"
+#include "frame/context/nutzer.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
-#include "platform/ui/fakeclock.h"
-#include "platform/ui/fakedialogs.h"
+#include "platform/uicore/fakeclock.h"
+#include "platform/uicore/fakedialogs.h"
 
 namespace kalvera::testing {
 

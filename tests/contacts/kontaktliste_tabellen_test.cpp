@@ -4,13 +4,13 @@
 #include <QTemporaryDir>
 
 #include "contacts/ebmkatalogladen.h"
+#include "contacts/kontaktfixture.h"
 #include "contacts/kontaktkorrektur.h"
 #include "contacts/kontaktlistenmodell.h"
 #include "contacts/kontaktloeschen.h"
 #include "daten/stammtabellen.h"
-#include "frame/qstring_druck.h"
-#include "frame/tabellenwerte.h"
-#include "kontaktfixture.h"
+#include "frame/services/tabellenwerte.h"
+#include "qstring_druck.h"
 
 namespace kalvera {
 namespace {
@@ -208,7 +208,9 @@ TEST(Kontaktkorrektur, OpensTheContactOnItsPageWithItsPositions) {
 TEST(Ebmkatalogladen, CodeOrderWithRecordNumbers) {
     QTemporaryDir tmp;
     kontaktumgebung u(tmp.path().toStdString());
-    if (!u.db->hasTable("ebm")) ASSERT_TRUE(u.db->createTable(daten::ebm()).isOk());
+    if (!u.db->hasTable("ebm")) {
+        ASSERT_TRUE(u.db->createTable(daten::ebm()).isOk());
+    }
     tables::Workspace ws(tables::Settings::unbuffered());
     auto c = ws.use(u.db, "ebm", {.order = "cebmkey"});
     ASSERT_TRUE(c.isOk());

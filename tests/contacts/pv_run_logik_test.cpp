@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <set>
 
+#include "contacts/kontaktfixture.h"
 #include "contacts/lfdpositfortschreiben.h"
-#include "frame/tabellenwerte.h"
-#include "kontaktfixture.h"
+#include "frame/services/tabellenwerte.h"
 
 namespace kalvera {
 namespace {

@@ -7,18 +7,18 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "daten/nutzertabellen.h"
+#include "daten/anmeldetabellen.h"
 #include "daten/stammtabellen.h"
-#include "frame/anmeld.h"
-#include "frame/erweiterungen.h"
-#include "frame/globale.h"
-#include "frame/nutzer.h"
-#include "frame/tabellenwerte.h"
+#include "frame/context/erweiterungen.h"
+#include "frame/context/globale.h"
+#include "frame/context/nutzer.h"
+#include "frame/logon/anmeld.h"
+#include "frame/services/tabellenwerte.h"
+#include "frame/testtexte.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
-#include "platform/ui/fakeclock.h"
-#include "platform/ui/fakedialogs.h"
-#include "testtexte.h"
+#include "platform/uicore/fakeclock.h"
+#include "platform/uicore/fakedialogs.h"
 
 namespace kalvera::test {
 
@@ -57,7 +57,7 @@ class anmeldtest : public ::testing::Test {
     ui::FakeClock uhr{QDateTime(QDate(2024, 3, 5), QTime(10, 0))};
     testtexte texte;
     feste_verbindung verbindung;
-    aufgezeichnete_tabellen nutzertabellen;
+    aufgezeichnete_tabellen rechentabellen;
     anmeldumgebung umgebung;
     std::shared_ptr<tables::Database> db;
 
@@ -72,7 +72,7 @@ class anmeldtest : public ::testing::Test {
         g.textquelle = &texte;
         g.nutzer = std::make_unique<nutzer>(zugangsdaten{"vorgabe.example", "vorgabe", "1234567", ""});
         umgebung.verbindung = &verbindung;
-        umgebung.nutzertabellen = &nutzertabellen;
+        umgebung.rechenwerk = &rechentabellen;
         umgebung.konfigordner = tmp.filePath("konfig");
         umgebung.lokalordner = tmp.filePath("lokal");
         umgebung.kosten = kennwortkosten::minimal();

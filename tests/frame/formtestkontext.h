@@ -1,9 +1,9 @@
 #pragma once
 // A fresh frame context for widget tests: fake dialogs and a fake clock standing on 5 March 2026.
 
-#include "frame/globale.h"
-#include "platform/ui/fakeclock.h"
-#include "platform/ui/fakedialogs.h"
+#include "frame/context/globale.h"
+#include "platform/uicore/fakeclock.h"
+#include "platform/uicore/fakedialogs.h"
 
 namespace kalvera::test {
 

@@ -11,13 +11,13 @@
 #include <deque>
 #include <memory>
 
-#include "formtestkontext.h"
-#include "frame/anwendung.h"
-#include "frame/ausdrucksgenerator.h"
-#include "frame/basissteuerelemente.h"
-#include "frame/commandbuttonzrk.h"
-#include "frame/formzrk.h"
-#include "frame/toolbarzrk.h"
+#include "frame/app/anwendung.h"
+#include "frame/forms/ausdrucksgenerator.h"
+#include "frame/forms/basissteuerelemente.h"
+#include "frame/forms/commandbuttonzrk.h"
+#include "frame/forms/formzrk.h"
+#include "frame/forms/toolbarzrk.h"
+#include "frame/formtestkontext.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"

@@ -3,7 +3,7 @@
 
 #include <QMap>
 
-#include "frame/textquelle.h"
+#include "frame/texts/textquelle.h"
 
 namespace kalvera::test {
 

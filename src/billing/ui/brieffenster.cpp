@@ -14,10 +14,10 @@
 #include "billing/ui/steuerelemente.h"
 #include "billing/ui/verzeichnisfenster.h"
 #include "billing/verzeichnis.h"
-#include "frame/tabellenwerte.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 #include "platform/ui/accessible.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

@@ -18,7 +18,7 @@
 #include "billing/ui/steuerelemente.h"
 #include "billing/verzeichnis.h"
 #include "platform/ui/accessible.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

@@ -6,7 +6,7 @@
 #include <QTableWidget>
 
 #include "platform/ui/accessible.h"
-#include "platform/ui/dialogs.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 

@@ -96,7 +96,8 @@ Status moveFile(const std::string& source, const std::string& target) {
     return moveFileByCopy(source, target);
 }
 
-Status moveFileByCopy(const std::string& source, const std::string& target) {
+Status copyFile(const std::string& source, const std::string& target, std::size_t blockSize,
+                const std::function<void(std::uint64_t rest)>& beforeBlock) {
     Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0) return failure("cannot read", source, errno);
     struct stat st {};
@@ -117,9 +118,10 @@ Status moveFileByCopy(const std::string& source, const std::string& target) {
         return failure(what, target, e);
     };
 
-    std::vector<char> buffer(1 << 16);
+    std::vector<char> buffer(blockSize > 0 ? blockSize : 1);
     off_t copied = 0;
     for (;;) {
+        if (beforeBlock && copied < st.st_size) beforeBlock(static_cast<std::uint64_t>(st.st_size - copied));
         const ssize_t r = ::read(in.get(), buffer.data(), buffer.size());
         if (r < 0) {
             if (errno == EINTR) continue;
@@ -153,6 +155,11 @@ Status moveFileByCopy(const std::string& source, const std::string& target) {
         return failure("cannot move to", target, e);
     }
     syncFolder(folder);
+    return Status::ok();
+}
+
+Status moveFileByCopy(const std::string& source, const std::string& target) {
+    if (Status s = copyFile(source, target); !s) return s;
     // The target is complete and on disk; a source that cannot be deleted leaves a copy, not a loss.
     if (::unlink(source.c_str()) != 0) return failure("moved, but cannot delete", source, errno);
     return Status::ok();

@@ -6,10 +6,16 @@
 // condition and, when hidden, deleted rows are not visible). Skipping past the last visible row sets eof()
 // (recno() is then recCount() + 1); skipping before the first sets bof() and stays on the first row.
 //
-// Changes: with pessimistic buffering the first change of a row locks it and keeps its original image;
-// commit() writes all buffered rows in one transaction and refuses (err::UpdateConflict) when a stored row
-// no longer equals its image; revert() drops them. New rows have negative record numbers until committed.
-// Without buffering every change is written at once (the row is locked for the moment of the write).
+// Reading: runs of skips read the rows ahead in short keyset pages, each a statement of its own; a page
+// stands for a fraction of a second and until this program writes to the database.
+//
+// Changes: with pessimistic buffering the first change of a row locks it and keeps its original image (the
+// row as stored when it was locked, if it was locked first); commit() writes all buffered rows in one
+// transaction and refuses (err::UpdateConflict) when a stored row no longer equals its image; revert() drops
+// them. New rows have negative record numbers until committed. Without buffering every change is written at
+// once (the row is locked for the moment of the write).
+//
+// A cursor belongs to its workspace and is used on the thread that uses the workspace.
 
 #include <cstdint>
 #include <functional>
@@ -23,8 +29,11 @@
 
 #include "platform/result.h"
 #include "platform/tables/condition.h"
+#include "platform/tables/rowbuffer.h"
 #include "platform/tables/tabledef.h"
 #include "platform/tables/value.h"
+
+struct sqlite3_stmt;
 
 namespace kalvera::tables {
 
@@ -46,9 +55,9 @@ struct SeekOptions {
     std::optional<bool> nearest;  // empty: the workspace's nearest-match setting
 };
 
-class Cursor {
+class Cursor : private RowStore {
   public:
-    ~Cursor();
+    ~Cursor() override;
     Cursor(const Cursor&) = delete;
     Cursor& operator=(const Cursor&) = delete;
 
@@ -140,6 +149,8 @@ class Cursor {
     void revert();
 
     // --- record locks (the workspace's lock retry time applies)
+    // Locking reads the row again under the lock: the current row shows what is stored now, and a buffered
+    // change of it is compared at commit with this image.
     Status lock();  // the current row
     Status lock(std::int64_t recno);
     bool isLocked(std::int64_t recno) const;  // by this workspace
@@ -152,17 +163,6 @@ class Cursor {
     Status open(const TableDef& def, bool exclusive);
     Status fillFrom(Cursor& source, const SelectQuery& query);
 
-    struct Row {
-        std::int64_t recno = 0;  // at eof 0
-        bool deleted = false;
-        std::vector<Value> values;
-    };
-    struct Buffered {
-        bool isNew = false;
-        Row original;
-        Row current;
-    };
-
     const Row& currentRow() const;
     Status noCurrentRow() const;
     std::string visibility(std::vector<Value>& binds) const;
@@ -173,13 +173,17 @@ class Cursor {
     Status addCondition(std::string& sql, std::vector<Value>& binds, std::string_view condition,
                         std::vector<Value> params) const;
     Result<bool> fetch(const std::string& sql, const std::vector<Value>& binds);
+    Result<bool> fetchInto(const std::string& sql, const std::vector<Value>& binds, Row& row, Value& key);
+    std::string rowByNumber() const;  // the query of one row by its record number
+    void readRow(sqlite3_stmt* st, Row& row, Value& key) const;
+    // The next row in the current direction from a page of rows read ahead (a new page when needed).
+    Result<bool> fetchPaged(bool forward, const std::string& sql, std::vector<Value> binds);
     Result<bool> fetchFirst(bool forward, const SqlExpr* extra);
     Result<bool> fetchFrom(bool forward, std::int64_t offset, const SqlExpr* extra);
     Status toEnd(bool first);
     // Ends a seek or locate on the row found, or at eof.
     bool endSearch(bool hit);
     Status reloadCurrent();
-    Status writeBuffer(std::map<std::int64_t, std::int64_t>& inserted);  // inside an open transaction
     Status finishCommit(const std::map<std::int64_t, std::int64_t>& inserted);
     void setEof();
     // Moves to a stored row; a missing row leaves the pointer where it was.
@@ -191,7 +195,12 @@ class Cursor {
     Status touch(std::int64_t recno);
     Result<std::vector<std::pair<int, Value>>> fitAll(
         const std::vector<std::pair<std::string, Value>>& values) const;
-    Status writeRow(const Row& row, bool insert, std::int64_t* newRecno);
+    // Inserts a row, or updates it (with `before`, only the columns that differ from it).
+    Status writeRow(const Row& row, bool insert, std::int64_t* newRecno, const Row* before = nullptr);
+    // The table as the buffer sees it when it is written.
+    Result<Row> storedRow(std::int64_t recno) override;
+    Status insertRow(const Row& row, std::int64_t& recno) override;
+    Status updateRow(const Row& row, const Row& stored) override;
     Status markDeleted(bool deleted);
     void dropBuffer();
     Result<std::vector<std::int64_t>> matching(std::string_view condition, std::vector<Value> params);
@@ -220,8 +229,7 @@ class Cursor {
     bool bof_ = true;
     bool found_ = false;
     Row row_;  // the current stored row
-    std::map<std::int64_t, Buffered> buffer_;
-    std::int64_t nextNew_ = -1;
+    RowBuffer buffer_;
     std::unique_ptr<Impl> impl_;
 };
 

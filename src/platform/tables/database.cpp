@@ -21,8 +21,6 @@ struct Database::Locks {
 
 namespace {
 
-constexpr std::chrono::milliseconds kOpenRetry{200};
-
 Status checkDefinition(const TableDef& def) {
     if (!validName(def.name))
         return Status::fail(err::InvalidValue, "Ungültiger Tabellenname \"" + def.name + "\"");
@@ -78,13 +76,15 @@ fs::path Database::sharedFile(const fs::path& programFolder) {
     return programFolder / "daten" / "pvdaten.db";
 }
 
-Result<std::shared_ptr<Database>> Database::openProgramFolder(const fs::path& programFolder, Mode mode) {
+Result<std::shared_ptr<Database>> Database::openProgramFolder(const fs::path& programFolder, Mode mode,
+                                                              std::chrono::milliseconds retry) {
     if (!fs::is_directory(programFolder / "daten"))
         return Status::fail(err::FileNotFound, "Verzeichnis daten fehlt in " + programFolder.string());
-    return open(sharedFile(programFolder), mode, true);
+    return open(sharedFile(programFolder), mode, true, retry);
 }
 
-Result<std::shared_ptr<Database>> Database::open(const fs::path& file, Mode mode, bool create) {
+Result<std::shared_ptr<Database>> Database::open(const fs::path& file, Mode mode, bool create,
+                                                 std::chrono::milliseconds retry) {
     std::error_code ec;
     if (!create && !fs::exists(file, ec))
         return Status::fail(err::FileNotFound, "Datei fehlt: " + file.string());
@@ -94,7 +94,7 @@ Result<std::shared_ptr<Database>> Database::open(const fs::path& file, Mode mode
     db->locks_ = std::make_unique<Locks>();
     auto lock = os::FileLock::acquire(
         db->lockFile(), {mode == Mode::Exclusive ? os::FileLock::Mode::Exclusive : os::FileLock::Mode::Shared,
-                         0, 1, kOpenRetry, true});
+                         0, 1, retry, true});
     if (!lock) {
         if (lock.status().number == err::FileInUse)
             return Status::fail(err::FileAccessDenied, "Zugriff verweigert: " + file.string() +

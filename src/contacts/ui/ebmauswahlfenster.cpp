@@ -1,0 +1,155 @@
+#include "contacts/ui/ebmauswahlfenster.h"
+
+#include <QAbstractTableModel>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "contacts/ebmauswahl.h"
+#include "platform/ui/accessible.h"
+
+namespace kalvera {
+
+class ebmkatalogmodell : public QAbstractTableModel {
+  public:
+    ebmkatalogmodell(const ebmauswahl& a, QObject* parent) : QAbstractTableModel(parent), a_(a) {}
+    void neu() {
+        beginResetModel();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : a_.katalog().anzahl(); }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 1; }
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (role != Qt::DisplayRole || !i.isValid() || i.row() >= rowCount()) return {};
+        return a_.katalog().zeile(i.row()).leistung;
+    }
+    QVariant headerData(int s, Qt::Orientation o, int role) const override {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && s == 0) return QStringLiteral("Leistung");
+        return QAbstractTableModel::headerData(s, o, role);
+    }
+
+  private:
+    const ebmauswahl& a_;
+};
+
+ebmauswahlfenster::ebmauswahlfenster(ebmauswahl& auswahl, QWidget* parent)
+    : QFrame(parent), auswahl_(auswahl), modell_(new ebmkatalogmodell(auswahl, this)) {
+    ui::nameControl(this, QStringLiteral("ebm"));
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+
+    grid1_ = ui::named(new QTableView(this), QStringLiteral("Grid1"));
+    grid1_->setModel(modell_);
+    grid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid1_->verticalHeader()->hide();
+    grid1_->verticalHeader()->setDefaultSectionSize(18);
+    grid1_->setFixedWidth(513);
+    grid1_->setColumnWidth(0, 482);
+    grid1_->installEventFilter(this);
+    connect(grid1_, &QTableView::doubleClicked, this, [this] { emit uebernahme(); });
+    connect(grid1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) {
+                auswahl_.setAktuell(i.isValid() ? std::optional<int>(i.row()) : std::nullopt);
+            });
+
+    auto* uebernahmeknopf = ui::named(new QPushButton(QStringLiteral("Übernahme"), this),
+                                      QStringLiteral("Command1"), QStringLiteral("Übernahme"));
+    auto* neuknopf = ui::named(new QPushButton(QStringLiteral("Neu"), this), QStringLiteral("Command2"),
+                               QStringLiteral("Neu"));
+    neuknopf->setToolTip(QStringLiteral("Neuen Eintragung hinzufügen"));
+    auto* abbrechenknopf = ui::named(new QPushButton(QStringLiteral("Abbrechen"), this),
+                                     QStringLiteral("Command3"), QStringLiteral("Abbrechen"));
+    abbrechenknopf->setToolTip(QStringLiteral("Auswahl nicht übernehmen"));
+    connect(uebernahmeknopf, &QPushButton::clicked, this, [this] { emit uebernahme(); });
+    connect(neuknopf, &QPushButton::clicked, this, [this] { emit neu(); });
+    connect(abbrechenknopf, &QPushButton::clicked, this, [this] { emit abbrechen(); });
+
+    zeitkm_ = ui::named(new QLineEdit(this), QStringLiteral("zeit_km_hinweis"));
+    zeitkm_->setReadOnly(true);
+    such_ = ui::named(new QLineEdit(this), QStringLiteral("such"));
+    such_->setReadOnly(true);
+    such_->setToolTip(QStringLiteral("gesuchter EBM-Schlüssel"));
+    such_->setFixedWidth(60);
+
+    auto* tasten = new QGridLayout;
+    tasten->setSpacing(1);
+    int nummer = 4;
+    for (int reihe = 1; reihe <= 3; ++reihe) {
+        for (int i = 0; i < 10; ++i, ++nummer) {
+            const int ziffer = (i + 1) % 10;
+            auto* k = ui::named(new QPushButton(QString::number(ziffer), this),
+                                QStringLiteral("Command%1").arg(nummer), QString::number(ziffer));
+            k->setFixedSize(22, 20);
+            k->setFocusPolicy(Qt::NoFocus);
+            connect(k, &QPushButton::clicked, this, [this, reihe, ziffer] { taste(reihe, ziffer); });
+            tasten->addWidget(k, reihe - 1, i);
+        }
+    }
+
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(uebernahmeknopf);
+    knoepfe->addWidget(neuknopf);
+    knoepfe->addWidget(abbrechenknopf);
+    knoepfe->addWidget(zeitkm_, 1);
+    knoepfe->addWidget(such_);
+
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->addWidget(grid1_, 1);
+    l->addLayout(knoepfe);
+    l->addLayout(tasten);
+    hide();
+}
+
+void ebmauswahlfenster::katalogneu() { modell_->neu(); }
+
+void ebmauswahlfenster::listestellen() {
+    const auto i = auswahl_.aktuell();
+    QSignalBlocker b(grid1_->selectionModel());
+    if (i) {
+        const QModelIndex idx = modell_->index(*i, 0);
+        grid1_->selectionModel()->setCurrentIndex(
+            idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        grid1_->scrollTo(idx, QAbstractItemView::PositionAtCenter);
+    } else {
+        grid1_->selectionModel()->clear();
+    }
+}
+
+void ebmauswahlfenster::anzeigen(const QString& zeitkmhinweis) {
+    zeitkm_->setText(zeitkmhinweis);
+    such_->setText(auswahl_.such());
+    listestellen();
+    show();
+    raise();
+    grid1_->setFocus();
+}
+
+void ebmauswahlfenster::parken() { hide(); }
+
+void ebmauswahlfenster::taste(int reihe, int ziffer) {
+    auswahl_.taste(reihe, ziffer);
+    such_->setText(auswahl_.such());
+    listestellen();
+    grid1_->setFocus();
+}
+
+bool ebmauswahlfenster::eventFilter(QObject* o, QEvent* e) {
+    if (o == grid1_ && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) {
+            emit uebernahme();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(o, e);
+}
+
+}  // namespace kalvera

@@ -1,0 +1,546 @@
+#include "contacts/ui/ebmkontaktseite.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+
+#include "contacts/datenfehler.h"
+#include "contacts/ebmdienste.h"
+#include "contacts/ebmkatalogladen.h"
+#include "contacts/ebmschnelltasten.h"
+#include "contacts/ebmseitenregeln.h"
+#include "contacts/positionsmodell.h"
+#include "contacts/pv_run_logik.h"
+#include "contacts/ui/ebmauswahlfenster.h"
+#include "contacts/ui/positionscontainer.h"
+#include "frame/context/globale.h"
+#include "frame/forms/datumcont.h"
+#include "frame/services/tabellenwerte.h"
+#include "platform/tables/cursor.h"
+#include "platform/tables/workspace.h"
+#include "platform/ui/accessible.h"
+#include "platform/uicore/clock.h"
+#include "platform/uicore/dialogs.h"
+
+namespace kalvera {
+
+// The positions grid of the EBM page lets the text and the count be typed; the rows go back into the
+// working table, and a new count recalculates them.
+class ebmpositionenbearbeitung : public QIdentityProxyModel {
+  public:
+    static constexpr int textspalte = 2;
+    static constexpr int anzahlspalte = 3;
+
+    using QIdentityProxyModel::QIdentityProxyModel;
+    std::function<void(const positionszeile&, bool neuberechnen)> geaendert;
+
+    Qt::ItemFlags flags(const QModelIndex& i) const override {
+        Qt::ItemFlags f = QIdentityProxyModel::flags(i);
+        if (i.column() == textspalte || i.column() == anzahlspalte) f |= Qt::ItemIsEditable;
+        return f;
+    }
+    QVariant data(const QModelIndex& i, int role) const override {
+        // typed as text: the count's two digits are checked when the row is written
+        if (role == Qt::EditRole) return QIdentityProxyModel::data(i, Qt::DisplayRole).toString();
+        return QIdentityProxyModel::data(i, role);
+    }
+    bool setData(const QModelIndex& i, const QVariant& v, int role) override {
+        auto* quelle = static_cast<positionsmodell*>(sourceModel());
+        if (role != Qt::EditRole || !i.isValid() || i.row() >= static_cast<int>(quelle->zeilen().size()))
+            return false;
+        positionszeile z = quelle->zeilen()[static_cast<size_t>(i.row())];
+        if (i.column() == textspalte) {
+            z.postext = v.toString();
+        } else if (i.column() == anzahlspalte) {
+            bool ok = false;
+            const int n = v.toString().trimmed().toInt(&ok);
+            if (!ok || n < 0 || n > 99) return false;  // two digits
+            z.anz = n;
+        } else {
+            return false;
+        }
+        // after the grid has closed its editor: writing the row shows the positions anew
+        const bool neu = i.column() == anzahlspalte;
+        QMetaObject::invokeMethod(
+            this,
+            [this, z, neu] {
+                if (geaendert) geaendert(z, neu);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+};
+
+namespace {
+
+QPushButton* knopf(QWidget* parent, const char* name, const QString& text, const QString& tooltip = {}) {
+    auto* b = ui::named(new QPushButton(text, parent), QString::fromUtf8(name), text);
+    if (!tooltip.isEmpty()) b->setToolTip(tooltip);
+    return b;
+}
+
+QPushButton* fragezeichen(QWidget* parent, const char* name, const QString& tooltip) {
+    auto* b = knopf(parent, name, QStringLiteral("?"), tooltip);
+    b->setFixedWidth(24);
+    return b;
+}
+
+}  // namespace
+
+ebmkontaktseite::ebmkontaktseite(globale& g, pv_run_logik& logik, tables::Workspace& ws, ebmdienste* dienste,
+                                 QWidget* parent)
+    : erfassungsseite(g, logik, 2, parent), ws_(ws), dienste_(dienste) {
+    setObjectName(QStringLiteral("Page2"));
+    // the number of patients of a visit only divides the GOÄ travel fee
+    patienten()->hide();
+    patzlabel_->hide();
+    knoepfeanlegen();
+    containerergaenzen();
+}
+
+ebmkontaktseite::~ebmkontaktseite() = default;
+
+// Puts a control into the free column right of the row of `feld`.
+void ebmkontaktseite::neben(QWidget* feld, QWidget* zusatz) {
+    auto* l = static_cast<QGridLayout*>(layout());
+    int zeile = 0, spalte = 0, rs = 0, cs = 0;
+    const int i = l->indexOf(feld);
+    if (i >= 0) l->getItemPosition(i, &zeile, &spalte, &rs, &cs);
+    l->addWidget(zusatz, zeile, 6);
+}
+
+void ebmkontaktseite::knoepfeanlegen() {
+    auto zeile = [this](std::initializer_list<QWidget*> w) {
+        auto* box = new QWidget(this);
+        auto* h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(3);
+        for (QWidget* x : w) h->addWidget(x);
+        h->addStretch();
+        return box;
+    };
+
+    // patient
+    patientknopf_ = fragezeichen(this, "Command1", QStringLiteral("Patientendaten ggf. übernehmen"));
+    patientknopf_->installEventFilter(this);
+    neben(feld(QStringLiteral("Namen")), patientknopf_);
+    connect(patientknopf_, &QPushButton::clicked, this,
+            [this] { emit patientensuche(feld(QStringLiteral("Namen"))->text().trimmed()); });
+    connect(gebdat_, &QLineEdit::textEdited, this, [this] { gebuehrleeren(); });
+
+    // place, distance and the web look-ups
+    auto* ortknopf = fragezeichen(this, "page1hlocal2", QStringLiteral("Ortssuche im Internet "));
+    kmspinner_ = ui::named(new QSpinBox(this), QStringLiteral("kmspinner"));
+    kmspinner_->setRange(-100000, 100000);
+    kmspinner_->setFixedWidth(18);
+    kmspinner_->setToolTip(QStringLiteral("+/- 100 Meter in der km-Angabe"));
+    auto* kmknopf = fragezeichen(this, "kmpruefen", QStringLiteral("km-Angabe im Internet prüfen "));
+    auto* infoknopf =
+        knopf(this, "Command5", QStringLiteral("Info(ort)"), QStringLiteral("Alle Informationen zum Ort "));
+    neben(km_, zeile({ortknopf, kmspinner_, kmknopf, infoknopf}));
+    connect(ortknopf, &QPushButton::clicked, this, [this] {
+        if (dienste_) dienste_->ortsuche(einstellungen(), plzwert(), feld(QStringLiteral("ort"))->text());
+    });
+    connect(kmknopf, &QPushButton::clicked, this, [this] {
+        if (dienste_)
+            dienste_->kmpruefung(einstellungen(), plzwert(), feld(QStringLiteral("ort"))->text(),
+                                 feld(QStringLiteral("strasse"))->text(),
+                                 feld(QStringLiteral("hausnr"))->text());
+    });
+    connect(infoknopf, &QPushButton::clicked, this, [this] {
+        if (dienste_) dienste_->ortsinfo(einstellungen(), feld(QStringLiteral("ort"))->text());
+    });
+    connect(kmspinner_, &QSpinBox::valueChanged, this, [this](int v) {
+        const int schritte = v - kmschritt_;
+        kmschritt_ = v;
+        km_->setValue(km_->value() + 0.1 * schritte);
+    });
+    plz_->installEventFilter(this);
+    QLineEdit* ort = feld(QStringLiteral("ort"));
+    ort->installEventFilter(this);
+    connect(ort, &QLineEdit::textEdited, this,
+            [this, ort] { emit ortsliste(plzwert(), ort, datum_->cdatum()); });
+    connect(ort, &QLineEdit::editingFinished, this, [this, ort] {
+        if (ort->text().trimmed().size() > 1) emit ortpruefen(ort->text().trimmed(), ort);
+    });
+    QLineEdit* strasse = feld(QStringLiteral("strasse"));
+    connect(strasse, &QLineEdit::textEdited, this, [this, strasse](const QString& t) {
+        if (g_.autostr && t.trimmed().size() == 4)
+            emit strassensuche(t.trimmed(), strasse, feld(QStringLiteral("hausnr")));
+    });
+
+    // insurer
+    auto* kassenknopf = fragezeichen(this, "Command4", QStringLiteral("Krankenkasse"));
+    neben(feld(QStringLiteral("kasse")), kassenknopf);
+    connect(kassenknopf, &QPushButton::clicked, this, [this, kassenknopf] {
+        emit kassenliste(
+            feld(QStringLiteral("kkasse")),
+            kassenknopf->mapTo(window(), QPoint(kassenknopf->width(), kassenknopf->height() + 25)));
+    });
+
+    // doctors
+    QLineEdit* weiter = feld(QStringLiteral("weiterarzt"));
+    QLineEdit* vertrag = feld(QStringLiteral("vertragsarzt"));
+    auto* gleich = knopf(this, "Command2", QStringLiteral("_=_"), QStringLiteral("Namensgleichsetzung"));
+    gleich->setFixedWidth(32);
+    neben(weiter, gleich);
+    connect(weiter, &QLineEdit::textEdited, this, [this, weiter, vertrag](const QString& t) {
+        if (!t.trimmed().isEmpty()) emit arztsuche(t.trimmed(), weiter, vertrag);
+    });
+    connect(vertrag, &QLineEdit::textEdited, this, [this, vertrag](const QString& t) {
+        if (!t.trimmed().isEmpty()) emit arztsuche(t.trimmed(), vertrag, anfuegen_);
+    });
+    connect(gleich, &QPushButton::clicked, this, [this, weiter, vertrag] {
+        const aerztenamen a = namensgleichsetzung({weiter->text(), vertrag->text()});
+        for (auto [e, text, f] :
+             {std::tuple{weiter, a.weiterarzt, "weit_arzt"}, {vertrag, a.vertragsarzt, "vert_arzt"}}) {
+            if (e->text() == text) continue;
+            e->setText(text);
+            feldwert(f, text);
+        }
+    });
+
+    // date and time: the date text of the contact, the travel-fee key by the hour
+    datum_->cdatum()->installEventFilter(this);
+    connect(datum_, &datumcont::textChanged, this, [this] { gebuehrleeren(); });
+    for (QSpinBox* s : {hh_, mm_}) {
+        connect(s, &QSpinBox::valueChanged, this, [this] {
+            if (!fuellt_ && logik_.aktiveseite() == 2)
+                command4022_->setText(wegegeldbeschriftung(hh_->value()));
+        });
+    }
+
+    // emergency fee: none is collected from 2013 on
+    nfgbetrag_ = ui::named(new QLineEdit(this), QStringLiteral("nfgbetrag"));
+    nfgbetrag_->setReadOnly(true);
+    nfgbetrag_->setToolTip(QStringLiteral("Betrag der  Notfall/Praxisgebühr"));
+    nfgbegruendung_ = ui::named(new QLineEdit(this), QStringLiteral("nfgbegruendung"));
+    nfgbegruendung_->setToolTip(QStringLiteral("Begründung zu Notfall-/Praxisgebühr"));
+    nfgbegruendung_->installEventFilter(this);
+    auto* label7 =
+        ui::named(new QLabel(QStringLiteral(" Euro- NF-/Praxisgebühr:"), this), QStringLiteral("Label7"));
+    for (QWidget* w : {static_cast<QWidget*>(nfgbetrag_), static_cast<QWidget*>(nfgbegruendung_),
+                       static_cast<QWidget*>(label7)})
+        w->hide();
+    connect(nfgbegruendung_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        feldwert("nf_grund", t);
+        emit nfgeingabe(t, nfgbetrag_, nfgbegruendung_);
+    });
+
+    // diagnosis
+    diagedit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    diagedit_->installEventFilter(this);
+    lastdiagnose_ =
+        knopf(this, "lastdiagnose", QStringLiteral("...?"), QStringLiteral("letzte Diagnose des Patienten"));
+    lastdiagnose_->hide();
+    auto* icd =
+        knopf(this, "Command3", QStringLiteral("ICD"), QStringLiteral("Diagnoseunterstützung auf Basis ICD"));
+    auto* dimdi =
+        knopf(this, "DIMDI", QStringLiteral("DIMDI"), QStringLiteral("Online ICD10 -2010 des DIMDI "));
+    neben(diagedit_, zeile({lastdiagnose_, icd, dimdi}));
+    connect(lastdiagnose_, &QPushButton::clicked, this, [this] { letztediagnosezeigen(); });
+    connect(icd, &QPushButton::clicked, this, [this] { emit icdeingabe(diagedit_); });
+    connect(dimdi, &QPushButton::clicked, this, [this] { emit icdkatalog(); });
+}
+
+void ebmkontaktseite::containerergaenzen() {
+    positionscontainer* c = container();
+    auto* l = static_cast<QGridLayout*>(c->layout());
+    // the container takes the page's whole width, the look-up buttons' column included
+    auto* seitenraster = static_cast<QGridLayout*>(layout());
+    if (const int i = seitenraster->indexOf(c); i >= 0) {
+        int zeile = 0, spalte = 0, rs = 0, cs = 0;
+        seitenraster->getItemPosition(i, &zeile, &spalte, &rs, &cs);
+        seitenraster->removeWidget(c);
+        seitenraster->addWidget(c, zeile, 0, rs, 7);
+    }
+
+    // text and count typed in the grid
+    QTableView* grid = c->grid();
+    bearbeitung_ = new ebmpositionenbearbeitung(this);
+    bearbeitung_->setSourceModel(grid->model());
+    grid->setModel(bearbeitung_);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+    bearbeitung_->geaendert = [this](const positionszeile& z, bool neu) {
+        logik_.positionen().schreiben({z});
+        if (neu) {
+            berechnen();
+        } else {
+            positionenzeigen();
+        }
+    };
+
+    popup_ = new ebmauswahlfenster(auswahl_, this);
+    connect(popup_, &ebmauswahlfenster::uebernahme, this, [this] { ebmuebernahme(1); });
+    connect(popup_, &ebmauswahlfenster::abbrechen, this, [this] { ebmuebernahme(0); });
+    connect(popup_, &ebmauswahlfenster::neu, this, [this] { g_.dialoge->messageBox(ebmneuhinweis()); });
+
+    anfuegen_ = knopf(c, "Command1", QStringLiteral("anfügen"));
+    auto* text = knopf(c, "Textanfuegen", QStringLiteral("anf.Text"));
+    auto* neu =
+        knopf(c, "berechnen", QStringLiteral("neu berechnen "), QStringLiteral("Datenblatt neu berechnen "));
+    neu->hide();
+    check1_ = ui::named(new QCheckBox(c), QStringLiteral("Check1"));
+    check1_->setToolTip(QStringLiteral("KBV-Hilfe beibehalten/ zukünftig unterdrücken"));
+    ctpkt_ = ui::named(new QLineEdit(c), QStringLiteral("ct_pkt"));
+    ctpkt_->setReadOnly(true);
+    ctpkt_->setAlignment(Qt::AlignRight);
+    ctpkt_->setToolTip(QStringLiteral("Punktwert in  Ct"));
+    ctpkt_->setMaximumWidth(80);
+    auto* reihe = new QHBoxLayout;
+    reihe->addWidget(anfuegen_);
+    reihe->addWidget(text);
+    reihe->addWidget(check1_);
+    reihe->addStretch();
+    reihe->addWidget(new QLabel(QStringLiteral("Punktwert (Ct):"), c));
+    reihe->addWidget(ctpkt_);
+    l->addLayout(reihe, 3, 0, 1, 8);
+
+    auto* tasten = new QHBoxLayout;
+    tasten->setSpacing(2);
+    const auto& liste = ebmschnelltasten();
+    for (int i = 0; i < static_cast<int>(liste.size()); ++i) {
+        const ebmschnelltaste& t = liste[static_cast<size_t>(i)];
+        auto* b = knopf(c, t.name, t.beschriftung, t.tooltip);
+        b->setMinimumWidth(38);
+        b->setMaximumWidth(48);
+        connect(b, &QPushButton::clicked, this, [this, i] { schnelltaste(i); });
+        tasten->addWidget(b);
+    }
+    command4022_ = knopf(c, "Command4022", QStringLiteral("4022..."), QStringLiteral("Wegegelder "));
+    command4022_->setMinimumWidth(64);
+    tasten->addWidget(command4022_);
+    tasten->addStretch();
+    l->addLayout(tasten, 4, 0, 1, 8);
+
+    connect(anfuegen_, &QPushButton::clicked, this, [this] { ebmeingabe(QString(), false); });
+    connect(text, &QPushButton::clicked, this, [this] { ebmuebernahme(99999); });
+    connect(neu, &QPushButton::clicked, this, [this] { berechnen(); });
+    connect(command4022_, &QPushButton::clicked, this, [this] {
+        command4022_->setText(ebmwegegeldsuche(hh_->value()).beschriftung);
+        auswahl_.setLastcebmkey(logik_.lastcebmkey);
+        wegegeldtastedruecken(hh_->value(), auswahl_, *g_.dialoge);
+        pickerzeigen();
+    });
+    page2einstellen();
+    // save and renumber hide the picker first
+    connect(c, &positionscontainer::okspeichern, this, [this] { ebmverbergen(); });
+    connect(c, &positionscontainer::umnummerieren, this, [this] { ebmverbergen(); });
+}
+
+void ebmkontaktseite::page2einstellen() {
+    QTableView* grid = container()->grid();
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    auto* kopf = grid->horizontalHeader();
+    kopf->setStretchLastSection(false);
+    // "Pos", "Ckey" (hidden on this page), "Postext", "Anz.", "Punkte", "Betrag", "Ergebnis1"
+    const int breiten[] = {36, 0, 0, 40, 60, 70, 80};
+    for (int i = 0; i < 7; ++i)
+        if (breiten[i] > 0) grid->setColumnWidth(i, breiten[i]);
+    grid->setColumnHidden(1, true);
+    kopf->setSectionResizeMode(2, QHeaderView::Stretch);
+}
+
+void ebmkontaktseite::katalogladen() {
+    if (tables::Cursor* ebm = ws_.cursor("ebm")) {
+        if (auto k = ebmkatalogladen(*ebm)) auswahl_.setKatalog(std::move(k).value());
+    }
+    popup_->katalogneu();
+}
+
+// --- filling and fields
+
+void ebmkontaktseite::fuellen() {
+    erfassungsseite::fuellen();
+    katalogladen();
+    fuellt_ = true;
+    const tables::Cursor& k = logik_.kontakte();
+    const double nfg = zahlvon(k, "nf_gebuehr");
+    nfgbetrag_->setText(nfg ? QString::number(nfg, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))
+                            : QString());
+    nfgbegruendung_->setText(textvon(k, "nf_grund"));
+    const tables::Cursor& p = logik_.parametertabelle();
+    ctpkt_->setText(
+        QString::number(zahlvon(p, "ct_punkt"), 'f', 4).replace(QLatin1Char('.'), QLatin1Char(',')));
+    // offered once a patient was taken from the history, once per contact
+    lastdiagnose_->setVisible(logik_.lastdata && diagnosekontakt_ != ganzzahlvon(k, "lfdnr"));
+    fuellt_ = false;
+}
+
+void ebmkontaktseite::gebuehrleeren() {
+    if (fuellt_) return;
+    nfgbetrag_->clear();
+    nfgbegruendung_->clear();
+    logik_.kontakte().replace({{"nf_gebuehr", tables::Value(0.0)}, {"nf_grund", wert(QString())}});
+}
+
+ebmeinstellungen ebmkontaktseite::einstellungen() const {
+    const tables::Cursor& p = logik_.parametertabelle();
+    ebmeinstellungen e;
+    e.plz = QString::number(ganzzahlvon(p, "plz"));
+    e.ort = textvon(p, "ort");
+    e.strasse = textvon(p, "strasse");
+    if (p.fieldIndex("browserexe") >= 0) e.browserexe = textvon(p, "browserexe");
+    return e;
+}
+
+long long ebmkontaktseite::plzwert() const { return plz_->text().trimmed().toLongLong(); }
+
+bool ebmkontaktseite::eventFilter(QObject* o, QEvent* e) {
+    QLineEdit* ort = feld(QStringLiteral("ort"));
+    if (e->type() == QEvent::FocusIn) {
+        if (o == plz_ && plz_->text().trimmed().isEmpty()) {
+            // the practice's postcode as the default
+            const long long p = ganzzahlvon(logik_.parametertabelle(), "plz");
+            if (p > 0) {
+                plz_->setText(QString::number(p).rightJustified(5, QLatin1Char('0')));
+                logik_.kontakte().replace("plz", tables::Value(p));
+            }
+        } else if (o == ort) {
+            emit ortsliste(plzwert(), ort, datum_->cdatum());
+        } else if (o == diagedit_ && diagedit_->toPlainText().trimmed().isEmpty()) {
+            emit icdeingabe(diagedit_);
+        } else if (o == nfgbegruendung_ && nfgbegruendung_->text().isEmpty()) {
+            emit nfgeingabe(QString(), nfgbetrag_, nfgbegruendung_);
+        }
+    } else if (e->type() == QEvent::FocusOut) {
+        if (o == patientknopf_) lastdiagnose_->setVisible(logik_.lastdata);
+        if (o == datum_->cdatum()) logik_.kdatumstring = datum_->cdatum()->text();
+    } else if (e->type() == QEvent::KeyPress && o == ort &&
+               static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down) {
+        // only the move into the place list: the main event loop goes on
+        emit ortslistefokus();
+        return true;
+    }
+    return erfassungsseite::eventFilter(o, e);
+}
+
+void ebmkontaktseite::letztediagnosezeigen() {
+    tables::Cursor* historie = ws_.cursor("kontakte1");
+    if (!logik_.lastdata || !historie || historie->eof()) {
+        ui::Message m;
+        m.text = QStringLiteral("keine Diagnose verfügbar");
+        g_.dialoge->messageBox(m);
+        return;
+    }
+    const QString text =
+        letztediagnose(zeitpunktvon(*historie, "zeitpunkt"), textvon(*historie, "diagnose"),
+                       datumvon(logik_.kontakte(), "gebdat"), diagedit_->toPlainText(), g_.uhr->today());
+    diagedit_->setPlainText(text);
+    diagedit_->selectAll();
+    diagnosekontakt_ = ganzzahlvon(logik_.kontakte(), "lfdnr");
+    lastdiagnose_->hide();
+    g_.dialoge->waitWindow(QStringLiteral("einmal reicht!"), 100);
+}
+
+// --- positions
+
+void ebmkontaktseite::berechnen() {
+    QTableView* grid = container()->grid();
+    const int zeile = grid->currentIndex().row();
+    logik_.positionenneuberechnen();
+    positionenzeigen();
+    if (zeile >= 0 && zeile < grid->model()->rowCount()) {
+        grid->setCurrentIndex(grid->model()->index(zeile, ebmpositionenbearbeitung::anzahlspalte));
+    } else {
+        ui::Message m;
+        m.text = QString::number(zeile + 1);
+        m.title = QStringLiteral("berechnen satz <0");
+        m.timeoutMs = 3;
+        g_.dialoge->messageBox(m);
+    }
+    grid->setFocus();
+}
+
+// --- the picker
+
+QString ebmkontaktseite::zeitkm() const {
+    return zeitkmhinweis(kontaktdatumaus(datum_->cdatum()->text()), hh_->value(), mm_->value(), km_->value());
+}
+
+void ebmkontaktseite::pickerzeigen() {
+    // over the upper part of the page, at the positions container's left edge
+    popup_->move(container()->x(), 0);
+    popup_->resize(popup_->sizeHint().expandedTo(QSize(540, 360)));
+    popup_->anzeigen(zeitkm());
+}
+
+void ebmkontaktseite::ebmeingabe(const QString& s, bool automatik) {
+    auswahl_.setLastcebmkey(logik_.lastcebmkey);
+    auswahl_.eingabe(s, automatik);
+    pickerzeigen();
+    if (auswahl_.automatiknehmen()) ebmuebernahme(1);
+}
+
+void ebmkontaktseite::schnelltaste(int index) {
+    const ebmschnelltaste& t = ebmschnelltasten()[static_cast<size_t>(index)];
+    auswahl_.setLastcebmkey(logik_.lastcebmkey);
+    // 01210 takes the points of the date of the contact being entered, as the date field shows it now
+    std::optional<double> punkte;
+    if (dienste_ && t.code == QStringLiteral("01210"))
+        punkte = dienste_->modify1210(datum_->cdatum()->text());
+    const bool sofort = schnelltastedruecken(t, auswahl_, punkte, *g_.dialoge);
+    pickerzeigen();
+    if (sofort && auswahl_.automatiknehmen()) ebmuebernahme(1);
+}
+
+void ebmkontaktseite::ebmuebernahme(int satznr) {
+    if (satznr == 0) {
+        ebmverbergen();
+        return;
+    }
+    if (satznr == 99999) {
+        auto z = logik_.positionen().zeilen();
+        logik_.positionanfuegen(
+            ebmtextzeile(z ? *z : std::vector<positionszeile>{}, ganzzahlvon(logik_.kontakte(), "lfdnr")));
+        positionenzeigen();
+        QTableView* grid = container()->grid();
+        grid->setFocus();
+        const int letzte = grid->model()->rowCount() - 1;
+        if (letzte >= 0)
+            grid->setCurrentIndex(grid->model()->index(letzte, ebmpositionenbearbeitung::textspalte));
+        return;
+    }
+    if (const ebmzeile* z = auswahl_.aktuellezeile(); z && seitenleiste) {
+        if (auto seite = ebmregelbuchseite(auswahl_.katalog(), z->cebmkey, check1_->isChecked()))
+            seitenleiste(*seite);
+    }
+    auto zeilen = logik_.positionen().zeilen();
+    const ebmkontakt kontakt{ganzzahlvon(logik_.kontakte(), "lfdnr"),
+                             zahlvon(logik_.parametertabelle(), "ct_punkt")};
+    const ebmuebernahmeergebnis e =
+        auswahl_.uebernahme(zeilen ? *zeilen : std::vector<positionszeile>{}, kontakt, *g_.dialoge);
+    if (e.neuezeile) logik_.positionanfuegen(*e.neuezeile);
+    positionenzeigen();
+    if (e.offen) {
+        pickerzeigen();
+    } else {
+        popup_->parken();
+    }
+}
+
+void ebmkontaktseite::hideEvent(QHideEvent* e) {
+    ebmverbergen();
+    erfassungsseite::hideEvent(e);
+}
+
+void ebmkontaktseite::ebmverbergen() {
+    auswahl_.verbergen();
+    popup_->parken();
+}
+
+void ebmkontaktseite::lastwertezuruecksetzen() { auswahl_.setLastcebmkey(QString()); }
+
+}  // namespace kalvera

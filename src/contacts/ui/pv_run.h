@@ -1,0 +1,82 @@
+#pragma once
+// The contacts window `pv_run`: the page frame with the contact list, the EBM and GOÄ entry pages, the
+// invoice annex and the settings, the window-level buttons and the parked popups. A small shell: the
+// logic is pv_run_logik, each page and popup is a class of its own.
+
+#include <QElapsedTimer>
+#include <filesystem>
+#include <memory>
+
+#include "frame/forms/formparameter.h"
+
+class QPushButton;
+class QTabWidget;
+
+namespace kalvera {
+
+class abrechnungsanschluss;
+class ebmdienste;
+class erfassungsseite;
+class neuposition;
+class pv_run_logik;
+class seite_einstellungen;
+class seite_goae;
+class ebmkontaktseite;
+class kontaktlistenseite;
+class seite_rechnung;
+
+class pv_run : public formparameter {
+    Q_OBJECT
+  public:
+    // `arbeitsordner`: the folder of this running program's working tables. `abrechnung` and `dienste`: the
+    // billing members of the window and of its EBM page, may be null.
+    pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste,
+           std::filesystem::path arbeitsordner, QWidget* parent = nullptr);
+    ~pv_run() override;
+
+    // The opening; false when the window's tables cannot be opened (the reason was shown).
+    bool Init() override;
+
+    pv_run_logik& logik() const { return *logik_; }
+    QTabWidget* pageframe() const { return pageframe1_; }
+    kontaktlistenseite* seite1() const { return seite1_; }
+    ebmkontaktseite* seite2() const { return seite2_; }
+    seite_goae* seite3() const { return seite3_; }
+    neuposition* neupositionpopup() const { return neuposition_; }
+
+    // Enables or disables the three new-contact buttons together.
+    void neu_enabled(bool an);
+    // Parks the popups just below the visible area.
+    void containerverbergen();
+
+  protected:
+    void Destroy() override;
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    QPushButton* knopf(const QString& name, const QString& caption, int links);
+    erfassungsseite* erfassung() const;
+    void zustandanwenden();
+    void tabgewechselt(int index);
+    void positionsknoepfeverbinden(erfassungsseite* seite);
+    void beenden();
+
+    std::unique_ptr<pv_run_logik> logik_;
+    QElapsedTimer oeffnungsuhr_;
+    QTabWidget* pageframe1_ = nullptr;
+    kontaktlistenseite* seite1_ = nullptr;
+    ebmkontaktseite* seite2_ = nullptr;
+    seite_goae* seite3_ = nullptr;
+    seite_rechnung* seite4_ = nullptr;
+    seite_einstellungen* seite5_ = nullptr;
+    neuposition* neuposition_ = nullptr;
+    QPushButton* neu_ebm_ = nullptr;
+    QPushButton* neu_goae_ = nullptr;
+    QPushButton* neu_iv_goae_ = nullptr;
+    QPushButton* speichern_ = nullptr;
+    QPushButton* verwerfen_ = nullptr;
+    QPushButton* beenden_ = nullptr;
+    bool wechselt_ = false;
+};
+
+}  // namespace kalvera

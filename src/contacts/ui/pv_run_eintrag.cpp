@@ -1,0 +1,24 @@
+#include "contacts/ui/pv_run_eintrag.h"
+
+#include "contacts/ui/pv_run.h"
+#include "frame/context/arbeitsordner.h"
+#include "frame/context/globale.h"
+#include "frame/forms/formen.h"
+#include "frame/services/tabellenwerte.h"
+
+namespace kalvera {
+
+void pv_run_eintragen(formverzeichnis& v, abrechnungsanschluss& abrechnung, ebmdienste& dienste) {
+    // The window takes the parameters of DoForm and ignores them.
+    v.eintragen(QStringLiteral("pv_run"),
+                [&abrechnung, &dienste](globale& g, const QVariantList&) -> ui::Form* {
+                    auto* f = new pv_run(g, &abrechnung, &dienste, pfad(arbeitsordner(g)));
+                    if (!f->Init()) {
+                        delete f;
+                        return nullptr;
+                    }
+                    return f;
+                });
+}
+
+}  // namespace kalvera

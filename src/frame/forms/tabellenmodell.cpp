@@ -1,0 +1,69 @@
+#include "frame/forms/tabellenmodell.h"
+
+#include "platform/tables/cursor.h"
+
+namespace kalvera {
+
+tabellenmodell::tabellenmodell(tables::Cursor& alias, QObject* parent)
+    : QAbstractTableModel(parent), alias_(alias) {
+    neuladen();
+}
+
+void tabellenmodell::neuladen() {
+    beginResetModel();
+    spalten_.clear();
+    nummern_.clear();
+    zeilen_.clear();
+    for (const auto& f : alias_.fields()) spalten_ << QString::fromStdString(f.name);
+    const bool amende = alias_.eof();
+    const long long gemerkt = alias_.recno();
+    for (auto s = alias_.top(); s.isOk() && !alias_.eof(); s = alias_.skip(1)) {
+        nummern_.push_back(alias_.recno());
+        QStringList z;
+        for (const auto& f : alias_.fields()) {
+            auto v = alias_.value(f.name);
+            QString t = v ? QString::fromStdString(v->display()) : QString();
+            while (!t.isEmpty() && t.back() == u' ') t.chop(1);
+            z << t;
+        }
+        zeilen_.push_back(z);
+    }
+    if (amende) {
+        (void)alias_.bottom();
+        (void)alias_.skip(1);
+    } else {
+        (void)alias_.goTo(gemerkt);
+    }
+    endResetModel();
+}
+
+long long tabellenmodell::satznummer(int zeile) const {
+    return zeile >= 0 && zeile < int(nummern_.size()) ? nummern_[zeile] : 0;
+}
+
+int tabellenmodell::zeilevon(long long satznummer) const {
+    for (size_t i = 0; i < nummern_.size(); ++i)
+        if (nummern_[i] == satznummer) return int(i);
+    return -1;
+}
+
+int tabellenmodell::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(zeilen_.size());
+}
+
+int tabellenmodell::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(spalten_.size());
+}
+
+QVariant tabellenmodell::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    return zeilen_[index.row()].value(index.column());
+}
+
+QVariant tabellenmodell::headerData(int section, Qt::Orientation o, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (o == Qt::Horizontal) return spalten_.value(section);
+    return QVariant::fromValue(satznummer(section));
+}
+
+}  // namespace kalvera

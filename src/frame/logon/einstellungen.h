@@ -1,0 +1,21 @@
+#pragma once
+// The installation settings of the log-on, in the user's own configuration folder ("kalvera.ini"): the
+// default access data of the maker's server and its web host name. A password among them is stored
+// encrypted with the key of that folder.
+
+#include <QString>
+
+#include "frame/context/nutzer.h"
+
+namespace kalvera {
+
+struct anmeldeeinstellungen {
+    zugangsdaten zugang;
+    QString webhost;
+};
+
+// Reads the settings; missing entries get the installation's defaults and are written back, a password in
+// clear text is replaced by its encrypted form.
+anmeldeeinstellungen einstellungen_lesen(const QString& konfigordner);
+
+}  // namespace kalvera

@@ -1,0 +1,129 @@
+#include "program/programm.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include "billing/kontaktfensterabrechnung.h"
+#include "contacts/ui/pv_run_eintrag.h"
+#include "daten/texttabellen.h"
+#include "evaluation/rechentabellen.h"
+#include "frame/app/haupt.h"
+#include "frame/app/signalwaechter.h"
+#include "frame/app/startsperre.h"
+#include "frame/context/globale.h"
+#include "frame/context/navigationsleiste.h"
+#include "frame/forms/formen.h"
+#include "frame/forms/leistenbefehle.h"
+#include "frame/forms/toolbarzrk.h"
+#include "frame/logon/anmeldfenster.h"
+#include "frame/logon/einstellungen.h"
+#include "frame/logon/notabmeld.h"
+#include "frame/services/tabellentexte.h"
+#include "ftp/ftp_service.h"
+#include "platform/net/connectionstate.h"
+#include "platform/os/machine.h"
+#include "platform/os/processtable.h"
+#include "platform/tables/database.h"
+#include "platform/tables/workspace.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/mainwindow.h"
+#include "platform/ui/qtdialogs.h"
+#include "platform/uicore/clock.h"
+
+namespace kalvera {
+
+int programmausfuehren(const programmstart& start) {
+    const kommandozeile k = kommandozeileLesen(start.argumente);
+
+    ui::MainWindow fenster;
+    ui::QtDialogs qtdialoge(&fenster);
+    ui::Dialogs& dialoge = start.dialoge ? *start.dialoge : qtdialoge;
+    ui::SystemClock systemuhr;
+    ui::Clock& uhr = start.uhr ? *start.uhr : systemuhr;
+    ui::FormRegistry formulare;
+    tabellentexte texte;
+    tables::Workspace hauptarbeitsbereich(tables::Settings::form(), "haupt");
+    formverzeichnis verzeichnis;
+
+    // The context first: every object below may reach the services through it from its construction on.
+    globale g;
+    g.bildschirm = &fenster;
+    g.dialoge = &dialoge;
+    g.uhr = &uhr;
+    g.formulare = &formulare;
+    g.textquelle = &texte;
+    g.hauptarbeitsbereich = &hauptarbeitsbereich;
+
+    // The log-on: the connection state of the server file exchange, the per-user tables of the
+    // calculation engine, and the settings and local folders of the user's own account.
+    net::SystemConnectionState systemverbindung;
+    const net::ConnectionState& verbindungszustand =
+        start.verbindungszustand ? *start.verbindungszustand : systemverbindung;
+    ftpverbindungspruefung verbindung(verbindungszustand);
+    engine_rechentabellen rechentabellen;
+    anmeldumgebung umgebung;
+    umgebung.verbindung = &verbindung;
+    umgebung.rechenwerk = &rechentabellen;
+    umgebung.konfigordner = start.konfigordner;
+    umgebung.lokalordner = start.lokalordner;
+    umgebung.programmdatei = start.programmdatei;
+    if (start.kosten) umgebung.kosten = *start.kosten;
+    const anmeldeeinstellungen einstellungen = einstellungen_lesen(umgebung.konfigordner);
+    umgebung.zugang = einstellungen.zugang;
+    umgebung.webhost = einstellungen.webhost;
+    anmeldeformular anmeldeform(umgebung);
+
+    // The contacts window and its billing members.
+    kontaktfensterabrechnung abrechnung(g, dialoge, {}, start.browser);
+    pv_run_eintragen(verzeichnis, abrechnung, abrechnung);
+
+    // The shut-down request and the window's close go to the handler the environment installs; before the
+    // environment is set and after it is restored they end the program at once.
+    auto beimBeenden = [&g] {
+        if (g.beimbeenden)
+            g.beimbeenden(g);
+        else
+            QCoreApplication::exit(0);
+    };
+    fenster.setCloseHandler(beimBeenden);
+    signalwaechter sigterm(beimBeenden);
+
+    anwendungshaken h;
+    h.anmeldeform = &anmeldeform;
+    h.notabmeld = [](globale& g) { notabmeld(g); };
+    h.DoForm = [&verzeichnis](globale& g, const QString& name, const QStringList& parameter) {
+        QVariantList p;
+        for (const QString& s : parameter) p << s;
+        DoForm(g, verzeichnis, name, p);
+    };
+    h.formVorhanden = [&verzeichnis](const QString& name) { return verzeichnis.suchen(name) != nullptr; };
+    h.symbolleisteErzeugen = [&verzeichnis](globale& g) {
+        auto leiste = std::make_unique<toolbarzrk>(g);
+        leiste->termineBefehl = [&g] { termine(g); };
+        leiste->berichteBefehl = [&g, &verzeichnis] { berichte(g, verzeichnis); };
+        return leiste;
+    };
+    h.eigenePid = [] { return (long long)os::ownPid(); };
+    h.rechnerkennung = [] { return QString::fromStdString(os::machineIdentity()); };
+    h.datenbankOeffnen = [](globale& g, const QString& datei) -> Status {
+        auto db = tables::Database::open(datei.toStdString(), tables::Database::Mode::Shared);
+        if (!db) return db.status();
+        // the text tables and their rows come with the program
+        if (Status s = textzeilenErgaenzen(*db); !s) return s;
+        g.datenbank = *db;
+        return Status::ok();
+    };
+    h.datenbankSchliessen = [](globale& g) {
+        if (g.hauptarbeitsbereich) g.hauptarbeitsbereich->closeAll();
+        g.datenbank.reset();
+    };
+    h.sperreBelegt = startsperreBelegt;
+    h.prozessende = [](int code) { QCoreApplication::exit(code); };
+
+    fenster.resize(1024, 700);
+    fenster.show();
+    if (start.gestartet) start.gestartet(fenster, g);
+    return haupt(g, k, std::move(h), start.programmdatei);
+}
+
+}  // namespace kalvera

@@ -1,0 +1,47 @@
+#pragma once
+// The program kalvera as one object graph: the platform services, the frame, the contacts window and its
+// billing members, wired together and run. main() calls it with the real services; a test calls it with
+// scripted ones and drives the running program through its windows.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "billing/webabfrage.h"
+#include "frame/logon/kennwort.h"
+
+namespace kalvera {
+
+struct globale;
+
+namespace net {
+class ConnectionState;
+}
+namespace ui {
+class Clock;
+class Dialogs;
+class MainWindow;
+}  // namespace ui
+
+struct programmstart {
+    QStringList argumente;  // the command line without the program's name
+    QString programmdatei;  // the running program's file
+    QString konfigordner;   // the settings and stored secrets of the user's account
+    QString lokalordner;    // the local folders of the user's account
+
+    // The services that a test scripts; left empty, the program uses the real ones.
+    ui::Dialogs* dialoge = nullptr;
+    ui::Clock* uhr = nullptr;
+    const net::ConnectionState* verbindungszustand = nullptr;
+    browserstart::starter browser;
+    std::optional<kennwortkosten> kosten;  // of the password hashes that the log-on writes
+
+    // Called once the main window shows, before the main program runs; a test starts driving here.
+    std::function<void(ui::MainWindow&, globale&)> gestartet;
+};
+
+// Runs the program to its end and answers its exit code. Needs a QApplication.
+int programmausfuehren(const programmstart& start);
+
+}  // namespace kalvera

@@ -1,0 +1,200 @@
+// The field handlers of the EBM page on the offscreen platform, with the billing members recorded.
+#include "contacts/ui/ebmkontaktseite.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "contacts/kontaktfixture.h"
+#include "contacts/pv_run_logik.h"
+#include "daten/stammtabellen.h"
+#include "frame/forms/datumcont.h"
+#include "frame/services/tabellenwerte.h"
+#include "qstring_druck.h"
+
+namespace kalvera {
+namespace {
+
+using testing::kontaktumgebung;
+
+struct aufgezeichnet : ebmdienste {
+    QStringList aufrufe;
+    int modify1210(const QString& d) override {
+        aufrufe << QStringLiteral("1210 ") + d;
+        return 120;
+    }
+    Status ortsuche(const ebmeinstellungen& e, long long plz, const QString& ort) override {
+        aufrufe << QStringLiteral("ort %1 %2 | %3 %4").arg(plz).arg(ort, e.plz, e.ort);
+        return Status::ok();
+    }
+    Status kmpruefung(const ebmeinstellungen& e, long long plz, const QString& ort, const QString& strasse,
+                      const QString& hausnr) override {
+        aufrufe << QStringLiteral("km %1 %2 %3 %4 | %5").arg(plz).arg(ort, strasse, hausnr, e.strasse);
+        return Status::ok();
+    }
+    Status ortsinfo(const ebmeinstellungen&, const QString& ort) override {
+        aufrufe << QStringLiteral("info ") + ort;
+        return Status::ok();
+    }
+};
+
+class EbmKontaktseite : public ::testing::Test {
+  protected:
+    QTemporaryDir tmp;
+    kontaktumgebung u{tmp.path().toStdString()};
+    pv_run_logik& l = *u.logik;
+    aufgezeichnet dienste;
+    std::unique_ptr<ebmkontaktseite> seite;
+
+    void SetUp() override {
+        tables::Cursor& p = l.parametertabelle();
+        ASSERT_TRUE(p.top().isOk());
+        ASSERT_TRUE(p.replace({{"plz", tables::Value(812)},
+                               {"ort", tables::Value("Au")},
+                               {"strasse", tables::Value("Weg 1")}})
+                        .isOk());
+        ASSERT_TRUE(p.commit().isOk());
+        ASSERT_TRUE(u.db->ensureTable(daten::ebm()).isOk());
+        tables::UseOptions o;
+        o.noSelect = true;
+        o.order = "cebmkey";
+        auto ebm = u.ws.use(u.db, "ebm", o);
+        ASSERT_TRUE(ebm.isOk());
+        ASSERT_TRUE((*ebm)->appendBlank().isOk());
+        ASSERT_TRUE(
+            (*ebm)->replace({{"cebmkey", tables::Value("01210")}, {"punkte", tables::Value(127.0)}}).isOk());
+        ASSERT_TRUE((*ebm)->commit().isOk());
+        seite = std::make_unique<ebmkontaktseite>(u.g, l, u.ws, &dienste);
+        ASSERT_TRUE(l.neu_ebm().isOk());
+        seite->fuellen();
+    }
+    template <class W>
+    W* kind(const char* name) {
+        W* w = seite->findChild<W*>(QString::fromUtf8(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QLineEdit* feld(const char* name) { return seite->feld(QString::fromUtf8(name)); }
+    void tippen(const char* name, const QString& text) {
+        QLineEdit* e = feld(name);
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    }
+};
+
+TEST_F(EbmKontaktseite, DoctorNameCopy) {
+    struct Fall {
+        const char *weiter, *vertrag, *weiternachher, *vertragnachher;
+    };
+    const Fall faelle[] = {{"", "Dr. Hahn", "Dr. Hahn", "Dr. Hahn"},
+                           {"Dr. Roth", "", "Dr. Roth", "Dr. Roth"},
+                           {"Dr. Roth", "Dr. Hahn", "Dr. Roth", "Dr. Hahn"},
+                           {"", "", "", ""}};
+    for (const auto& f : faelle) {
+        feld("weiterarzt")->setText(QString::fromUtf8(f.weiter));
+        feld("vertragsarzt")->setText(QString::fromUtf8(f.vertrag));
+        kind<QPushButton>("Command2")->click();
+        EXPECT_EQ(feld("weiterarzt")->text(), QString::fromUtf8(f.weiternachher));
+        EXPECT_EQ(feld("vertragsarzt")->text(), QString::fromUtf8(f.vertragnachher));
+    }
+    // the copied name goes into the contact
+    feld("weiterarzt")->clear();
+    feld("vertragsarzt")->setText(QStringLiteral("Dr. Hahn"));
+    kind<QPushButton>("Command2")->click();
+    EXPECT_EQ(textvon(l.kontakte(), "weit_arzt"), QStringLiteral("Dr. Hahn"));
+}
+
+TEST_F(EbmKontaktseite, TravelFeeKeyCaptionFollowsTheHour) {
+    auto* hh = kind<QSpinBox>("hh");
+    auto* mm = kind<QSpinBox>("mm");
+    const std::pair<int, const char*> faelle[] = {
+        {8, "4022..."}, {7, "4023..."}, {20, "4023..."}, {19, "4022..."}};
+    for (const auto& [stunde, text] : faelle) {
+        hh->setValue(stunde);
+        EXPECT_EQ(seite->wegegeldtaste()->text(), QString::fromUtf8(text)) << stunde;
+    }
+    // 19:55 and a step of five minutes: 20:00, night
+    hh->setValue(19);
+    mm->setValue(55);
+    mm->stepUp();
+    EXPECT_EQ(hh->value(), 20);
+    EXPECT_EQ(mm->value(), 0);
+    EXPECT_EQ(seite->wegegeldtaste()->text(), QStringLiteral("4023..."));
+}
+
+TEST_F(EbmKontaktseite, LookUpsOfPlaceAndDistanceGetTheFieldsAndThePractice) {
+    tippen("Plz", QStringLiteral("12345"));
+    tippen("ort", QStringLiteral("Übach"));
+    tippen("strasse", QStringLiteral("Am Bach"));
+    tippen("hausnr", QStringLiteral("2a"));
+    kind<QPushButton>("page1hlocal2")->click();
+    kind<QPushButton>("kmpruefen")->click();
+    // "Command5" names "Info(ort)" on the page and the quick key 1216 in the positions container
+    for (QPushButton* b : seite->findChildren<QPushButton*>(QStringLiteral("Command5")))
+        if (b->text() == QStringLiteral("Info(ort)")) b->click();
+    EXPECT_EQ(dienste.aufrufe,
+              QStringList({"ort 12345 Übach | 812 Au", "km 12345 Übach Am Bach 2a | Weg 1", "info Übach"}));
+}
+
+TEST_F(EbmKontaktseite, EmptyPostcodeTakesThePracticesOnFocus) {
+    QLineEdit* plz = feld("Plz");
+    plz->clear();
+    QFocusEvent rein(QEvent::FocusIn);
+    QApplication::sendEvent(plz, &rein);
+    EXPECT_EQ(plz->text(), QStringLiteral("00812"));
+    EXPECT_EQ(ganzzahlvon(l.kontakte(), "plz"), 812);
+    // a filled one stays
+    plz->setText(QStringLiteral("12345"));
+    QApplication::sendEvent(plz, &rein);
+    EXPECT_EQ(plz->text(), QStringLiteral("12345"));
+}
+
+TEST_F(EbmKontaktseite, DownArrowInThePlaceOnlyMovesIntoThePlaceList) {
+    QSignalSpy liste(seite.get(), &ebmkontaktseite::ortslistefokus);
+    QTest::keyClick(feld("ort"), Qt::Key_Down);
+    EXPECT_EQ(liste.count(), 1);
+}
+
+TEST_F(EbmKontaktseite, DistanceStepsByATenth) {
+    auto* km = kind<QDoubleSpinBox>("km_haus");
+    km->setValue(5.0);
+    auto* schritt = kind<QSpinBox>("kmspinner");
+    schritt->stepUp();
+    schritt->stepUp();
+    EXPECT_NEAR(km->value(), 5.2, 1e-9);
+    schritt->stepDown();
+    EXPECT_NEAR(km->value(), 5.1, 1e-9);
+    EXPECT_NEAR(zahlvon(l.kontakte(), "km_haus"), 5.1, 1e-9);
+}
+
+TEST_F(EbmKontaktseite, QuickKeysTakeTheirCodeOrSayItIsMissing) {
+    // the date the field shows now, not the one it held when it last lost the focus
+    seite->findChild<datumcont*>(QStringLiteral("Datumcont1"))
+        ->cdatum()
+        ->setText(QStringLiteral("03.02.2015"));
+    u.dialoge.clear();
+    QWidget* container = kind<QWidget>("Container1");
+    container->findChild<QPushButton*>(QStringLiteral("Command3"))->click();  // "1210"
+    EXPECT_EQ(dienste.aufrufe, QStringList({"1210 03.02.2015"}));
+    auto zeilen = l.positionen().zeilen();
+    ASSERT_TRUE(zeilen.isOk());
+    ASSERT_EQ(zeilen->size(), 1u);
+    EXPECT_EQ((*zeilen)[0].pkt, 120);
+    EXPECT_EQ(u.dialoge.shown().size(), 0);
+
+    container->findChild<QPushButton*>(QStringLiteral("Command4"))->click();  // "1212", not in the catalogue
+    ASSERT_EQ(u.dialoge.shown().size(), 1);
+    EXPECT_TRUE(u.dialoge.shown()[0].text.startsWith(QStringLiteral("01212 fehlt im EBM-Katalog!")));
+    EXPECT_EQ(l.positionen().anzahl().value(), 1);
+}
+
+}  // namespace
+}  // namespace kalvera
