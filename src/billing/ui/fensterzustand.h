@@ -1,6 +1,6 @@
 #pragma once
 // The program's main window as the editor supervision sees it: minimised while the user edits in the
-// word processor, shown normally again when the user is done.
+// word processor, shown normally again when the user is done, with the program's forms in front of it.
 
 #include <QPointer>
 #include <QWidget>
@@ -16,12 +16,7 @@ class hauptfenster : public hauptfensterzustand {
     void minimieren() override {
         if (fenster_) fenster_->showMinimized();
     }
-    void normal() override {
-        if (!fenster_) return;
-        fenster_->showNormal();
-        fenster_->raise();
-        fenster_->activateWindow();
-    }
+    void normal() override;
 
   private:
     QPointer<QWidget> fenster_;
