@@ -104,15 +104,19 @@ void readEngine(Cursor* c, RowCopy& r) {
 
 const char* kCols = "_recno, _deleted, lfdnr, namen, betrag";
 
+// Ends the case with the failure's message when the engine refuses.
+bool ok(benchmark::State& state, const kalvera::Status& s) {
+    if (!s) state.SkipWithError(s.message.c_str());
+    return s.isOk();
+}
+
 void skip_engine(benchmark::State& state) {
     Cursor* c = fixture().cursor;
-    c->setOrder("namen");
-    c->setFilter("");
-    c->top();
+    if (!ok(state, c->setOrder("namen")) || !ok(state, c->setFilter("")) || !ok(state, c->top())) return;
     RowCopy r;
     for (auto _ : state) {
-        c->skip();
-        if (c->eof()) c->top();
+        if (!ok(state, c->skip())) break;
+        if (c->eof() && !ok(state, c->top())) break;
         readEngine(c, r);
         benchmark::DoNotOptimize(r);
     }
@@ -159,8 +163,7 @@ void skip_raw(benchmark::State& state) {
 void seek_engine(benchmark::State& state) {
     Cursor* c = fixture().cursor;
     const auto& names = fixture().names;
-    c->setOrder("namen");
-    c->setFilter("");
+    if (!ok(state, c->setOrder("namen")) || !ok(state, c->setFilter(""))) return;
     std::size_t i = 0;
     RowCopy r;
     for (auto _ : state) {
@@ -194,18 +197,20 @@ void seek_raw(benchmark::State& state) {
 
 void filtered_scan_engine(benchmark::State& state) {
     Cursor* c = fixture().cursor;
-    c->setOrder("");
-    c->setFilter("betrag > 900");  // about a tenth of the rows
+    // about a tenth of the rows
+    if (!ok(state, c->setOrder("")) || !ok(state, c->setFilter("betrag > 900"))) return;
     RowCopy r;
     for (auto _ : state) {
         std::int64_t n = 0;
-        for (c->top(); !c->eof(); c->skip()) {
+        kalvera::Status s = c->top();
+        for (; s && !c->eof(); s = c->skip()) {
             readEngine(c, r);
             ++n;
         }
+        if (!ok(state, s)) break;
         benchmark::DoNotOptimize(n);
     }
-    c->setFilter("");
+    (void)ok(state, c->setFilter(""));
 }
 
 void filtered_scan_raw(benchmark::State& state) {

@@ -8,6 +8,13 @@ namespace kalvera {
 
 struct globale;
 
+namespace ui {
+class Dialogs;
+}
+
+// The notice that a running number has no stored positions (the working table stays empty).
+void fehlendepositionen(ui::Dialogs& dialoge, long long lfdnr);
+
 class fensterabrechnung : public abrechnungsanschluss {
   public:
     explicit fensterabrechnung(globale& g) : g_(g) {}

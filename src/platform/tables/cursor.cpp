@@ -494,9 +494,9 @@ Result<std::int64_t> Cursor::appendFrom(Cursor& source, std::string_view conditi
 // --- aggregates
 
 Result<std::int64_t> Cursor::count(std::string_view condition, std::vector<Value> params) {
-    auto rows = matching(condition, std::move(params));
-    if (!rows) return rows.status();
-    return static_cast<std::int64_t>(rows->size());
+    Statement st;
+    if (Status s = aggregate("count(*)", {}, condition, std::move(params), "Zählen", st); !s) return s;
+    return static_cast<std::int64_t>(sqlite3_column_int64(st.get(), 0));
 }
 
 Status Cursor::aggregate(const std::string& call, std::vector<Value> binds, std::string_view condition,
@@ -557,23 +557,73 @@ Status Cursor::finishCommit(const std::map<std::int64_t, std::int64_t>& inserted
 Status Cursor::commit() { return commitTogether({this}); }
 
 Status Cursor::commitTogether(const std::vector<Cursor*>& cursors) {
+    return commitAll(cursors, nullptr, nullptr);
+}
+
+Result<double> Cursor::commitTogether(const std::vector<Cursor*>& cursors, const RunningNumber& number) {
+    if (!number.table || number.table->fieldIndex(number.field) < 0)
+        return Status::fail(err::FieldNotFound,
+                            "Feld \"" + number.field + "\" für die laufende Nummer fehlt");
+    double taken = 0;
+    if (Status s = commitAll(cursors, &number, &taken); !s) return s;
+    return taken;
+}
+
+Status Cursor::commitAll(const std::vector<Cursor*>& cursors, const RunningNumber* number, double* taken) {
     std::vector<Cursor*> pending;
     for (Cursor* c : cursors)
         if (c && !c->buffer_.empty()) pending.push_back(c);
     if (pending.empty()) return Status::ok();
     sqlite3* db = pending.front()->db_->handle();
     for (Cursor* c : pending)
-        if (c->db_->handle() != db)
+        if (c->db_->handle() != db || (number && number->table->db_->handle() != db))
             return Status::fail(err::InvalidValue,
                                 "Gemeinsames Speichern nur innerhalb einer Datenbank möglich");
     Transaction tx(db);
     Status s = tx.begin();
     if (!s) return s;
+    // The running number is read under the transaction's write lock, so no other program can take the
+    // same one before this commit ends; a failed commit gives the new rows their provisional value back.
+    struct Numbered {
+        Cursor* cursor;
+        std::int64_t recno;
+        int field;
+        Value provisional;
+    };
+    std::vector<Numbered> numbered;
+    auto restore = [&] {
+        for (auto& n : numbered) n.cursor->buffer_.changeable(n.recno)->values[n.field] = n.provisional;
+    };
+    if (number) {
+        Statement st(db, "SELECT coalesce(max(" + quoteIdent(number->field) + "), 0) + 1 FROM " +
+                             quoteIdent(number->table->table_) + " WHERE \"_deleted\" = 0");
+        if (!st.ok()) return st.status();
+        if (int rc = st.step(); rc != SQLITE_ROW) return sqliteFailure(db, rc, "Laufende Nummer");
+        *taken = sqlite3_column_double(st.get(), 0);
+        for (Cursor* c : pending) {
+            int f = c->fieldIndex(number->field);
+            if (f < 0) continue;
+            for (std::int64_t r : c->buffer_.recnos()) {
+                Row* row = c->buffer_.changeable(r);
+                if (!c->buffer_.isNew(r) || row->values[f].asNumber() != number->provisional) continue;
+                auto fitted = fitValue(c->fields_[f], Value(*taken));
+                if (!fitted) {
+                    restore();
+                    return fitted.status();
+                }
+                numbered.push_back({c, r, f, row->values[f]});
+                row->values[f] = std::move(fitted).value();
+            }
+        }
+    }
     std::vector<std::map<std::int64_t, std::int64_t>> inserted(pending.size());
     for (std::size_t i = 0; s && i < pending.size(); ++i)
         s = pending[i]->buffer_.write(*pending[i], inserted[i]);
     if (s) s = tx.commit();
-    if (!s) return s;  // the transaction rolls back; every buffer keeps its changes
+    if (!s) {
+        restore();
+        return s;  // the transaction rolls back; every buffer keeps its changes
+    }
     Status first = Status::ok();
     for (std::size_t i = 0; i < pending.size(); ++i)
         if (Status f = pending[i]->finishCommit(inserted[i]); !f && first) first = f;

@@ -81,6 +81,8 @@ class Cursor : private RowStore {
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
     std::int64_t recno() const;
+    // How many visible rows stand before the current one in the current order (at eof: all of them).
+    Result<std::int64_t> rowsBefore();
     Result<std::int64_t> recCount() const;  // stored rows, deleted ones included
 
     // Orders by a tag (its default direction unless `descending` is given) or, with "", by record order.
@@ -146,6 +148,15 @@ class Cursor : private RowStore {
     Status commit();
     // Commits the buffers of several aliases of one database in one transaction: all or none.
     static Status commitTogether(const std::vector<Cursor*>& cursors);
+    // The same, taking a running number inside the transaction: the highest `field` among the undeleted
+    // rows of `table`'s table plus one replaces `provisional` in that field of every new row the commit
+    // stores, in any of the aliases. Answers the number taken; after a failure the rows keep `provisional`.
+    struct RunningNumber {
+        const Cursor* table = nullptr;
+        std::string field;
+        double provisional = 0;
+    };
+    static Result<double> commitTogether(const std::vector<Cursor*>& cursors, const RunningNumber& number);
     void revert();
 
     // --- record locks (the workspace's lock retry time applies)
@@ -185,6 +196,7 @@ class Cursor : private RowStore {
     bool endSearch(bool hit);
     Status reloadCurrent();
     Status finishCommit(const std::map<std::int64_t, std::int64_t>& inserted);
+    static Status commitAll(const std::vector<Cursor*>& cursors, const RunningNumber* number, double* taken);
     void setEof();
     // Moves to a stored row; a missing row leaves the pointer where it was.
     Result<Row> readStored(std::int64_t recno);

@@ -309,6 +309,27 @@ Status Cursor::goTo(std::int64_t recno) {
     return Status::ok();
 }
 
+Result<std::int64_t> Cursor::rowsBefore() {
+    if (eof_ || row_.recno < 0) return count();  // new rows stand after the stored ones
+    std::vector<Value> binds;
+    std::string sql = "SELECT count(*) FROM " + quoteIdent(table_) + " WHERE " + visibility(binds);
+    bool up = !descending_;
+    if (impl_->tag) {
+        const std::string key = impl_->keyTerm();
+        sql += up ? " AND " + key + " <= ? AND (" + key + ", \"_recno\") < (?, ?)"
+                  : " AND " + key + " >= ? AND (" + key + ", \"_recno\") > (?, ?)";
+        binds.push_back(impl_->key);
+        binds.push_back(impl_->key);
+    } else {
+        sql += up ? " AND \"_recno\" < ?" : " AND \"_recno\" > ?";
+    }
+    binds.push_back(Value::integer(row_.recno));
+    Statement st(db_->handle(), sql, binds);
+    if (!st.ok()) return st.status();
+    if (int rc = st.step(); rc != SQLITE_ROW) return sqliteFailure(db_->handle(), rc, "Zählen");
+    return static_cast<std::int64_t>(sqlite3_column_int64(st.get(), 0));
+}
+
 std::int64_t Cursor::recno() const { return eof_ ? impl_->eofRecno : row_.recno; }
 
 Result<std::int64_t> Cursor::recCount() const {

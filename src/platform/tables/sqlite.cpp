@@ -46,6 +46,8 @@ Status sqliteFailure(sqlite3* db, int rc, std::string_view what) {
     if (base == SQLITE_BUSY || base == SQLITE_LOCKED) return Status::fail(err::FileAccessDenied, msg);
     if (base == SQLITE_CANTOPEN) return Status::fail(err::FileNotFound, msg);
     if (base == SQLITE_TOOBIG) return Status::fail(err::InvalidValue, msg);
+    if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return Status::fail(err::KeyNotUnique, msg);
     if (base == SQLITE_ERROR && db) {
         std::string_view e = sqlite3_errmsg(db);
         // A statement SQLite cannot read is a fault of the expression, not of the file.

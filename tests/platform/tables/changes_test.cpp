@@ -44,6 +44,10 @@ TEST_F(ChangesTest, StoredValuesFitTheirFields) {
         {"i", Value(2147483648LL), err::InvalidValue, {}},
         {"i", Value(3.0), 0, Value::integer(3)},
         {"i", Value(3.5), err::InvalidValue, {}},
+        {"i", Value(1e300), err::InvalidValue, {}},  // checked before any conversion
+        {"i", Value(-1e19), err::InvalidValue, {}},
+        {"i", Value(-2147483647.0), 0, Value::integer(-2147483647)},
+        {"n", Value(1e300), err::InvalidValue, {}},
         {"l", Value(true), 0, Value(true)},
         {"l", Value(1), err::InvalidValue, {}},
         {"d", Value(Date{2024, 2, 29}), 0, Value(Date{2024, 2, 29})},
@@ -144,7 +148,7 @@ TEST_F(ChangesTest, SelectIntoCursor) {
     EXPECT_TRUE(s->temporary());
     EXPECT_EQ(s->fields().size(), 2u);
     std::string names;
-    for (s->top(); !s->eof(); s->skip()) names += s->value("namen")->trimmed() + ",";
+    for (Status st = s->top(); st && !s->eof(); st = s->skip()) names += s->value("namen")->trimmed() + ",";
     EXPECT_EQ(names, "adam,Ärger,Zoe,");
     EXPECT_EQ(s->value("lfdnr").status().number, err::FieldNotFound);
     // The cursor works like any other alias and leaves its source alone.

@@ -23,9 +23,10 @@ class ConditionTest : public TablesTest {
     std::string matches(const std::string& cond, std::vector<Value> params = {}) {
         if (auto s = c->setFilter(cond, std::move(params)); !s) return "!" + std::to_string(s.number);
         std::string out;
-        for (c->top(); !c->eof(); c->skip()) out += std::to_string(c->recno());
-        c->setFilter("");
-        return out;
+        Status st = c->top();
+        for (; st && !c->eof(); st = c->skip()) out += std::to_string(c->recno());
+        EXPECT_TRUE(c->setFilter(""));
+        return st ? out : "!" + std::to_string(st.number);
     }
 
     Cursor* c = nullptr;

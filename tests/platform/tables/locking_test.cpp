@@ -142,8 +142,8 @@ TEST_F(LockingTest, AnotherProcessHoldsLocksUntilKilled) {
         if (!cdb) _exit(1);
         Workspace w(Settings::form(), "child");
         Cursor* k = *w.use(*cdb, "kontakte");
-        k->goTo(2);
-        k->replace("betrag", Value(99));  // locked and buffered, never committed
+        if (!k->goTo(2) || !k->replace("betrag", Value(99)))
+            _exit(1);  // locked and buffered, never committed
         Workspace x(Settings::form(), "exclusive");
         ready();
         std::this_thread::sleep_for(60s);

@@ -265,4 +265,26 @@ TEST_F(NavigationTest, SkipsReadAheadButNeverBehindAChange) {
     EXPECT_TRUE(c->eof());
 }
 
+// The position of a row in the current order is the number of visible rows before it, equal keys and
+// descending orders included.
+TEST_F(NavigationTest, RowsBeforeTheCurrentOne) {
+    struct Case {
+        const char* order;
+        bool descending;
+        const char* filter;
+    } cases[] = {
+        {"", false, ""},        {"namen", false, ""},          {"namen", true, ""},
+        {"neueste", false, ""}, {"lfdnr", false, "lfdnr > 2"}, {"", true, "betrag <> 3"},
+    };
+    for (const auto& cs : cases) {
+        ASSERT_TRUE(c->setOrder(cs.order, cs.descending));
+        ASSERT_TRUE(c->setFilter(cs.filter));
+        std::int64_t i = 0;
+        for (Status st = c->top(); st && !c->eof(); st = c->skip(), ++i)
+            EXPECT_EQ(*c->rowsBefore(), i) << cs.order << " " << i;
+        EXPECT_EQ(*c->rowsBefore(), i) << cs.order;  // at eof: all
+        EXPECT_EQ(*c->count(), i) << cs.order;
+    }
+}
+
 }  // namespace
