@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "billing/kontaktfensterabrechnung.h"
+#include "billing/ui/abrechnungsfenster.h"
 #include "contacts/ui/pv_run_eintrag.h"
 #include "daten/texttabellen.h"
 #include "evaluation/rechentabellen.h"
@@ -86,7 +87,8 @@ int programmausfuehren(const programmstart& start) {
 
     // The contacts window and its billing members.
     kontaktfensterabrechnung abrechnung(g, dialoge, {}, start.browser);
-    pv_run_eintragen(verzeichnis, abrechnung, abrechnung);
+    abrechnungsfenster belege(g, nullptr);
+    pv_run_eintragen(verzeichnis, abrechnung, abrechnung, &belege);
 
     // The shut-down request and the window's close go to the handler the environment installs; before the
     // environment is set and after it is restored they end the program at once.

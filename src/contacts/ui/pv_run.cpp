@@ -16,6 +16,7 @@
 #include "contacts/fensteroeffnung.h"
 #include "contacts/pv_run_logik.h"
 #include "contacts/ui/ebmkontaktseite.h"
+#include "contacts/ui/belegfenster.h"
 #include "contacts/ui/kontaktlistenseite.h"
 #include "contacts/ui/neuposition.h"
 #include "contacts/ui/positionscontainer.h"
@@ -121,6 +122,14 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     });
     connect(beenden_, &QPushButton::clicked, this, &pv_run::beenden);
     connect(hlocalresult_, &QPushButton::clicked, this, &pv_run::hlocalresult);
+    connect(seite1_, &kontaktlistenseite::privatrechnung, this, [this] {
+        if (belege_)
+            belege_->privatrechnung(this, *arbeitsbereich(), logik_->kontakte(), [this] { seite1_->zeigen(); });
+    });
+    connect(seite1_, &kontaktlistenseite::bestatterrechnung, this, [this] {
+        if (belege_)
+            belege_->bestatterrechnung(this, *arbeitsbereich(), logik_->kontakte(), [this] { seite1_->zeigen(); });
+    });
     connect(seite1_->einstellungenknopf(), &QPushButton::clicked, this, [this] {
         logik_->einstellungen();
         zustandanwenden();

@@ -15,6 +15,7 @@ class QTabWidget;
 namespace kalvera {
 
 class abrechnungsanschluss;
+class belegfenster;
 class ebmdienste;
 class erfassungsseite;
 class neuposition;
@@ -46,6 +47,9 @@ class pv_run : public formparameter {
 
     // Enables or disables the three new-contact buttons together.
     void neu_enabled(bool an);
+    // The billing windows of the contact list's buttons; none: the buttons do nothing.
+    void setBelegfenster(belegfenster* b) { belege_ = b; }
+
     // Parks the popups just below the visible area.
     void containerverbergen();
     // The hidden button hlocalresult: the distance from the look-up server's result file into the
@@ -85,6 +89,7 @@ class pv_run : public formparameter {
     QPushButton* hlocalresult_ = nullptr;
     ebmdienste* dienste_ = nullptr;
     bool wechselt_ = false;
+    belegfenster* belege_ = nullptr;
 };
 
 }  // namespace kalvera

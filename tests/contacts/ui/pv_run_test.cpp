@@ -16,6 +16,7 @@
 #include "contacts/ebmdienste.h"
 #include "contacts/kontaktfixture.h"
 #include "contacts/pv_run_logik.h"
+#include "contacts/ui/belegfenster.h"
 #include "contacts/ui/ebmkontaktseite.h"
 #include "contacts/ui/erfassungsseite.h"
 #include "contacts/ui/kontaktlistenseite.h"
@@ -185,6 +186,37 @@ TEST_F(PvRun, RenumberPopupMovesAPosition) {
     QStringList r;
     for (const auto& row : *z) r << QString::number(row.pos) + row.ckey;
     EXPECT_EQ(r, QStringList({"1b", "2c", "3a"}));
+}
+
+// The billing windows stand behind an interface; the window hands them its contact table.
+class belegaufrufe : public belegfenster {
+  public:
+    QStringList aufrufe;
+    tables::Cursor* kontakte = nullptr;
+    std::function<void()> zurueck;
+    void privatrechnung(QWidget*, tables::Workspace&, tables::Cursor& k, std::function<void()> z) override {
+        aufrufe << QStringLiteral("privatrechnung");
+        kontakte = &k;
+        zurueck = std::move(z);
+    }
+    void bestatterrechnung(QWidget*, tables::Workspace&, tables::Cursor& k, std::function<void()> z) override {
+        aufrufe << QStringLiteral("bestatterrechnung");
+        kontakte = &k;
+        zurueck = std::move(z);
+    }
+};
+
+TEST_F(PvRun, BillingButtonsOpenThePluggedWindowsForTheContactTable) {
+    klick(fenster, "Privatrechnung");  // nothing plugged in: nothing happens
+    belegaufrufe belege;
+    fenster->setBelegfenster(&belege);
+    klick(fenster, "Privatrechnung");
+    klick(fenster, "brief");
+    EXPECT_EQ(belege.aufrufe, (QStringList{"privatrechnung", "bestatterrechnung"}));
+    EXPECT_EQ(belege.kontakte, &fenster->logik().kontakte());
+    ASSERT_TRUE(belege.zurueck);
+    belege.zurueck();
+    EXPECT_EQ(fenster->pageframe()->currentIndex(), 0);
 }
 
 TEST_F(PvRun, DiscardReturnsToTheList) {
