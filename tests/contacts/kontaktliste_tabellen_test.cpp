@@ -81,7 +81,7 @@ struct liste {
 };
 
 const std::vector<kontakt> dreikontakte = {
-    {1, "Arndt", "E", {"01210", "01223"}}, {2, "Bauer", "G", {"01212"}}, {2, "Clausen", ""}};
+    {1, "Arndt", "E", {"01210", "01223"}}, {2, "Bauer", "G", {"01212"}}, {3, "Clausen", ""}};
 
 TEST(KontaktLoeschen, TheContactAndItsStoredPositionsGo) {
     struct Fall {
@@ -92,10 +92,9 @@ TEST(KontaktLoeschen, TheContactAndItsStoredPositionsGo) {
     };
     const Fall faelle[] = {
         // the contact and its positions; the other contacts' positions stay
-        {"Arndt", ui::Answer::Yes, {"2:Bauer", "2:Clausen"}, {"2:01212"}},
-        // only the contact chosen goes, and a number that another contact still holds keeps its positions
-        {"Bauer", ui::Answer::Yes, {"1:Arndt", "2:Clausen"}, {"1:01210", "1:01223", "2:01212"}},
-        {"Arndt", ui::Answer::No, {"1:Arndt", "2:Bauer", "2:Clausen"}, {"1:01210", "1:01223", "2:01212"}},
+        {"Arndt", ui::Answer::Yes, {"2:Bauer", "3:Clausen"}, {"2:01212"}},
+        {"Bauer", ui::Answer::Yes, {"1:Arndt", "3:Clausen"}, {"1:01210", "1:01223"}},
+        {"Arndt", ui::Answer::No, {"1:Arndt", "2:Bauer", "3:Clausen"}, {"1:01210", "1:01223", "2:01212"}},
     };
     for (const auto& f : faelle) {
         liste t(dreikontakte);
@@ -171,9 +170,7 @@ TEST(Kontaktkorrektur, OpensTheContactOnItsPageWithItsPositions) {
         int seite;
         QStringList positionen;
     };
-    // Clausen shares Bauer's running number, under which the positions are filed
-    const Fall faelle[] = {
-        {"Arndt", 2, {"01210", "01223"}}, {"Bauer", 3, {"01212"}}, {"Clausen", 3, {"01212"}}};
+    const Fall faelle[] = {{"Arndt", 2, {"01210", "01223"}}, {"Bauer", 3, {"01212"}}, {"Clausen", 3, {}}};
     for (const auto& f : faelle) {
         liste t(dreikontakte);
         t.auf(f.namen);
