@@ -1,6 +1,8 @@
 #include "quantities/katalog/variablenspeicher.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
@@ -196,6 +198,43 @@ TEST_F(VariablenTest, AStoreThatCannotLockLeavesThePreviousRow) {
     (*c)->unlock();
     std::string st;
     EXPECT_TRUE(nahe(test::wert(lesen("x", st).wert()), 5));
+}
+
+TEST_F(VariablenTest, TwoProgramsOfOneUserNeverMakeTwoRowsOfOneName) {
+    std::vector<pid_t> kinder;
+    for (int n = 0; n < 2; ++n) {
+        const pid_t p = fork();
+        ASSERT_GE(p, 0);
+        if (p == 0) {
+            // A program of its own: its own database handle and catalogue.
+            auto d = tables::Database::openProgramFolder(ordner);
+            if (!d) _exit(2);
+            rechenkontext kk;
+            kk.nutzer = "anna";
+            auto kat = einheitenkatalog_laden(*d);
+            if (!kat) _exit(3);
+            einheiten_anschliessen(kk, kat->katalog);
+            for (int i = 0; i < 15; ++i) {
+                element e;
+                e.wert({double(n * 100 + i), 0, 0, 1});
+                if (!element_to_va(kk, *d, e, "x", "", true, "", "", "")) _exit(4);
+            }
+            _exit(0);
+        }
+        kinder.push_back(p);
+    }
+    for (pid_t p : kinder) {
+        int st = 0;
+        ASSERT_EQ(waitpid(p, &st, 0), p);
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
+    }
+    tables::Workspace ws(tables::Settings::unbuffered());
+    auto c = ws.use(db, "va");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(
+        (*c)->count("RTRIM(nutzer) == ?1 AND RTRIM(vari) == ?2", {tables::Value("anna"), tables::Value("x")})
+            .valueOr(-1),
+        1);
 }
 
 }  // namespace
