@@ -48,7 +48,9 @@ IndexTag tag(std::string name, std::string key) {
 }  // namespace
 
 TableDef kontakte() {
-    return {"kontakte", kontaktfelder(), {tag("lfdnr", "lfdnr"), tag("zeitpunkt", "zeitpunkt")}};
+    // No two contacts in use share a running number: the unique tag refuses a second one.
+    IndexTag eindeutig{"lfdnr_eindeutig", "lfdnr", "!DELETED()", false, true};
+    return {"kontakte", kontaktfelder(), {tag("lfdnr", "lfdnr"), tag("zeitpunkt", "zeitpunkt"), eindeutig}};
 }
 
 TableDef kontakte1() {

@@ -52,10 +52,16 @@ class pv_run : public formparameter {
 
     // Parks the popups just below the visible area.
     void containerverbergen();
+    // The hidden button hlocalresult: the distance from the look-up server's result file into the
+    // distance field of page 2 when it is active, else of page 3; that field gets the focus.
+    void hlocalresult();
+    QPushButton* hlocalresultknopf() const { return hlocalresult_; }
+
+    // The look-up could delete the previous result file on the server, so a new one can be fetched.
+    bool ftp_is_ok = false;
 
   protected:
     void Destroy() override;
-    void showEvent(QShowEvent* e) override;
 
   private:
     QPushButton* knopf(const QString& name, const QString& caption, int links);
@@ -80,6 +86,8 @@ class pv_run : public formparameter {
     QPushButton* speichern_ = nullptr;
     QPushButton* verwerfen_ = nullptr;
     QPushButton* beenden_ = nullptr;
+    QPushButton* hlocalresult_ = nullptr;
+    ebmdienste* dienste_ = nullptr;
     bool wechselt_ = false;
     belegfenster* belege_ = nullptr;
 };
