@@ -9,15 +9,18 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextEdit>
 #include <QToolBar>
 
 #include "contacts/abrechnungsanschluss.h"
 #include "contacts/ebmdienste.h"
 #include "contacts/fensteroeffnung.h"
+#include "contacts/lfdbereich.h"
 #include "contacts/pv_run_logik.h"
 #include "contacts/ui/ebmkontaktseite.h"
 #include "contacts/ui/belegfenster.h"
 #include "contacts/ui/kontaktlistenseite.h"
+#include "contacts/ui/lfdvon_bis.h"
 #include "contacts/ui/neuposition.h"
 #include "contacts/ui/positionscontainer.h"
 #include "contacts/ui/seite_einstellungen.h"
@@ -27,6 +30,7 @@
 #include "frame/context/navigationsleiste.h"
 #include "frame/context/nutzer.h"
 #include "frame/context/programmsteuerung.h"
+#include "platform/text/richtextbox.h"
 #include "platform/ui/accessible.h"
 #include "platform/ui/mainwindow.h"
 #include "platform/uicore/clock.h"
@@ -55,7 +59,7 @@ void schliessknopfzeigen(globale& g, bool zeigen) {
 
 pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste,
                std::filesystem::path arbeitsordner, QWidget* parent)
-    : formparameter(g, QStringLiteral("pv_run"), parent), dienste_(dienste) {
+    : formparameter(g, QStringLiteral("pv_run"), parent), abrechnung_(abrechnung), dienste_(dienste) {
     setDosname(QStringLiteral("pv_run"));
     // DoForm waits until the window closes; the main window and its toolbar keep working meanwhile.
     setWindowModality(Qt::WindowModal);
@@ -74,6 +78,8 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     beenden_->setFixedWidth(30);
     ui::nameControl(beenden_, QStringLiteral("beenden"));
     hlocalresult_ = knopf(QStringLiteral("hlocalresult"), QString(), 0);
+    ui::namePictureButton(hlocalresult_, QStringLiteral("hlocalresult"),
+                          QStringLiteral("Entfernung vom Suchserver übernehmen"));
     hlocalresult_->hide();
 
     pageframe1_ = ui::named(new QTabWidget(this), QStringLiteral("Pageframe1"));
@@ -93,6 +99,14 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
 
     neuposition_ = new neuposition(this);
     neuposition_->adjustSize();
+    lfdvon_bis_ = new lfdvon_bis(this);
+    lfdvon_bis_->adjustSize();
+    connect(seite1_, &kontaktlistenseite::rechnungsanlage, this, &pv_run::anlageoeffnen);
+    connect(lfdvon_bis_, &lfdvon_bis::druck, this, &pv_run::anlagedrucken);
+    connect(lfdvon_bis_, &lfdvon_bis::abbrechen, this, &pv_run::containerverbergen);
+    connect(seite4_, &seite_rechnung::markiert, this, [this] {
+        kontext().dialoge->showWaitWindow(QStringLiteral("alles ist markiert!,Strg+c --> Zwischenablage!"));
+    });
     resize(fensterbreite, rahmenoben + rahmenhoehe + 50);
     containerverbergen();
 
@@ -240,7 +254,43 @@ void pv_run::neu_enabled(bool an) {
     for (QPushButton* b : {neu_ebm_, neu_goae_, neu_iv_goae_}) b->setEnabled(an);
 }
 
-void pv_run::containerverbergen() { neuposition_->move(0, height()); }
+void pv_run::containerverbergen() {
+    neuposition_->move(0, height());
+    lfdvon_bis_->move(0, height());
+}
+
+void pv_run::anlageoeffnen() {
+    auto b = bereichoeffnen(logik_->kontakte(), bereichsart::anlage);
+    if (!b) {
+        kontext().dialoge->waitWindow(QStringLiteral("Kein Kontakt für eine Rechnungsanlage"), 2000);
+        return;
+    }
+    lfdvon_bis_->oeffnen(*b);
+    lfdvon_bis_->move(pageframe1_->x() + 200, pageframe1_->y() + 60);
+    lfdvon_bis_->raise();
+    lfdvon_bis_->show();
+    lfdvon_bis_->setFocus();
+}
+
+void pv_run::anlagedrucken() {
+    const anlagenwahl w = lfdvon_bis_->wahl();
+    containerverbergen();
+    if (!abrechnung_) return;
+    text::RichTextBox box(*seite4_->rtfprot()->document());
+    auto zeit = abrechnung_->rechnungsanlage(*arbeitsbereich(), box, w);
+    if (!zeit) {
+        ui::Message m;
+        m.text = QStringLiteral("Die Rechnungsanlage konnte nicht erstellt werden:\n%1")
+                     .arg(QString::fromStdString(zeit.status().message));
+        m.title = QStringLiteral("Rechnungsanlage");
+        m.explains = true;
+        kontext().dialoge->messageBox(m);
+        return;
+    }
+    seite4_->zeitbedarf()->setText(*zeit);
+    logik_->anlagezeigen();
+    zustandanwenden();
+}
 
 void pv_run::zustandanwenden() {
     const schaltung s = logik_->schaltflaechen();

@@ -25,6 +25,7 @@ class seite_goae;
 class ebmkontaktseite;
 class kontaktlistenseite;
 class seite_rechnung;
+class lfdvon_bis;
 
 class pv_run : public formparameter {
     Q_OBJECT
@@ -44,6 +45,8 @@ class pv_run : public formparameter {
     ebmkontaktseite* seite2() const { return seite2_; }
     seite_goae* seite3() const { return seite3_; }
     neuposition* neupositionpopup() const { return neuposition_; }
+    seite_rechnung* seite4() const { return seite4_; }
+    lfdvon_bis* anlagenpopup() const { return lfdvon_bis_; }
 
     // Enables or disables the three new-contact buttons together.
     void neu_enabled(bool an);
@@ -70,6 +73,9 @@ class pv_run : public formparameter {
     void tabgewechselt(int index);
     void positionsknoepfeverbinden(erfassungsseite* seite);
     void beenden();
+    // "Erzeugung Rechnungsanlage" and the popup's "Druck".
+    void anlageoeffnen();
+    void anlagedrucken();
 
     std::unique_ptr<pv_run_logik> logik_;
     QElapsedTimer oeffnungsuhr_;
@@ -80,6 +86,8 @@ class pv_run : public formparameter {
     seite_rechnung* seite4_ = nullptr;
     seite_einstellungen* seite5_ = nullptr;
     neuposition* neuposition_ = nullptr;
+    lfdvon_bis* lfdvon_bis_ = nullptr;
+    abrechnungsanschluss* abrechnung_ = nullptr;
     QPushButton* neu_ebm_ = nullptr;
     QPushButton* neu_goae_ = nullptr;
     QPushButton* neu_iv_goae_ = nullptr;

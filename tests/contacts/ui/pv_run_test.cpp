@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QDoubleSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -12,6 +17,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include "contacts/ebmdienste.h"
 #include "contacts/kontaktfixture.h"
@@ -20,9 +26,11 @@
 #include "contacts/ui/ebmkontaktseite.h"
 #include "contacts/ui/erfassungsseite.h"
 #include "contacts/ui/kontaktlistenseite.h"
+#include "contacts/ui/lfdvon_bis.h"
 #include "contacts/ui/neuposition.h"
 #include "contacts/ui/positionscontainer.h"
 #include "contacts/ui/seite_goae.h"
+#include "contacts/ui/seite_rechnung.h"
 #include "frame/services/tabellenwerte.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/mainwindow.h"
@@ -276,6 +284,73 @@ TEST_F(PvRunEntfernung, TheLookedUpDistanceGoesIntoTheActiveEntryPage) {
     EXPECT_DOUBLE_EQ(fenster->seite3()->km()->value(), 7.3);
     EXPECT_EQ(fenster->focusWidget(), fenster->seite3()->km());
     EXPECT_FALSE(fenster->hlocalresultknopf()->isVisible());
+}
+
+// The annex road: the range popup, "Druck", page 4 showing the annex, and the copy button.
+TEST_F(PvRun, AnnexIsBuiltIntoPageFourAndCopied) {
+    {
+        tables::Workspace w(tables::Settings::unbuffered());
+        auto k = w.use(db, "kontakte");
+        auto l = w.use(db, "lfdposit");
+        ASSERT_TRUE(k.isOk() && l.isOk());
+        for (int n : {7, 8}) {
+            ASSERT_TRUE((*k)->appendBlank().isOk());
+            ASSERT_TRUE((*k)->replace({{"lfdnr", tables::Value(n)},
+                                       {"abart", tables::Value("E")},
+                                       {"namen", wert(QStringLiteral("Müller%1").arg(n))},
+                                       {"vornamen", tables::Value("Erika")},
+                                       {"zeitpunkt", wert(QDateTime(QDate(2025, 4, n), QTime(9, 0)))},
+                                       {"jahr", tables::Value(25)},
+                                       {"patienten", tables::Value(1)}})
+                            .isOk());
+            ASSERT_TRUE((*l)->appendBlank().isOk());
+            ASSERT_TRUE((*l)->replace({{"lfdnr", tables::Value(n)},
+                                       {"pos", tables::Value(1)},
+                                       {"ckey", tables::Value("01210")},
+                                       {"postext", tables::Value("01210 - Notfallpauschale")},
+                                       {"anz", tables::Value(1)},
+                                       {"pkt", tables::Value(120)},
+                                       {"betrag", tables::Value(11.94)}})
+                            .isOk());
+        }
+    }
+    ASSERT_TRUE(fenster->logik().kontakte().top().isOk());
+    EXPECT_FALSE(fenster->pageframe()->isTabEnabled(3)) << "page 4 waits for an annex";
+
+    klick(fenster->seite1(), "Command2");
+    lfdvon_bis* popup = fenster->anlagenpopup();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_LT(popup->y(), fenster->height()) << "moved into view";
+    EXPECT_EQ(control<QSpinBox>(popup, "lfdvon")->value(), 7);
+    EXPECT_EQ(control<QSpinBox>(popup, "lfdbis")->value(), 8);
+    EXPECT_TRUE(control<QCheckBox>(popup, "sortieren")->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(popup, "ausblenden")->isChecked());
+    klick(popup, "druck");
+    EXPECT_GE(popup->y(), fenster->height()) << "parked below the window";
+
+    EXPECT_TRUE(fenster->pageframe()->isTabEnabled(3));
+    EXPECT_EQ(fenster->pageframe()->currentIndex(), 3);
+    const QString text = fenster->seite4()->rtfprot()->toPlainText();
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("1) Müller7, Erika, geb.:"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Summe der Beträge:       23,88")));
+    EXPECT_TRUE(control<QLabel>(fenster->seite4(), "zeitbedarf")
+                    ->text()
+                    .endsWith(QString::fromUtf8(" Sekunden für Auswertung mit Sortierung")));
+
+    klick(fenster->seite4(), "Command1");
+    const QMimeData* m = QApplication::clipboard()->mimeData();
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->hasHtml());
+    EXPECT_TRUE(m->html().contains(QStringLiteral("font-weight")) ||
+                m->html().contains(QStringLiteral("<b>")))
+        << "the bold lines go along";
+    EXPECT_EQ(m->text(), text);
+    EXPECT_EQ(dialoge.standingWaitText(), QStringLiteral("alles ist markiert!,Strg+c --> Zwischenablage!"));
+
+    // back on page 1, page 4 is disabled again
+    fenster->pageframe()->setCurrentIndex(0);
+    EXPECT_EQ(fenster->pageframe()->currentIndex(), 0);
+    EXPECT_FALSE(fenster->pageframe()->isTabEnabled(3));
 }
 
 }  // namespace
