@@ -1,6 +1,7 @@
 #include "contacts/ui/pv_run.h"
 
 #include <QAction>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "contacts/fensteroeffnung.h"
 #include "contacts/lfdbereich.h"
 #include "contacts/pv_run_logik.h"
+#include "contacts/ui/belegfenster.h"
 #include "contacts/ui/ebmkontaktseite.h"
 #include "contacts/ui/kontaktlistenseite.h"
 #include "contacts/ui/lfdvon_bis.h"
@@ -58,10 +60,12 @@ void schliessknopfzeigen(globale& g, bool zeigen) {
 
 pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste,
                std::filesystem::path arbeitsordner, QWidget* parent)
-    : formparameter(g, QStringLiteral("pv_run"), parent), abrechnung_(abrechnung) {
+    : formparameter(g, QStringLiteral("pv_run"), parent), abrechnung_(abrechnung), dienste_(dienste) {
     setDosname(QStringLiteral("pv_run"));
     // DoForm waits until the window closes; the main window and its toolbar keep working meanwhile.
     setWindowModality(Qt::WindowModal);
+    // The working window stands in the top left corner of the main window, below its menu and toolbar.
+    setPlacement(ui::Placement::TopLeft);
     logik_ = std::make_unique<pv_run_logik>(g, *arbeitsbereich(), std::move(arbeitsordner), abrechnung);
     logik_->containerverbergen = [this] { containerverbergen(); };
 
@@ -74,6 +78,8 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     beenden_ = knopf(QStringLiteral("beenden"), QStringLiteral("×"), fensterbreite - 40);
     beenden_->setFixedWidth(30);
     ui::nameControl(beenden_, QStringLiteral("beenden"));
+    hlocalresult_ = knopf(QStringLiteral("hlocalresult"), QString(), 0);
+    hlocalresult_->hide();
 
     pageframe1_ = ui::named(new QTabWidget(this), QStringLiteral("Pageframe1"));
     pageframe1_->setGeometry(0, rahmenoben, fensterbreite, rahmenhoehe);
@@ -128,6 +134,17 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
         zustandanwenden();
     });
     connect(beenden_, &QPushButton::clicked, this, &pv_run::beenden);
+    connect(hlocalresult_, &QPushButton::clicked, this, &pv_run::hlocalresult);
+    connect(seite1_, &kontaktlistenseite::privatrechnung, this, [this] {
+        if (belege_)
+            belege_->privatrechnung(this, *arbeitsbereich(), logik_->kontakte(),
+                                    [this] { seite1_->zeigen(); });
+    });
+    connect(seite1_, &kontaktlistenseite::bestatterrechnung, this, [this] {
+        if (belege_)
+            belege_->bestatterrechnung(this, *arbeitsbereich(), logik_->kontakte(),
+                                       [this] { seite1_->zeigen(); });
+    });
     connect(seite1_->einstellungenknopf(), &QPushButton::clicked, this, [this] {
         logik_->einstellungen();
         zustandanwenden();
@@ -151,6 +168,14 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
 }
 
 pv_run::~pv_run() = default;
+
+void pv_run::hlocalresult() {
+    const double km = dienste_ ? dienste_->hlocalresult(ftp_is_ok) : -1;
+    erfassungsseite* seite = pageframe1_->currentWidget() == seite2_ ? static_cast<erfassungsseite*>(seite2_)
+                                                                     : static_cast<erfassungsseite*>(seite3_);
+    if (km >= 0) seite->km()->setValue(km);
+    seite->km()->setFocus();
+}
 
 QPushButton* pv_run::knopf(const QString& name, const QString& caption, int links) {
     auto* b = ui::named(new QPushButton(caption, this), name, caption);
@@ -315,12 +340,6 @@ void pv_run::tabgewechselt(int index) {
 void pv_run::beenden() {
     containerverbergen();
     freigeben();
-}
-
-void pv_run::showEvent(QShowEvent* e) {
-    formparameter::showEvent(e);
-    // the working window stands in the top left corner of the main window
-    if (globale& g = kontext(); g.bildschirm) move(g.bildschirm->geometry().topLeft());
 }
 
 void pv_run::Destroy() { schliessknopfzeigen(kontext(), true); }

@@ -15,6 +15,7 @@ class QTabWidget;
 namespace kalvera {
 
 class abrechnungsanschluss;
+class belegfenster;
 class ebmdienste;
 class erfassungsseite;
 class neuposition;
@@ -49,12 +50,21 @@ class pv_run : public formparameter {
 
     // Enables or disables the three new-contact buttons together.
     void neu_enabled(bool an);
+    // The billing windows of the contact list's buttons; none: the buttons do nothing.
+    void setBelegfenster(belegfenster* b) { belege_ = b; }
+
     // Parks the popups just below the visible area.
     void containerverbergen();
+    // The hidden button hlocalresult: the distance from the look-up server's result file into the
+    // distance field of page 2 when it is active, else of page 3; that field gets the focus.
+    void hlocalresult();
+    QPushButton* hlocalresultknopf() const { return hlocalresult_; }
+
+    // The look-up could delete the previous result file on the server, so a new one can be fetched.
+    bool ftp_is_ok = false;
 
   protected:
     void Destroy() override;
-    void showEvent(QShowEvent* e) override;
 
   private:
     QPushButton* knopf(const QString& name, const QString& caption, int links);
@@ -84,7 +94,10 @@ class pv_run : public formparameter {
     QPushButton* speichern_ = nullptr;
     QPushButton* verwerfen_ = nullptr;
     QPushButton* beenden_ = nullptr;
+    QPushButton* hlocalresult_ = nullptr;
+    ebmdienste* dienste_ = nullptr;
     bool wechselt_ = false;
+    belegfenster* belege_ = nullptr;
 };
 
 }  // namespace kalvera

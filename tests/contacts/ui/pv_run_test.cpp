@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -18,14 +19,17 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "contacts/ebmdienste.h"
 #include "contacts/kontaktfixture.h"
 #include "contacts/pv_run_logik.h"
+#include "contacts/ui/belegfenster.h"
 #include "contacts/ui/ebmkontaktseite.h"
 #include "contacts/ui/erfassungsseite.h"
 #include "contacts/ui/kontaktlistenseite.h"
 #include "contacts/ui/lfdvon_bis.h"
 #include "contacts/ui/neuposition.h"
 #include "contacts/ui/positionscontainer.h"
+#include "contacts/ui/seite_goae.h"
 #include "contacts/ui/seite_rechnung.h"
 #include "frame/services/tabellenwerte.h"
 #include "platform/ui/formregistry.h"
@@ -50,10 +54,11 @@ class PvRun : public ::testing::Test {
         g.nutzer = std::make_unique<nutzer>();
         g.nutzer->kennzeichen = QStringLiteral(" ab c");
         g.pidna = 4711;
-        fenster = new pv_run(g, &abrechnung, nullptr, ordner / "temp" / "programm");
+        fenster = new pv_run(g, &abrechnung, dienste(), ordner / "temp" / "programm");
         ASSERT_TRUE(fenster->Init());
         fenster->show();
     }
+    virtual ebmdienste* dienste() { return nullptr; }
     void TearDown() override {
         if (fenster) fenster->freigeben();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -191,6 +196,38 @@ TEST_F(PvRun, RenumberPopupMovesAPosition) {
     EXPECT_EQ(r, QStringList({"1b", "2c", "3a"}));
 }
 
+// The billing windows stand behind an interface; the window hands them its contact table.
+class belegaufrufe : public belegfenster {
+  public:
+    QStringList aufrufe;
+    tables::Cursor* kontakte = nullptr;
+    std::function<void()> zurueck;
+    void privatrechnung(QWidget*, tables::Workspace&, tables::Cursor& k, std::function<void()> z) override {
+        aufrufe << QStringLiteral("privatrechnung");
+        kontakte = &k;
+        zurueck = std::move(z);
+    }
+    void bestatterrechnung(QWidget*, tables::Workspace&, tables::Cursor& k,
+                           std::function<void()> z) override {
+        aufrufe << QStringLiteral("bestatterrechnung");
+        kontakte = &k;
+        zurueck = std::move(z);
+    }
+};
+
+TEST_F(PvRun, BillingButtonsOpenThePluggedWindowsForTheContactTable) {
+    klick(fenster, "Privatrechnung");  // nothing plugged in: nothing happens
+    belegaufrufe belege;
+    fenster->setBelegfenster(&belege);
+    klick(fenster, "Privatrechnung");
+    klick(fenster, "brief");
+    EXPECT_EQ(belege.aufrufe, (QStringList{"privatrechnung", "bestatterrechnung"}));
+    EXPECT_EQ(belege.kontakte, &fenster->logik().kontakte());
+    ASSERT_TRUE(belege.zurueck);
+    belege.zurueck();
+    EXPECT_EQ(fenster->pageframe()->currentIndex(), 0);
+}
+
 TEST_F(PvRun, DiscardReturnsToTheList) {
     klick(fenster, "neu_goae");
     EXPECT_EQ(fenster->pageframe()->currentIndex(), 2);
@@ -266,6 +303,55 @@ TEST_F(PvRun, AnnexIsBuiltIntoPageFourAndCopied) {
     fenster->pageframe()->setCurrentIndex(0);
     EXPECT_EQ(fenster->pageframe()->currentIndex(), 0);
     EXPECT_FALSE(fenster->pageframe()->isTabEnabled(3));
+}
+
+// The billing members of the entry pages, with the distance a look-up server left.
+struct entfernungsdienste : ebmdienste {
+    double km = 12.345;
+    std::vector<bool> gefragt;
+    int modify1210(const QString&) override { return 0; }
+    Status ortsuche(const ebmeinstellungen&, long long, const QString&) override { return Status::ok(); }
+    Status kmpruefung(const ebmeinstellungen&, long long, const QString&, const QString&,
+                      const QString&) override {
+        return Status::ok();
+    }
+    Status ortsinfo(const ebmeinstellungen&, const QString&) override { return Status::ok(); }
+    double hlocalresult(bool ftp_is_ok) override {
+        gefragt.push_back(ftp_is_ok);
+        return km;
+    }
+};
+
+class PvRunEntfernung : public PvRun {
+  protected:
+    entfernungsdienste d;
+    ebmdienste* dienste() override { return &d; }
+};
+
+TEST_F(PvRunEntfernung, TheLookedUpDistanceGoesIntoTheActiveEntryPage) {
+    klick(fenster, "neu_ebm");
+    ASSERT_EQ(fenster->pageframe()->currentWidget(), fenster->seite2());
+    fenster->ftp_is_ok = true;
+    fenster->hlocalresultknopf()->click();
+    EXPECT_EQ(d.gefragt, std::vector<bool>{true});
+    EXPECT_DOUBLE_EQ(fenster->seite2()->km()->value(), 12.3);  // the field shows one decimal
+    EXPECT_DOUBLE_EQ(fenster->logik().kontakte().value("km_haus")->asNumber(), 12.3);
+    EXPECT_EQ(fenster->focusWidget(), fenster->seite2()->km());
+    // no distance found: the field keeps its value
+    d.km = -1;
+    fenster->ftp_is_ok = false;
+    fenster->hlocalresultknopf()->click();
+    EXPECT_EQ(d.gefragt, (std::vector<bool>{true, false}));
+    EXPECT_DOUBLE_EQ(fenster->seite2()->km()->value(), 12.3);
+
+    klick(fenster, "verwerfen");
+    klick(fenster, "neu_goae");
+    ASSERT_EQ(fenster->pageframe()->currentWidget(), fenster->seite3());
+    d.km = 7.25;
+    fenster->hlocalresultknopf()->click();
+    EXPECT_DOUBLE_EQ(fenster->seite3()->km()->value(), 7.3);
+    EXPECT_EQ(fenster->focusWidget(), fenster->seite3()->km());
+    EXPECT_FALSE(fenster->hlocalresultknopf()->isVisible());
 }
 
 }  // namespace
