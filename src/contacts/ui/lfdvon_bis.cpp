@@ -26,8 +26,11 @@ lfdvon_bis::lfdvon_bis(QWidget* parent) : QFrame(parent) {
                            QStringLiteral("nach Zeitpunkt sortieren:"));
     ausblenden_ = ui::named(new QCheckBox(this), QStringLiteral("ausblenden"),
                             QStringLiteral("GOÄ-Kontakte ausblenden:"));
-    l->addRow(QStringLiteral("nach Zeitpunkt sortieren:"), sortieren_);
-    l->addRow(QStringLiteral("GOÄ-Kontakte ausblenden:"), ausblenden_);
+    // The check boxes carry their captions themselves, so that they are read by them.
+    sortieren_->setText(QStringLiteral("nach Zeitpunkt sortieren:"));
+    ausblenden_->setText(QStringLiteral("GOÄ-Kontakte ausblenden:"));
+    l->addRow(sortieren_);
+    l->addRow(ausblenden_);
     auto* knoepfe = new QHBoxLayout;
     auto* druck = ui::named(new QPushButton(QStringLiteral("Druck"), this), QStringLiteral("druck"),
                             QStringLiteral("Druck"));

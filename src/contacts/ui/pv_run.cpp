@@ -79,6 +79,8 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     beenden_->setFixedWidth(30);
     ui::nameControl(beenden_, QStringLiteral("beenden"));
     hlocalresult_ = knopf(QStringLiteral("hlocalresult"), QString(), 0);
+    ui::namePictureButton(hlocalresult_, QStringLiteral("hlocalresult"),
+                          QStringLiteral("Entfernung vom Suchserver übernehmen"));
     hlocalresult_->hide();
 
     pageframe1_ = ui::named(new QTabWidget(this), QStringLiteral("Pageframe1"));

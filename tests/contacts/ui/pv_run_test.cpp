@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDoubleSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -207,8 +207,7 @@ class belegaufrufe : public belegfenster {
         kontakte = &k;
         zurueck = std::move(z);
     }
-    void bestatterrechnung(QWidget*, tables::Workspace&, tables::Cursor& k,
-                           std::function<void()> z) override {
+    void bestatterrechnung(QWidget*, tables::Workspace&, tables::Cursor& k, std::function<void()> z) override {
         aufrufe << QStringLiteral("bestatterrechnung");
         kontakte = &k;
         zurueck = std::move(z);
@@ -236,6 +235,55 @@ TEST_F(PvRun, DiscardReturnsToTheList) {
     EXPECT_EQ(fenster->pageframe()->currentIndex(), 0);
     EXPECT_TRUE(control<QPushButton>(fenster, "neu_ebm")->isEnabled());
     EXPECT_EQ(fenster->seite1()->grid()->model()->rowCount(), 0);
+}
+
+// The billing members of the entry pages, with the distance a look-up server left.
+struct entfernungsdienste : ebmdienste {
+    double km = 12.345;
+    std::vector<bool> gefragt;
+    int modify1210(const QString&) override { return 0; }
+    Status ortsuche(const ebmeinstellungen&, long long, const QString&) override { return Status::ok(); }
+    Status kmpruefung(const ebmeinstellungen&, long long, const QString&, const QString&,
+                      const QString&) override {
+        return Status::ok();
+    }
+    Status ortsinfo(const ebmeinstellungen&, const QString&) override { return Status::ok(); }
+    double hlocalresult(bool ftp_is_ok) override {
+        gefragt.push_back(ftp_is_ok);
+        return km;
+    }
+};
+
+class PvRunEntfernung : public PvRun {
+  protected:
+    entfernungsdienste d;
+    ebmdienste* dienste() override { return &d; }
+};
+
+TEST_F(PvRunEntfernung, TheLookedUpDistanceGoesIntoTheActiveEntryPage) {
+    klick(fenster, "neu_ebm");
+    ASSERT_EQ(fenster->pageframe()->currentWidget(), fenster->seite2());
+    fenster->ftp_is_ok = true;
+    fenster->hlocalresultknopf()->click();
+    EXPECT_EQ(d.gefragt, std::vector<bool>{true});
+    EXPECT_DOUBLE_EQ(fenster->seite2()->km()->value(), 12.3);  // the field shows one decimal
+    EXPECT_DOUBLE_EQ(fenster->logik().kontakte().value("km_haus")->asNumber(), 12.3);
+    EXPECT_EQ(fenster->focusWidget(), fenster->seite2()->km());
+    // no distance found: the field keeps its value
+    d.km = -1;
+    fenster->ftp_is_ok = false;
+    fenster->hlocalresultknopf()->click();
+    EXPECT_EQ(d.gefragt, (std::vector<bool>{true, false}));
+    EXPECT_DOUBLE_EQ(fenster->seite2()->km()->value(), 12.3);
+
+    klick(fenster, "verwerfen");
+    klick(fenster, "neu_goae");
+    ASSERT_EQ(fenster->pageframe()->currentWidget(), fenster->seite3());
+    d.km = 7.25;
+    fenster->hlocalresultknopf()->click();
+    EXPECT_DOUBLE_EQ(fenster->seite3()->km()->value(), 7.3);
+    EXPECT_EQ(fenster->focusWidget(), fenster->seite3()->km());
+    EXPECT_FALSE(fenster->hlocalresultknopf()->isVisible());
 }
 
 // The annex road: the range popup, "Druck", page 4 showing the annex, and the copy button.
@@ -303,55 +351,6 @@ TEST_F(PvRun, AnnexIsBuiltIntoPageFourAndCopied) {
     fenster->pageframe()->setCurrentIndex(0);
     EXPECT_EQ(fenster->pageframe()->currentIndex(), 0);
     EXPECT_FALSE(fenster->pageframe()->isTabEnabled(3));
-}
-
-// The billing members of the entry pages, with the distance a look-up server left.
-struct entfernungsdienste : ebmdienste {
-    double km = 12.345;
-    std::vector<bool> gefragt;
-    int modify1210(const QString&) override { return 0; }
-    Status ortsuche(const ebmeinstellungen&, long long, const QString&) override { return Status::ok(); }
-    Status kmpruefung(const ebmeinstellungen&, long long, const QString&, const QString&,
-                      const QString&) override {
-        return Status::ok();
-    }
-    Status ortsinfo(const ebmeinstellungen&, const QString&) override { return Status::ok(); }
-    double hlocalresult(bool ftp_is_ok) override {
-        gefragt.push_back(ftp_is_ok);
-        return km;
-    }
-};
-
-class PvRunEntfernung : public PvRun {
-  protected:
-    entfernungsdienste d;
-    ebmdienste* dienste() override { return &d; }
-};
-
-TEST_F(PvRunEntfernung, TheLookedUpDistanceGoesIntoTheActiveEntryPage) {
-    klick(fenster, "neu_ebm");
-    ASSERT_EQ(fenster->pageframe()->currentWidget(), fenster->seite2());
-    fenster->ftp_is_ok = true;
-    fenster->hlocalresultknopf()->click();
-    EXPECT_EQ(d.gefragt, std::vector<bool>{true});
-    EXPECT_DOUBLE_EQ(fenster->seite2()->km()->value(), 12.3);  // the field shows one decimal
-    EXPECT_DOUBLE_EQ(fenster->logik().kontakte().value("km_haus")->asNumber(), 12.3);
-    EXPECT_EQ(fenster->focusWidget(), fenster->seite2()->km());
-    // no distance found: the field keeps its value
-    d.km = -1;
-    fenster->ftp_is_ok = false;
-    fenster->hlocalresultknopf()->click();
-    EXPECT_EQ(d.gefragt, (std::vector<bool>{true, false}));
-    EXPECT_DOUBLE_EQ(fenster->seite2()->km()->value(), 12.3);
-
-    klick(fenster, "verwerfen");
-    klick(fenster, "neu_goae");
-    ASSERT_EQ(fenster->pageframe()->currentWidget(), fenster->seite3());
-    d.km = 7.25;
-    fenster->hlocalresultknopf()->click();
-    EXPECT_DOUBLE_EQ(fenster->seite3()->km()->value(), 7.3);
-    EXPECT_EQ(fenster->focusWidget(), fenster->seite3()->km());
-    EXPECT_FALSE(fenster->hlocalresultknopf()->isVisible());
 }
 
 }  // namespace
