@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "billing/editoraufsicht.h"
+#include "billing/rechnungstext.h"
 #include "billing/rechnungstexte.h"
 #include "billing/ui/brieffenster.h"
 #include "billing/ui/fensterzustand.h"
@@ -19,19 +20,6 @@
 
 namespace kalvera {
 
-namespace {
-
-// Until the invoice text builder is plugged in, the dialog says so instead of making an empty invoice.
-class ohnetexte : public rechnungstexte {
-  public:
-    Result<goaerechnung> drucklfdnr_1goae(long long, bool) override {
-        return Result<goaerechnung>::fail(err::FileNotFound, "der Rechnungstext der GOÄ-Positionen fehlt");
-    }
-    rechnungsempfaenger ivadressesetzen() override { return {}; }
-};
-
-}  // namespace
-
 struct abrechnungsfenster::Teile {
     explicit Teile(globale& g)
         : editor(prozesse, docs::findOffice(),
@@ -42,7 +30,7 @@ struct abrechnungsfenster::Teile {
     docs::OfficeEditor editor;
     hauptfenster fenster;
     editoraufsicht aufsicht;
-    ohnetexte ersatz;
+    std::unique_ptr<rechnungstextbau> textbau;  // over the contacts window's workspace
     std::unique_ptr<kalvera::privatrechnung> rechnung;
     std::unique_ptr<brieffenster> brief;
 };
@@ -54,11 +42,12 @@ void abrechnungsfenster::vorbereiten() {
     if (!t_) t_ = std::make_unique<Teile>(g_);
 }
 
-void abrechnungsfenster::privatrechnung(QWidget* fenster, tables::Workspace&, tables::Cursor& kontakte,
+void abrechnungsfenster::privatrechnung(QWidget* fenster, tables::Workspace& ws, tables::Cursor& kontakte,
                                         std::function<void()> zurueck) {
     vorbereiten();
+    t_->textbau = std::make_unique<rechnungstextbau>(ws, *g_.dialoge);
     t_->rechnung = std::make_unique<kalvera::privatrechnung>(
-        privatrechnung_logik::dienste{g_.sys2008, kontakte, texte_ ? *texte_ : t_->ersatz, t_->editor,
+        privatrechnung_logik::dienste{g_.sys2008, kontakte, texte_ ? *texte_ : *t_->textbau, t_->editor,
                                       t_->aufsicht, t_->fenster, *g_.dialoge, *g_.uhr},
         fenster);
     QObject::connect(t_->rechnung.get(), &kalvera::privatrechnung::geschlossen, fenster, zurueck);

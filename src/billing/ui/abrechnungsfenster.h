@@ -13,7 +13,7 @@ class rechnungstexte;
 
 class abrechnungsfenster : public belegfenster {
   public:
-    // `texte`: the invoice text builder; without one the dialog says that the text is missing.
+    // `texte`: the invoice text source; without one the invoice text builder over the window's workspace.
     abrechnungsfenster(globale& g, rechnungstexte* texte);
     ~abrechnungsfenster() override;
 

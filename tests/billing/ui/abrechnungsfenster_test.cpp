@@ -36,14 +36,17 @@ class Abrechnungsfenster : public ::testing::Test, public testing::programmordne
     globale g;
 };
 
-TEST_F(Abrechnungsfenster, OpensThePrivateInvoiceAndSaysWhenTheInvoiceTextIsMissing) {
+// The text comes from the invoice text builder over the window's workspace; this one lacks the settings
+// record, and the dialog says why the text is missing.
+TEST_F(Abrechnungsfenster, OpensThePrivateInvoiceAndSaysWhyTheInvoiceTextIsMissing) {
     abrechnungsfenster belege(g, nullptr);
     int zurueck = 0;
     belege.privatrechnung(nullptr, ws, *kontakte, [&] { ++zurueck; });
     auto* dialog = offen<privatrechnung>("privatrechnung");
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialoge.shownTexts().contains(QStringLiteral(
-        "Der Rechnungstext konnte nicht erstellt werden: der Rechnungstext der GOÄ-Positionen fehlt")));
+    EXPECT_TRUE(dialoge.shownTexts().contains(
+        QStringLiteral("Der Rechnungstext konnte nicht erstellt werden: parameter")))
+        << dialoge.shownTexts().join(u'|').toStdString();
     EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("txtFname"))->text(),
               QStringLiteral("Mustermann"));
     dialog->logik().schliessen();
