@@ -4,7 +4,6 @@
 
 #include "billing/editoraufsicht.h"
 #include "billing/rechnungstext.h"
-#include "billing/rechnungstexte.h"
 #include "billing/ui/brieffenster.h"
 #include "billing/ui/fensterzustand.h"
 #include "billing/ui/privatrechnung.h"
@@ -30,12 +29,12 @@ struct abrechnungsfenster::Teile {
     docs::OfficeEditor editor;
     hauptfenster fenster;
     editoraufsicht aufsicht;
-    std::unique_ptr<rechnungstextbau> textbau;  // over the contacts window's workspace
+    std::unique_ptr<rechnungstextbau> texte;
     std::unique_ptr<kalvera::privatrechnung> rechnung;
     std::unique_ptr<brieffenster> brief;
 };
 
-abrechnungsfenster::abrechnungsfenster(globale& g, rechnungstexte* texte) : g_(g), texte_(texte) {}
+abrechnungsfenster::abrechnungsfenster(globale& g) : g_(g) {}
 abrechnungsfenster::~abrechnungsfenster() = default;
 
 void abrechnungsfenster::vorbereiten() {
@@ -45,10 +44,12 @@ void abrechnungsfenster::vorbereiten() {
 void abrechnungsfenster::privatrechnung(QWidget* fenster, tables::Workspace& ws, tables::Cursor& kontakte,
                                         std::function<void()> zurueck) {
     vorbereiten();
-    t_->textbau = std::make_unique<rechnungstextbau>(ws, *g_.dialoge);
+    // The invoice text is built on the contacts window's tables.
+    t_->rechnung.reset();
+    t_->texte = std::make_unique<rechnungstextbau>(ws, *g_.dialoge);
     t_->rechnung = std::make_unique<kalvera::privatrechnung>(
-        privatrechnung_logik::dienste{g_.sys2008, kontakte, texte_ ? *texte_ : *t_->textbau, t_->editor,
-                                      t_->aufsicht, t_->fenster, *g_.dialoge, *g_.uhr},
+        privatrechnung_logik::dienste{g_.sys2008, kontakte, *t_->texte, t_->editor, t_->aufsicht, t_->fenster,
+                                      *g_.dialoge, *g_.uhr},
         fenster);
     QObject::connect(t_->rechnung.get(), &kalvera::privatrechnung::geschlossen, fenster, zurueck);
     if (!t_->rechnung->oeffnen()) t_->rechnung.reset();
