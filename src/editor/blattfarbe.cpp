@@ -99,8 +99,10 @@ void setcolor(rechenblatt& b, int von, int bis, bool paritaet, bool kommentarsto
             i += l;
         } else if (l = l_bez_ohne_dim(t, i); l > 0) {
             if (!va_weiss) {
-                const bool index =
-                    indexvariable(t.substr(static_cast<std::size_t>(i) - 1, static_cast<std::size_t>(l)));
+                // a name may hold blanks; an index variable is told by its last character
+                const std::string name =
+                    rtrim(t.substr(static_cast<std::size_t>(i) - 1, static_cast<std::size_t>(l)));
+                const bool index = indexvariable(name);
                 b.faerben(pos, l, index ? f.col_in : f.col_va);
                 opex(b, t, von, i + 1, l - 1);
             }

@@ -57,6 +57,9 @@ TEST(Setcolor, IndexVariablesAndWhiteVariables) {
     f.b.setText("x\xD1+y");
     setcolor(f.b, 0, 4, false, false);
     EXPECT_EQ(f.farben(0, 4), (std::vector<int>{c.col_in, c.col_in, c.col_op, c.col_va}));
+    f.b.setText("x\xD1 := 1");
+    setcolor(f.b, 0, 8, false, false);
+    EXPECT_EQ(f.farben(0, 2), (std::vector<int>{c.col_in, c.col_in}));
 
     f.b.setText(
         "x+y\xFE"
