@@ -260,8 +260,9 @@ void annex_document(benchmark::State& state) {
     }
 }
 
-BENCHMARK(annex_engine)->Unit(benchmark::kMillisecond);
-BENCHMARK(annex_sql)->Unit(benchmark::kMillisecond);
+// The median of several runs: one run takes a good part of a second and the machine is shared.
+BENCHMARK(annex_engine)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(annex_sql)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(annex_document)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -276,13 +277,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);  // the document's fonts
+    // the document's fonts; no display is needed
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     fixture();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto e = reporter.times.find("annex_engine");
-    const auto r = reporter.times.find("annex_sql");
+    const auto e = reporter.times.find("annex_engine/repeats:5_median");
+    const auto r = reporter.times.find("annex_sql/repeats:5_median");
     const auto d = reporter.times.find("annex_document/iterations:1");
     if (e != reporter.times.end() && r != reporter.times.end() && r->second > 0) {
         std::printf("annex 5000: %.2fx sql+format\n", e->second / r->second);

@@ -1,5 +1,7 @@
 #include "billing/fensterabrechnung.h"
 
+#include <chrono>
+
 #include "billing/ebmkorrekturen.h"
 #include "billing/kkfaktor.h"
 #include "billing/rechnungsanlage.h"
@@ -8,6 +10,7 @@
 #include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/workspace.h"
+#include "platform/text/richtextbox.h"
 #include "platform/uicore/dialogs.h"
 
 namespace kalvera {
@@ -96,6 +99,17 @@ Status fensterabrechnung::fillpositionen(tables::Workspace& ws, long long lfdnr)
     if (s) s = positionen->commit();
     if (!s) positionen->revert();
     return s;
+}
+
+Result<QString> fensterabrechnung::rechnungsanlage(tables::Workspace& ws, text::RichTextBox& rtfprot,
+                                                   const anlagenwahl& wahl) {
+    rtfprot.clear();
+    rtfprotausgabe aus(rtfprot, rtfprotausgabe::art::anlage);
+    const auto anfang = std::chrono::steady_clock::now();
+    auto s = drucklfdnr(ws, *g_.dialoge, aus, {wahl.lfdvon, wahl.lfdbis, wahl.nachzeit, wahl.goaeausblenden});
+    const std::chrono::duration<double> dauer = std::chrono::steady_clock::now() - anfang;
+    if (!s) return s.status();
+    return zeitbedarftext(dauer.count(), wahl.nachzeit);
 }
 
 }  // namespace kalvera

@@ -22,6 +22,8 @@ class fensterabrechnung : public abrechnungsanschluss {
     QString kkassenfaktorbestimmung(tables::Workspace& ws, const QString& kkasse) override;
     Status ebmanpassung(tables::Workspace& ws) override;
     Status fillpositionen(tables::Workspace& ws, long long lfdnr) override;
+    Result<QString> rechnungsanlage(tables::Workspace& ws, text::RichTextBox& rtfprot,
+                                    const anlagenwahl& wahl) override;
 
   private:
     globale& g_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "billing/anlagenzeilen.h"
+#include "contacts/lfdbereich.h"
 #include "contacts/wegegeld.h"
 #include "platform/result.h"
 
@@ -116,18 +117,6 @@ Result<anlagensummen> drucklfdnr(tables::Workspace& ws, ui::Dialogs& dialoge, an
 
 anlagensummen anlageschreiben(anlagenausgabe& aus, ui::Dialogs& dialoge, std::vector<anlagenfall>& faelle,
                               const abrechnungseinstellungen& e, bool nachzeit);
-
-// The range popups: the spinners start at the current contact (`lfdvon`) and, for the annex, the last
-// contact of the table's order (`lfdbis`; the integrated-care popup starts both at the current one), and
-// are limited to the first and the last contact's running number. The table stays on its contact.
-struct lfdbereich {
-    long long lfdvon = 0;
-    long long lfdbis = 0;
-    long long untergrenze = 0;
-    long long obergrenze = 0;
-};
-enum class bereichsart { anlage, iv };
-Result<lfdbereich> bereichoeffnen(tables::Cursor& kontakte, bereichsart art);
 
 // The page-4 label after a build: seconds (4/1) and what was done.
 QString zeitbedarftext(double sekunden, bool sortiert);

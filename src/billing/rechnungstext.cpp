@@ -1,8 +1,8 @@
 #include "billing/rechnungstext.h"
 
 #include "billing/fensterabrechnung.h"
-#include "frame/texts/datumstexte.h"
 #include "frame/services/tabellenwerte.h"
+#include "frame/texts/datumstexte.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/workspace.h"
 #include "platform/text/richtextbox.h"

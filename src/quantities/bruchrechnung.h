@@ -1,8 +1,8 @@
 #pragma once
-// Exact fractions of 64-bit numbers for decimal and dimension exponents. Operands are reduced before
-// they are multiplied, so a reduced result that fits is found without wider arithmetic; a result
-// outside [-(2^63 - 1), 2^63 - 1] is refused, never wrapped (as is a sum whose cross term alone leaves
-// that range).
+// Exact fractions of 64-bit numbers for decimal and dimension exponents. Where a plain cross product
+// would leave the 64-bit range, the operands are reduced before they are multiplied, so a reduced result
+// that fits is found without wider arithmetic; a result outside [-(2^63 - 1), 2^63 - 1] is refused, never
+// wrapped (as is a sum whose reduced cross term alone leaves that range).
 
 #include <cstdint>
 #include <numeric>
@@ -60,6 +60,9 @@ inline bool summe(std::int64_t z1, std::int64_t n1, std::int64_t z2, std::int64_
         n = 1;
         return true;
     }
+    // Most sums fit as they are and need one reduction.
+    std::int64_t p1, p2, p, q;
+    if (mal(z1, n2, p1) && mal(z2, n1, p2) && plus(p1, p2, p) && mal(n1, n2, q)) return kuerzen(p, q, z, n);
     std::int64_t a, b, c, d;
     if (!kuerzen(z1, n1, a, b) || !kuerzen(z2, n2, c, d)) return false;
     // With g = gcd(b, d), a/b + c/d = (a*(d/g) + c*(b/g)) / (b*d/g); only g can share a factor with
@@ -85,6 +88,9 @@ inline bool produkt(std::int64_t z1, std::int64_t n1, std::int64_t a, std::int64
         n = 1;
         return true;
     }
+    // Most products fit as they are and need one reduction.
+    std::int64_t zaehler, nenner;
+    if (mal(z1, a, zaehler) && mal(n1, b, nenner)) return kuerzen(zaehler, nenner, z, n);
     std::int64_t p, q, r, s;
     if (!kuerzen(z1, n1, p, q) || !kuerzen(a, b, r, s)) return false;
     // Cross-reduced factors of reduced fractions give the reduced product.

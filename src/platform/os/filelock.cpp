@@ -123,6 +123,13 @@ void LockFile::unlock(long long start, long long length) {
     }
 }
 
+bool LockFile::isNamedBy(const std::filesystem::path& file) const {
+    struct stat mine {
+    }, named{};
+    if (fd_ < 0 || ::fstat(fd_, &mine) != 0 || ::stat(file.c_str(), &named) != 0) return false;
+    return mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
+}
+
 void LockFile::close() {
     if (fd_ >= 0) {
         ::close(fd_);  // closing the description drops its locks

@@ -36,6 +36,8 @@ class LockFile {
     Status lock(long long start, long long length, LockMode mode,
                 std::chrono::milliseconds retry = std::chrono::milliseconds{0});
     void unlock(long long start, long long length);
+    // Whether `file` still names the file this description is open on (it may have been removed or replaced).
+    bool isNamedBy(const std::filesystem::path& file) const;
     // Closes the description, dropping every range.
     void close();
 
@@ -71,6 +73,7 @@ class FileLock {
     // Changes a held lock to the other mode in place; on conflict the lock keeps its old mode.
     Status change(Mode mode, std::chrono::milliseconds retry = std::chrono::milliseconds{0});
     void release() { file_.close(); }
+    bool isNamedBy(const std::filesystem::path& file) const { return file_.isNamedBy(file); }
 
   private:
     LockFile file_;
