@@ -82,7 +82,8 @@ class Cursor : private RowStore {
     bool bof() const { return bof_; }
     std::int64_t recno() const;
     // How many visible rows stand before the current one in the current order (at eof: all of them).
-    Result<std::int64_t> rowsBefore();
+    // `visible`, when known, is the number of visible rows (saves counting them).
+    Result<std::int64_t> rowsBefore(std::int64_t visible = -1);
     Result<std::int64_t> recCount() const;  // stored rows, deleted ones included
 
     // Orders by a tag (its default direction unless `descending` is given) or, with "", by record order.

@@ -309,25 +309,41 @@ Status Cursor::goTo(std::int64_t recno) {
     return Status::ok();
 }
 
-Result<std::int64_t> Cursor::rowsBefore() {
-    if (eof_ || row_.recno < 0) return count();  // new rows stand after the stored ones
-    std::vector<Value> binds;
-    std::string sql = "SELECT count(*) FROM " + quoteIdent(table_) + " WHERE " + visibility(binds);
-    bool up = !descending_;
-    if (impl_->tag) {
-        const std::string key = impl_->keyTerm();
-        sql += up ? " AND " + key + " <= ? AND (" + key + ", \"_recno\") < (?, ?)"
-                  : " AND " + key + " >= ? AND (" + key + ", \"_recno\") > (?, ?)";
-        binds.push_back(impl_->key);
-        binds.push_back(impl_->key);
-    } else {
-        sql += up ? " AND \"_recno\" < ?" : " AND \"_recno\" > ?";
-    }
-    binds.push_back(Value::integer(row_.recno));
-    Statement st(db_->handle(), sql, binds);
-    if (!st.ok()) return st.status();
-    if (int rc = st.step(); rc != SQLITE_ROW) return sqliteFailure(db_->handle(), rc, "Zählen");
-    return static_cast<std::int64_t>(sqlite3_column_int64(st.get(), 0));
+Result<std::int64_t> Cursor::rowsBefore(std::int64_t visible) {
+    if (eof_ || row_.recno < 0) return visible >= 0 ? Result<std::int64_t>(visible) : count();
+    // Counted from the nearer end: the rows after the current one are counted up to half of all, and only
+    // when there are more than that, the rows before it.
+    auto counted = [&](bool before, std::int64_t limit) -> Result<std::int64_t> {
+        std::vector<Value> binds;
+        std::string where = visibility(binds);
+        bool up = before != descending_;
+        if (impl_->tag) {
+            const std::string key = impl_->keyTerm();
+            where += up ? " AND " + key + " <= ? AND (" + key + ", \"_recno\") < (?, ?)"
+                        : " AND " + key + " >= ? AND (" + key + ", \"_recno\") > (?, ?)";
+            binds.push_back(impl_->key);
+            binds.push_back(impl_->key);
+        } else {
+            where += up ? " AND \"_recno\" < ?" : " AND \"_recno\" > ?";
+        }
+        binds.push_back(Value::integer(row_.recno));
+        std::string sql = "SELECT count(*) FROM (SELECT 1 FROM " + quoteIdent(table_) + " WHERE " + where;
+        if (limit >= 0) {
+            sql += " LIMIT ?";
+            binds.push_back(Value::integer(limit));
+        }
+        Statement st(db_->handle(), sql + ")", binds);
+        if (!st.ok()) return st.status();
+        if (int rc = st.step(); rc != SQLITE_ROW) return sqliteFailure(db_->handle(), rc, "Zählen");
+        return static_cast<std::int64_t>(sqlite3_column_int64(st.get(), 0));
+    };
+    auto all = visible >= 0 ? Result<std::int64_t>(visible) : count();
+    if (!all) return all;
+    const std::int64_t half = *all / 2 + 1;
+    auto after = counted(false, half);
+    if (!after) return after;
+    if (*after < half) return *all - 1 - *after;
+    return counted(true, -1);
 }
 
 std::int64_t Cursor::recno() const { return eof_ ? impl_->eofRecno : row_.recno; }
