@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -139,29 +140,46 @@ long long statusKb(const char* key) {
     return -1;
 }
 
-// The peak memory that opening the list, scrolling it through and jumping to its ends adds, in KB.
+// The peak memory that opening the list, scrolling it through and jumping to its ends adds, in KB, measured
+// in a process of its own so that nothing measured before counts.
 long long peakAddedKb(int count) {
-    tables::Cursor& k = *contacts(count).cursor;
-    {
-        std::ofstream reset("/proc/self/clear_refs");
-        reset << "5";  // the peak starts again from what is resident now
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        Contacts c(count);
+        tables::Cursor& k = *c.cursor;
+        {
+            std::ofstream reset("/proc/self/clear_refs");
+            reset << "5";  // the peak starts again from what is resident now
+        }
+        long long before = statusKb("VmRSS:");
+        {
+            kontaktlistenmodell m(k);
+            m.neuladen();
+            paint(m, m.zeilevon(k.recno()));
+            for (int r = 0; r < m.rowCount(); r += kVisibleRows) paint(m, r);
+            paint(m, 0);
+            paint(m, m.rowCount());
+        }
+        long long added = statusKb("VmHWM:") - before;
+        (void)!::write(fds[1], &added, sizeof added);
+        _exit(0);
     }
-    long long before = statusKb("VmRSS:");
-    {
-        kontaktlistenmodell m(k);
-        m.neuladen();
-        paint(m, m.zeilevon(k.recno()));
-        for (int r = 0; r < m.rowCount(); r += kVisibleRows) paint(m, r);
-        paint(m, 0);
-        paint(m, m.rowCount());
-    }
-    return statusKb("VmHWM:") - before;
+    ::close(fds[1]);
+    long long added = -1;
+    if (::read(fds[0], &added, sizeof added) != sizeof added) added = -1;
+    ::close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    return added;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    long long small = peakAddedKb(10), big = peakAddedKb(100000);
     contacts(10);
     contacts(100000);
     RatioReporter reporter;
@@ -175,7 +193,6 @@ int main(int argc, char** argv) {
         if (big != reporter.times.end() && small != reporter.times.end() && small->second > 0)
             std::printf("%s: %.2fx 10\n", label.c_str(), big->second / small->second);
     }
-    long long small = peakAddedKb(10), big = peakAddedKb(100000);
     std::printf("contact list peak memory: 100k %lld KB, 10 %lld KB\n", big, small);
     benchmark::Shutdown();
     return 0;
