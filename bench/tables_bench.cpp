@@ -19,6 +19,7 @@
 #include "platform/tables/workspace.h"
 
 using namespace kalvera::tables;
+#include "ratioreporter.h"
 
 namespace {
 
@@ -239,16 +240,6 @@ BENCHMARK(seek_engine);
 BENCHMARK(seek_raw);
 BENCHMARK(filtered_scan_engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(filtered_scan_raw)->Unit(benchmark::kMillisecond);
-
-// Keeps the time per iteration of each case for the ratio lines.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 

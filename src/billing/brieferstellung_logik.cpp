@@ -12,6 +12,7 @@
 #include "platform/docs/odtpackage.h"
 #include "platform/docs/office.h"
 #include "platform/tables/cursor.h"
+#include "platform/text/germanformat.h"
 #include "platform/uicore/clock.h"
 #include "platform/uicore/dialogs.h"
 
@@ -24,6 +25,12 @@ QString datumtext(const QDate& d) {
 }
 
 }  // namespace
+
+QString briefbetrag(const tables::Cursor* parameter) {
+    const double betrag = parameter ? zahlvon(*parameter, "bestbetrag") : 0;
+    if (betrag <= 0) return kBriefbetrag;
+    return QString::fromStdString(text::fixedNumber(betrag, 8, 2)).trimmed() + QStringLiteral(" Euro");
+}
 
 std::array<QString, 5> adresszeilen(const QString& ad1, const QString& ad2, const QString& ad3,
                                     const QString& strasse, const QString& plz_ort) {
@@ -232,6 +239,7 @@ void brieferstellung_logik::warten_ende() {
     d_.fenster.normal();
     originalgedruckt_ = QFileInfo::exists(ausgdnword_);
     darstelldn_ = ausgdnword_;
+    if (warteende_) warteende_();
 }
 
 brieferstellung_logik::ergebnis brieferstellung_logik::ok_brieferstellung() {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -34,6 +35,9 @@ class hauptfensterzustand;
 inline const QString kBriefvorlage = QStringLiteral("pv_rvorlage_best.odt");
 // The letter's fixed amount, as the practice's setting has it unless changed.
 inline const QString kBriefbetrag = QStringLiteral("120,00 Euro");
+
+// The letter's amount from the settings record's field `bestbetrag` ("120,00 Euro" when the record has none).
+QString briefbetrag(const tables::Cursor* parameter);
 
 // The five lines of a chosen address: with an empty third line the block moves down by one line, with the
 // second one empty as well by two.
@@ -84,6 +88,9 @@ class brieferstellung_logik {
     // Opening for the current contact.
     void oeffnen();
     brieffelder& felder() { return f_; }
+    const dienste& umgebung() const { return d_; }
+    // Called when the wait for the user's saving has ended.
+    void setWarteende(std::function<void()> f) { warteende_ = std::move(f); }
     // An address of the list was taken; false (with the message) for a row not yet stored (recno <= 0).
     bool adresse_uebernehmen(long long recno, const QString& ad1, const QString& ad2, const QString& ad3,
                              const QString& strasse, const QString& plz_ort);
@@ -121,6 +128,7 @@ class brieferstellung_logik {
     std::unique_ptr<ui::Timer> warten_;
     int schritt_ = 0;
     QDateTime geaendert_;
+    std::function<void()> warteende_;
 };
 
 }  // namespace kalvera

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "billing/anlagenzeilen.h"
 #include "billing/editoraufsicht.h"
 #include "billing/rechnungstexte.h"
 #include "billing/ueberschreibfrage.h"
@@ -72,7 +73,7 @@ bool privatrechnung_logik::oeffnen() {
         f_.rn1 = n->rn1;
         f_.rn2 = n->rn2;
     }
-    const bool integriert = textvon(k, "kasse").contains(QStringLiteral("integr."));
+    const bool integriert = ivkasse(textvon(k, "kasse"));
     if (integriert) {
         f_.empfaenger = d_.texte.ivadressesetzen();
         anredenamen_.clear();

@@ -59,6 +59,7 @@ class privatrechnung_logik {
     // Opens the dialog for the current contact; false (with the message) when it is no GOÄ contact.
     bool oeffnen();
     privatrechnung_felder& felder() { return f_; }
+    const dienste& umgebung() const { return d_; }
     const QString& rechnungstext() const { return text_; }
     double rechnungsbetrag() const { return betrag_; }
     long long korrektursatznr() const { return korrektursatznr_; }

@@ -107,6 +107,12 @@ void pv_run_logik::warten(const QString& text, int ms) { g_.dialoge->waitWindow(
 
 // --- pages
 
+void pv_run_logik::anlagezeigen() {
+    zustand_ = fensterzustand::anlage;
+    seite4an_ = true;
+    seiteaktivieren(4);
+}
+
 bool pv_run_logik::seiteaktivieren(int seite) {
     if (seite < 1 || seite > 5) return false;
     if (!schaltflaechen().seite[seite - 1]) return false;

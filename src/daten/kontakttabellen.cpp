@@ -105,6 +105,8 @@ TableDef parameter() {
                 FieldDef::C("ivad5", 2),
                 FieldDef::C("ivad6", 5),
                 FieldDef::C("ivad7", 30),
+                // the fixed amount of the funeral-director letter; 0 stands for the usual 120,00 euro
+                FieldDef::N("bestbetrag", 8, 2),
             },
             {}};
 }

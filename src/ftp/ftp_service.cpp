@@ -119,7 +119,9 @@ class lesedatei {
     int fd_;
 };
 
-text::DateTime ortszeit(const text::DateTime& utc) {
+}  // namespace
+
+text::DateTime ftp_ortszeit(const text::DateTime& utc) {
     if (utc.empty()) return {text::Date{1901, 1, 1}, 1};
     const QDateTime t(QDate(utc.date.year, utc.date.month, utc.date.day), QTime(0, 0).addSecs(utc.seconds),
                       Qt::UTC);
@@ -127,6 +129,8 @@ text::DateTime ortszeit(const text::DateTime& utc) {
     return {text::Date{l.date().year(), l.date().month(), l.date().day()},
             l.time().msecsSinceStartOfDay() / 1000};
 }
+
+namespace {
 
 bool braucht_datenverbindung(const QString& befehl) {
     static const QStringList mit = {"RETR", "STOR", "STOU", "APPE", "LIST", "NLST", "MLSD"};
@@ -595,7 +599,7 @@ bool FTP_SERVICE::GetFTPDirectoryArray(std::vector<ftpeintrag>& eintraege, const
                 ftpeintrag f;
                 f.cfilename = name;
                 f.nfilesize = static_cast<qint64>(e.size);
-                f.twrite = ortszeit(e.time);
+                f.twrite = ftp_ortszeit(e.time);
                 f.tcreate = f.taccess = f.twrite;  // a listing tells only the time of the last change
                 f.catt = ftp_attribute(e.kind);
                 eintraege.push_back(std::move(f));

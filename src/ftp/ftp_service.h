@@ -208,6 +208,8 @@ class FTP_SERVICE {
 
 // The size of a chunk of the piecewise transfers: the size asked for, 512 when it is not above 0.
 int ftp_stueckgroesse(int verlangt);
+// A listing's time (the server's, in UTC) in local time; an unreadable one gives 01.01.1901 00:00:01.
+text::DateTime ftp_ortszeit(const text::DateTime& utc);
 // The attribute text of a listed entry: "D" folder, "L" link, "A" file.
 QString ftp_attribute(char art);
 // Whether a name fits a listing mask of "*" and "?" (case-insensitive; "*.*" and "*" fit every name).

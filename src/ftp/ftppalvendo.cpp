@@ -184,7 +184,8 @@ bool ftp_verzeichnis(ftpumgebung& u, const QString& art, const QString& ordner, 
         }
         if (ok && rein->buffered()) ok = rein->commit().isOk();
         if (ok && ueberarbeitstabelle) {
-            ok = (*ziel)->deleteWhere("").isOk() && (*ziel)->appendFrom(**arbeit).isOk();
+            ok = (*ziel)->deleteWhere("").isOk() && (!(*ziel)->buffered() || (*ziel)->commit().isOk()) &&
+                 (*ziel)->appendFrom(**arbeit).isOk();
         }
         if (!ok) meldung(u, QStringLiteral("Die Verzeichnistabelle kann nicht gefüllt werden: ") + tabelle);
     }
@@ -269,10 +270,9 @@ bool unixdir_shell_run(ftpumgebung& u, const QString& ordner, const QString& suc
                        QString::fromStdString(text.status().message));
         return false;
     }
-    const auto jetzt = QDateTime::currentDateTime();
-    const text::DateTime heute{text::Date{jetzt.date().year(), jetzt.date().month(), jetzt.date().day()},
-                               jetzt.time().msecsSinceStartOfDay() / 1000};
-    for (const auto& eintrag : net::parseListing(*text, net::utcNow())) {
+    // The listing's times are the server's, in UTC: the year of a time of day is judged in UTC too.
+    const text::DateTime heute = net::utcNow();
+    for (const auto& eintrag : net::parseListing(*text, heute)) {
         s = c.appendBlank();
         if (s)
             s = c.replace(
@@ -280,9 +280,9 @@ bool unixdir_shell_run(ftpumgebung& u, const QString& ordner, const QString& suc
                  {"datei", tables::Value(eintrag.name)},
                  {"bytes",
                   tables::Value(static_cast<long long>(std::min<std::uint64_t>(eintrag.size, 2147483647)))},
-                 {"zeit", tables::Value(unixzeit(QString::fromStdString(eintrag.month),
-                                                 QString::fromStdString(eintrag.day),
-                                                 QString::fromStdString(eintrag.timeOrYear), heute))},
+                 {"zeit", tables::Value(ftp_ortszeit(unixzeit(
+                              QString::fromStdString(eintrag.month), QString::fromStdString(eintrag.day),
+                              QString::fromStdString(eintrag.timeOrYear), heute)))},
                  {"att", tables::Value(unixattribut(QString::fromStdString(eintrag.permissions)))}});
         if (!s) break;
     }
@@ -291,15 +291,20 @@ bool unixdir_shell_run(ftpumgebung& u, const QString& ordner, const QString& suc
         meldung(u, QString::fromStdString(s.message));
         return false;
     }
-    (void)u.ws.select("ftpdir");
-    if (!(s = c.top())) return false;
+    if (!(s = u.ws.select("ftpdir")) || !(s = c.top())) {
+        meldung(u, QString::fromStdString(s.message));
+        return false;
+    }
     if (!such.isEmpty()) {
         bool gefunden = false;
         while (!c.eof() && !gefunden) {
             gefunden = QString::fromStdString(zeile(c, "datei")).contains(such);
             if (!gefunden && !c.skip(1)) break;
         }
-        if (!gefunden) (void)c.top();
+        if (!gefunden && !(s = c.top())) {
+            meldung(u, QString::fromStdString(s.message));
+            return false;
+        }
     }
     if (u.tabelle_zeigen) u.tabelle_zeigen(c);
     return true;

@@ -38,6 +38,9 @@ Result<tables::Cursor*> ftptabelle_leer(tables::Workspace& ws, const std::filesy
     if (tables::Cursor* c = ws.cursor(def.name)) {
         auto geloescht = c->deleteWhere("");
         if (!geloescht) return geloescht.status();
+        if (c->buffered()) {
+            if (Status s = c->commit(); !s) return s;
+        }
         return c;
     }
     const std::filesystem::path datei = ordner / (def.name + ".dbf");

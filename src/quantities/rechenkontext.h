@@ -30,10 +30,15 @@ struct rechenkontext {
     std::string wikihost_deu = "de.wikipedia.org";  // hosts of the online encyclopedia (settings)
     std::string wikihost_eng = "en.wikipedia.org";
 
+    std::string nutzer;     // the user's mark: the owner of the rows of the variables and constants
+    bool runmodus = false;  // the user runs a sheet: new user constants are logged as results
+
     // Evaluation state.
     bool fidmodus = false;  // true while a function-table, integral, derivative or graph operator runs
     bool indexmodus = false;
     int resultatnr = 0;
+    int evzahl = 0;                         // entries written to the result log in this run
+    std::array<std::string, 100> iresfeld;  // value texts of the roots the evaluation found
 
     // Root branches of the fractional powers met in the current evaluation (indexes 1 to 10).
     int pvresindex = 0;
@@ -45,6 +50,9 @@ struct rechenkontext {
     std::function<std::string(const std::string& key, const std::string& p1, const std::string& p2,
                               const std::string& p3)>
         fehlertext = standardfehlertext;
+    // The result log of the user (name, value text, label), where it exists.
+    std::function<void(const std::string& name, const std::string& wert, const std::string& bez)>
+        pv_res_insert;
     // Notices that do not stop the caller (the timed message window).
     std::function<void(const std::string& text, double sekunden)> hinweis = [](const std::string&, double) {};
 

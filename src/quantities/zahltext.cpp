@@ -45,9 +45,11 @@ double rundeHalbWeg(double x, int stellen) {
     return r / f;
 }
 
-void alsWaehrungRunden(const rechenkontext& k, element& e, const std::string& einheit, int& d) {
+// `waehrung`: the quantity was a currency before it was expressed in the unit.
+void alsWaehrungRunden(const rechenkontext& k, element& e, bool waehrung, const std::string& einheit,
+                       int& d) {
     d = -1;
-    if (!element_ist_waehrung(e)) return;
+    if (!waehrung && !element_ist_waehrung(e)) return;
     kdez z = e.wert();
     kdez_runden(k, z, einheit, d);
     e.wert(z);
@@ -99,6 +101,7 @@ std::string pvstring(const rechenkontext& k, double re, double im, std::int64_t 
 std::string element_to_pvstring(rechenkontext& k, element& e, int, const std::string& einheit, int) {
     const std::string u = getrimmt(einheit);
     std::string status;
+    const bool waehrung = element_ist_waehrung(e);
     if (u == "%" || u == std::string(1, schrift::promille)) {
         const double f = u == "%" ? 100.0 : 1000.0;
         e.glzahl *= f;
@@ -111,18 +114,19 @@ std::string element_to_pvstring(rechenkontext& k, element& e, int, const std::st
     const std::string gezeigt = statusOk(status) ? einheit : element_to_gdpex(k, e, true);
     ganzzahlexponent(e);
     int d;
-    alsWaehrungRunden(k, e, getrimmt(gezeigt), d);
+    alsWaehrungRunden(k, e, waehrung, getrimmt(gezeigt), d);
     return pvstring(k, e.glzahl, e.iglzahl, e.expz, e.expn, gezeigt, d, !getrimmt(gezeigt).empty());
 }
 
 std::string element_to_pvstringplus(rechenkontext& k, element& e, int, const std::string& einheit) {
     const std::string u = getrimmt(einheit);
     std::string status;
+    const bool waehrung = element_ist_waehrung(e);
     element_dimensionieren(k, e, u, status);
     const std::string gezeigt = statusOk(status) ? einheit : element_to_gdpex(k, e, true);
     ganzzahlexponent(e);
     int d;
-    alsWaehrungRunden(k, e, getrimmt(gezeigt), d);
+    alsWaehrungRunden(k, e, waehrung, getrimmt(gezeigt), d);
     std::string text = pvstring(k, e.glzahl, e.iglzahl, e.expz, e.expn, gezeigt, d, false);
     const auto auf = text.find('[');
     const auto zu = auf == std::string::npos ? std::string::npos : text.find(']', auf);

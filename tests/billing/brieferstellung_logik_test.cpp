@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <thread>
 
 #include "billing/dokumentfixture.h"
@@ -33,6 +34,20 @@ TEST(Geburtsdatum, FromTheStoredFourDigitYear) {
     EXPECT_EQ(geburtsdatumtext(tables::Value(tables::Date{1945, 5, 3})), QStringLiteral("03.05.1945"));
     EXPECT_EQ(geburtsdatumtext(tables::Value(tables::Date{})), QString());
     EXPECT_EQ(geburtsdatumtext(tables::Value()), QString());
+}
+
+TEST(Briefbetrag, SettingOrTheUsualAmount) {
+    QTemporaryDir tmp;
+    auto db = tables::Database::open(std::filesystem::path(tmp.path().toStdString()) / "p.db").value();
+    ASSERT_TRUE(db->createTable(daten::parameter()));
+    tables::Workspace ws;
+    tables::Cursor* p = ws.use(db, "parameter").value();
+    ASSERT_TRUE(p->appendBlank());
+    EXPECT_EQ(briefbetrag(p), QStringLiteral("120,00 Euro"));
+    EXPECT_EQ(briefbetrag(nullptr), QStringLiteral("120,00 Euro"));
+    ASSERT_TRUE(p->replace("bestbetrag", tables::Value(135.5)));
+    EXPECT_EQ(briefbetrag(p), QStringLiteral("135,50 Euro"));
+    ws.closeAll();
 }
 
 class Brief : public ::testing::Test, public testing::programmordner {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDateTime>
 #include <filesystem>
 #include <fstream>
 
@@ -93,6 +94,13 @@ TEST(FtpService, RegelnDerStueckeUndMasken) {
                            {"A.XML", "*.xml", true},   {"a.xmlx", "*.xml", false},
                            {"b1.txt", "b?.txt", true}, {"b12.txt", "b?.txt", false}};
     for (const auto& f : faelle) EXPECT_EQ(ftp_maske(f.name, f.maske), f.passt) << f.name << ' ' << f.maske;
+    // a listing time that cannot be read
+    EXPECT_EQ(ftp_ortszeit({}), (text::DateTime{text::Date{1901, 1, 1}, 1}));
+    const QDateTime utc(QDate(2026, 7, 1), QTime(12, 30), Qt::UTC);
+    const QDateTime lokal = utc.toLocalTime();
+    EXPECT_EQ(ftp_ortszeit({text::Date{2026, 7, 1}, 12 * 3600 + 30 * 60}),
+              (text::DateTime{text::Date{lokal.date().year(), lokal.date().month(), lokal.date().day()},
+                              lokal.time().msecsSinceStartOfDay() / 1000}));
     EXPECT_EQ(ftp_attribute('d'), "D");
     EXPECT_EQ(ftp_attribute('-'), "A");
 }

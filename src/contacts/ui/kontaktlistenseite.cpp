@@ -164,8 +164,8 @@ void kontaktlistenseite::details() {
 
 void kontaktlistenseite::diagnosezeigen() {
     const QString text = textvon(logik_.kontakte(), "diagnose");
-    QWidget* ueber = g_.bildschirm ? static_cast<QWidget*>(g_.bildschirm) : window();
-    auto* fenster = new QDialog(ueber);
+    // A popup of the contacts window: over it, and closed with it.
+    auto* fenster = new QDialog(window());
     fenster->setAttribute(Qt::WA_DeleteOnClose);
     fenster->setWindowTitle(QStringLiteral("Diagnose"));
     ui::nameControl(fenster, QStringLiteral("diagnose"));

@@ -144,10 +144,15 @@ Result<int> OfficeEditor::open(const std::string& document) {
     std::error_code ec;
     if (!fs::exists(document, ec)) return Result<int>::fail(err::FileNotFound, document + ": missing");
     fs::create_directories(profile_, ec);
-    return processes_.start(office_->program, editArguments(profile_, document));
+    auto pid = processes_.start(office_->program, editArguments(profile_, document));
+    if (pid) started_.push_back(pid.value());
+    return pid;
 }
 
-bool OfficeEditor::isRunning(int pid) { return processes_.isRunning(pid); }
+bool OfficeEditor::isRunning(int pid) {
+    std::erase_if(started_, [&](int p) { return p != pid && !processes_.isRunning(p); });
+    return processes_.isRunning(pid);
+}
 
 Status OfficeEditor::quit(int pid) { return processes_.end(pid, os::Authority::Program); }
 

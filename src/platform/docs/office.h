@@ -68,6 +68,9 @@ class OfficeEditor : public Editor {
     os::Processes& processes_;
     std::optional<OfficeInstallation> office_;
     std::string profile_;
+    // Started processes not yet seen ending; a start that hands its document to the running instance
+    // ends at once and is collected here.
+    std::vector<int> started_;
 };
 
 // Converts the document without a window into outFolder (for example to "pdf") and waits for it,

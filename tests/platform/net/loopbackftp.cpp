@@ -67,8 +67,9 @@ LoopbackFtpServer::~LoopbackFtpServer() {
 
 void LoopbackFtpServer::stop() {
     if (pid_ == 0) return;
-    (void)processes_.end(pid_, os::Authority::Program, 2000);
-    (void)processes_.wait(pid_, 5000);
+    if (Status s = processes_.end(pid_, os::Authority::Program, 2000); !s)
+        error_ = "not stopped: " + s.message;
+    if (auto r = processes_.wait(pid_, 5000); !r) error_ = "not stopped: " + r.status().message;
     pid_ = 0;
 }
 
