@@ -21,6 +21,7 @@
 #include "platform/tables/database.h"
 #include "platform/tables/sqlfunctions.h"
 #include "platform/tables/workspace.h"
+#include "ratioreporter.h"
 
 using namespace kalvera;
 
@@ -122,15 +123,6 @@ void jump_to_ends(benchmark::State& state) {
 BENCHMARK(open)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(return_after_save)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(jump_to_ends)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 long long statusKb(const char* key) {
     std::ifstream in("/proc/self/status");

@@ -192,6 +192,9 @@ class Cursor : private RowStore {
     Result<bool> fetchPaged(bool forward, const std::string& sql, std::vector<Value> binds);
     Result<bool> fetchFirst(bool forward, const SqlExpr* extra);
     Result<bool> fetchFrom(bool forward, std::int64_t offset, const SqlExpr* extra);
+    // Adds the condition of the rows after (`greater`) or before the current row in the key order of the
+    // current tag (or record order).
+    void addKeysetTerm(bool greater, std::string& sql, std::vector<Value>& binds) const;
     Status toEnd(bool first);
     // Ends a seek or locate on the row found, or at eof.
     bool endSearch(bool hit);

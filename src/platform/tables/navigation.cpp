@@ -117,21 +117,26 @@ Result<bool> Cursor::fetchFirst(bool forward, const SqlExpr* extra) {
     return fetch(sql, binds);
 }
 
+void Cursor::addKeysetTerm(bool greater, std::string& sql, std::vector<Value>& binds) const {
+    if (impl_->tag) {
+        // The single-column range lets SQLite seek in the index; the row value orders equal keys.
+        const std::string key = impl_->keyTerm();
+        sql += greater ? " AND " + key + " >= ? AND (" + key + ", \"_recno\") > (?, ?)"
+                       : " AND " + key + " <= ? AND (" + key + ", \"_recno\") < (?, ?)";
+        binds.push_back(impl_->key);
+        binds.push_back(impl_->key);
+    } else {
+        sql += greater ? " AND \"_recno\" > ?" : " AND \"_recno\" < ?";
+    }
+    binds.push_back(Value::integer(row_.recno));
+}
+
 Result<bool> Cursor::fetchFrom(bool forward, std::int64_t offset, const SqlExpr* extra) {
     std::vector<Value> binds;
     std::string key = impl_->keyTerm();
     bool up = forward != descending_;
     std::string sql = selectVisible(binds, extra);
-    if (impl_->tag) {
-        // The single-column range lets SQLite seek in the index; the row value orders equal keys.
-        sql += up ? " AND " + key + " >= ? AND (" + key + ", \"_recno\") > (?, ?)"
-                  : " AND " + key + " <= ? AND (" + key + ", \"_recno\") < (?, ?)";
-        binds.push_back(impl_->key);
-        binds.push_back(impl_->key);
-    } else {
-        sql += up ? " AND \"_recno\" > ?" : " AND \"_recno\" < ?";
-    }
-    binds.push_back(Value::integer(row_.recno));
+    addKeysetTerm(up, sql, binds);
     sql += orderClause(key, up);
     if (extra || offset > 0) {
         impl_->dropPage();
@@ -316,17 +321,7 @@ Result<std::int64_t> Cursor::rowsBefore(std::int64_t visible) {
     auto counted = [&](bool before, std::int64_t limit) -> Result<std::int64_t> {
         std::vector<Value> binds;
         std::string where = visibility(binds);
-        bool up = before != descending_;
-        if (impl_->tag) {
-            const std::string key = impl_->keyTerm();
-            where += up ? " AND " + key + " <= ? AND (" + key + ", \"_recno\") < (?, ?)"
-                        : " AND " + key + " >= ? AND (" + key + ", \"_recno\") > (?, ?)";
-            binds.push_back(impl_->key);
-            binds.push_back(impl_->key);
-        } else {
-            where += up ? " AND \"_recno\" < ?" : " AND \"_recno\" > ?";
-        }
-        binds.push_back(Value::integer(row_.recno));
+        addKeysetTerm(before == descending_, where, binds);
         std::string sql = "SELECT count(*) FROM (SELECT 1 FROM " + quoteIdent(table_) + " WHERE " + where;
         if (limit >= 0) {
             sql += " LIMIT ?";
