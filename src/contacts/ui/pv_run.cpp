@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -17,8 +18,8 @@
 #include "contacts/fensteroeffnung.h"
 #include "contacts/lfdbereich.h"
 #include "contacts/pv_run_logik.h"
-#include "contacts/ui/ebmkontaktseite.h"
 #include "contacts/ui/belegfenster.h"
+#include "contacts/ui/ebmkontaktseite.h"
 #include "contacts/ui/kontaktlistenseite.h"
 #include "contacts/ui/lfdvon_bis.h"
 #include "contacts/ui/neuposition.h"
@@ -138,11 +139,13 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     connect(hlocalresult_, &QPushButton::clicked, this, &pv_run::hlocalresult);
     connect(seite1_, &kontaktlistenseite::privatrechnung, this, [this] {
         if (belege_)
-            belege_->privatrechnung(this, *arbeitsbereich(), logik_->kontakte(), [this] { seite1_->zeigen(); });
+            belege_->privatrechnung(this, *arbeitsbereich(), logik_->kontakte(),
+                                    [this] { seite1_->zeigen(); });
     });
     connect(seite1_, &kontaktlistenseite::bestatterrechnung, this, [this] {
         if (belege_)
-            belege_->bestatterrechnung(this, *arbeitsbereich(), logik_->kontakte(), [this] { seite1_->zeigen(); });
+            belege_->bestatterrechnung(this, *arbeitsbereich(), logik_->kontakte(),
+                                       [this] { seite1_->zeigen(); });
     });
     connect(seite1_->einstellungenknopf(), &QPushButton::clicked, this, [this] {
         logik_->einstellungen();
@@ -276,7 +279,10 @@ void pv_run::anlagedrucken() {
     const anlagenwahl w = lfdvon_bis_->wahl();
     containerverbergen();
     if (!abrechnung_) return;
-    text::RichTextBox box(*seite4_->rtfprot()->document());
+    // Built away from the view, so that it is not laid out line by line, then shown whole.
+    QTextEdit* ansicht = seite4_->rtfprot();
+    text::RichTextBox box;
+    box.document().setDefaultFont(ansicht->document()->defaultFont());
     auto zeit = abrechnung_->rechnungsanlage(*arbeitsbereich(), box, w);
     if (!zeit) {
         ui::Message m;
@@ -287,6 +293,7 @@ void pv_run::anlagedrucken() {
         kontext().dialoge->messageBox(m);
         return;
     }
+    ansicht->setDocument(box.document().clone(ansicht));
     seite4_->zeitbedarf()->setText(*zeit);
     logik_->anlagezeigen();
     zustandanwenden();
