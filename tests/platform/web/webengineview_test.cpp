@@ -50,6 +50,11 @@ TEST(WebEngineView, LoadsALocalRuleBookPage) {
 // Chromium inside the engine frees some objects through a base of another size; that is the engine's
 // own matter, not this program's.
 extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+// What the engine and Qt keep for the life of the process, also when the test runs without the suppression
+// file of `make test`.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libQt6WebEngineCore\nleak:libQt6Core\nleak:libQt6Gui\nleak:libfontconfig\nleak:libdbus-1\n";
+}
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
