@@ -8,6 +8,7 @@
 #include "billing/ui/abrechnungsfenster.h"
 #include "contacts/parameterpruefung.h"
 #include "contacts/ui/pv_run_eintrag.h"
+#include "contacts/ui/service.h"
 #include "daten/texttabellen.h"
 #include "evaluation/rechentabellen.h"
 #include "frame/app/haupt.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/programlocale.h"
 #include "platform/ui/qtdialogs.h"
 #include "platform/uicore/clock.h"
+#include "platform/web/webengineview.h"
 
 namespace kalvera {
 
@@ -109,7 +111,9 @@ int programmausfuehren(const programmstart& start) {
     abrechnungsfenster belege(g);
     auto schluessel = geheimschluessel::laden(umgebung.konfigordner);
     schluesselschutz schutz(schluessel.isOk() ? &*schluessel : nullptr);
-    pv_run_eintragen(verzeichnis, abrechnung, abrechnung, &belege, schutz.da() ? &schutz : nullptr);
+    pv_run_eintragen(verzeichnis, abrechnung, abrechnung, &belege, schutz.da() ? &schutz : nullptr,
+                     web::createWebEngineView);
+    service_eintragen(verzeichnis);
 
     // The shut-down request and the window's close go to the handler the environment installs; before the
     // environment is set and after it is restored they end the program at once.
