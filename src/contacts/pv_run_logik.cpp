@@ -66,17 +66,21 @@ Status pv_run_logik::oeffnen() {
     auto w = arbeitspositionenoeffnen(ws_, arbeitsordner_);
     if (!w) return w.status();
     positionen_ = std::make_unique<arbeitspositionen>(**w);
-    for (const char* katalog : {"kkassen", "ebm"}) {
+    for (const char* katalog : {"kkassen", "ebm", "goae"}) {
         if (db->hasTable(katalog)) {
             tables::UseOptions o;
             o.noSelect = true;
-            o.order = std::string(katalog) == "ebm" ? "cebmkey" : "kasse";
+            const std::string name = katalog;
+            o.order = name == "ebm" ? "cebmkey" : name == "kkassen" ? "kasse" : "";
             if (auto c = ws_.use(db, katalog, o); !c) {
                 o.order.clear();
                 ws_.use(db, katalog, o);
             }
         }
     }
+    if (tables::Cursor* k = ws_.cursor("kkassen"))
+        kkassen_ = std::make_unique<kkassenliste>(*k, *g_.dialoge,
+                                                  [this] { return g_.nutzer && g_.nutzer->autorisiert(1); });
     ws_.select("kontakte");
 
     const QDate heute = g_.uhr->today();
@@ -145,8 +149,12 @@ void pv_run_logik::seitebetreten(int seite) {
             break;
         case 3:
             summen3_ = summenanzeige();
-            if (abrechnung_)
-                ckkfaktor = abrechnung_->kkassenfaktorbestimmung(ws_, textvon(*kontakte_, "kkasse"));
+            if (abrechnung_) {
+                const QString kkasse = textvon(*kontakte_, "kkasse").trimmed();
+                ckkfaktor = abrechnung_->kkassenfaktorbestimmung(ws_, kkasse);
+                if (!kkasse.isEmpty() && kkassen_ && !kkassen_->vorhanden(kkasse) && kkassenfehlen)
+                    kkassenfehlen(kkasse);
+            }
             wegegeldaktualisieren();
             if (!korrekturmodus && page3ivfrage) {
                 warten(QStringLiteral("IV wird im Feld Kasse gespeichert!"), 1000);
@@ -189,6 +197,7 @@ Status pv_run_logik::neu_iv_goae() { return neu(3, true); }
 void pv_run_logik::korrekturzustand(int seite) {
     zustand_ = seite == 2 ? fensterzustand::ebmerfassung : fensterzustand::goaeerfassung;
     neuerkontakt_ = false;
+    faktorkontakt_ = -1;  // the stored rows stand at the contact's own multiplier, not at the last one's
 }
 
 Status pv_run_logik::naechstenummerziehen(QDate& datum, int& hh, int& mm, QChar& art, bool& leer) {
@@ -242,6 +251,7 @@ Status pv_run_logik::neu(int seite, bool iv) {
     zustand_ = seite == 2 ? fensterzustand::ebmerfassung : fensterzustand::goaeerfassung;
     korrekturmodus = false;
     neuerkontakt_ = true;
+    faktorkontakt_ = -1;
     if (Status s = positionen_->leeren(); !s) return s;
     if (seite == 3) page3ivfrage = iv;
 
@@ -264,7 +274,6 @@ Status pv_run_logik::neu(int seite, bool iv) {
     f.mm = mm;
     lastdata = false;
     if (seite == 3) ckkfaktor = QStringLiteral("2,3");
-    angewandterfaktor_ = standardfaktor;
     seiteaktivieren(seite);
     return Status::ok();
 }
@@ -500,17 +509,37 @@ Status pv_run_logik::positionenneuberechnen() {
         r = positionen_->neuberechnen(gebuehrenordnung::ebm, nullptr);
         if (r) lastcebmkey = r->letzterschluessel;
     } else {
-        faktorwechsel w{kkfaktorwert(ckkfaktor).value_or(standardfaktor), angewandterfaktor_};
+        const long long kontakt = ganzzahlvon(*kontakte_, "lfdnr");
+        const double bisher = faktorkontakt_ == kontakt ? angewandterfaktor_ : standardfaktor;
+        faktorwechsel w{kkfaktorwert(ckkfaktor).value_or(standardfaktor), bisher};
         r = positionen_->neuberechnen(gebuehrenordnung::goae, &w);
         if (r) {
             lastcgoaekey = r->letzterschluessel;
             angewandterfaktor_ = w.neu;
+            faktorkontakt_ = kontakt;
         }
     }
     if (!r) return r.status();
     summenanzeigen(aktiveseite_, r->summen);
     if (beiaenderung) beiaenderung();
     return Status::ok();
+}
+
+Status pv_run_logik::kkassenuebernommen(const kkassenwahl& wahl) {
+    if (Status s = kontakte_->replace("kkasse", wert(wahl.kasse)); !s) return s;
+    ckkfaktor = wahl.ckkfaktor;
+    return positionenneuberechnen();
+}
+
+Status pv_run_logik::kkassenfaktorneu() {
+    if (abrechnung_) ckkfaktor = abrechnung_->kkassenfaktorbestimmung(ws_, textvon(*kontakte_, "kkasse"));
+    return positionenneuberechnen();
+}
+
+double pv_run_logik::goepktsatz() const {
+    tables::Cursor& p = *parameter_;
+    if (p.eof()) (void)p.top();
+    return p.eof() ? 0 : zahlvon(p, "goepktsatz");
 }
 
 wegegeldsaetze pv_run_logik::saetze() const {

@@ -16,6 +16,7 @@
 
 #include "contacts/arbeitspositionen.h"
 #include "contacts/fensterzustand.h"
+#include "contacts/kkassenliste.h"
 #include "contacts/positionsrechnung.h"
 #include "contacts/wegegeld.h"
 #include "platform/result.h"
@@ -125,6 +126,20 @@ class pv_run_logik {
     drucksummen positionenneuberechnen_druck(int art);
     const summenanzeige& summen(int seite) const { return seite == 3 ? summen3_ : summen2_; }
 
+    // --- private insurer and GOÄ multiplier
+    // The insurer list over `kkassen`; null when the data folder has no such table.
+    kkassenliste* kkassen() const { return kkassen_.get(); }
+    // The insurer taken from the list: its name into the contact's `kkasse`, its multiplier into
+    // `ckkfaktor`, and at once into the rows, so that a save right after the pick stores it.
+    Status kkassenuebernommen(const kkassenwahl& wahl);
+    // The multiplier looked up again from the contact's insurer (after the list was edited), then the rows.
+    Status kkassenfaktorneu();
+    // Page 3 was entered with an insurer that the list lacks (the message was shown): the view offers the
+    // list for editing and calls kkassenfaktorneu when it closes.
+    std::function<void(const QString& kkasse)> kkassenfehlen;
+    // The GOÄ point value in cent per point (`parameter.goepktsatz`).
+    double goepktsatz() const;
+
     // --- working properties of the window
     bool korrekturmodus = false;
     long long korrektursatznr = 0;
@@ -182,8 +197,12 @@ class pv_run_logik {
     seitenbesuche besuche_;
     seitenfelder seite2_, seite3_;
     summenanzeige summen2_, summen3_;
-    double angewandterfaktor_ = standardfaktor;  // the insurer multiplier the rows were last given
-    double wegegeld3_ = 0;                       // the fee page 3 shows and adds
+    // The insurer multiplier the rows were last given, and the contact whose rows they were: another
+    // contact's rows start from the standard multiplier.
+    double angewandterfaktor_ = standardfaktor;
+    long long faktorkontakt_ = -1;
+    std::unique_ptr<kkassenliste> kkassen_;
+    double wegegeld3_ = 0;  // the fee page 3 shows and adds
     bool neuerkontakt_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "contacts/kontaktfixture.h"
+#include "contacts/kontaktkorrektur.h"
 #include "contacts/lfdpositfortschreiben.h"
 #include "frame/services/tabellenwerte.h"
 
@@ -294,6 +295,66 @@ TEST_F(PvRunLogik, InsurerMultiplierFollowsACorrectedChoice) {
     EXPECT_EQ(u->abrechnung.kkassenfaktorbestimmung(w, QStringLiteral("")), QStringLiteral("2,300"));
     EXPECT_EQ(u->abrechnung.kkassenfaktorbestimmung(w, QStringLiteral("Unbekannt")), QStringLiteral("2,300"));
     EXPECT_EQ(u->dialoge.shown().last().text, QStringLiteral(">Unbekannt< fehlt in KKassen-Datei"));
+    w.closeAll();
+}
+
+TEST_F(PvRunLogik, APickedInsurerReachesTheRowsAtOnceAndIsStored) {
+    testing::kkassenanlegen(u->db);
+    tables::Workspace w;
+    auto l2 = u->neuelogik(w, "b");
+    ASSERT_NE(l2->kkassen(), nullptr);
+    ASSERT_TRUE(l2->neu_goae().isOk());
+    testing::kontaktumgebung::gueltigfuellen(*l2, QStringLiteral("Privat"));
+    ASSERT_TRUE(l2->positionanfuegen(goaezeile("1", 4.66)).isOk());
+    const auto zeilen = l2->kkassen()->zeilen();
+    ASSERT_TRUE(zeilen.isOk());
+    const auto post = kkloc(*zeilen, QStringLiteral("Post-B"));
+    ASSERT_TRUE(post);
+    const auto wahl = l2->kkassen()->uebernahme((*zeilen)[*post].satznr);
+    ASSERT_TRUE(wahl);
+    ASSERT_TRUE(l2->kkassenuebernommen(*wahl).isOk());
+    EXPECT_EQ(l2->ckkfaktor, QStringLiteral("1,900"));
+    EXPECT_EQ(textvon(l2->kontakte(), "kkasse"), QStringLiteral("Post-B"));
+    EXPECT_EQ(l2->summen(3).summeergebnis1, QStringLiteral("8,85"));  // 4.66 x 1.9
+    // saved right after the pick: the stored row carries the insurer's multiplier
+    ASSERT_EQ(l2->speichern(), pv_run_logik::speicherergebnis::gespeichert);
+    gespeichert andere(u->db);
+    EXPECT_EQ(andere.positionen(l2->lfdnr), QStringList({"1:1:8.85"}));
+    w.closeAll();
+}
+
+TEST_F(PvRunLogik, TwoGoaeContactsCorrectedOneAfterTheOtherKeepTheirMultipliers) {
+    testing::kkassenanlegen(u->db);
+    tables::Workspace w;
+    auto l2 = u->neuelogik(w, "b");
+    // contact 1 at the insurer's 1.9
+    ASSERT_TRUE(l2->neu_goae().isOk());
+    testing::kontaktumgebung::gueltigfuellen(*l2, QStringLiteral("Erster"));
+    ASSERT_TRUE(l2->positionanfuegen(goaezeile("1", 4.66)).isOk());
+    ASSERT_TRUE(l2->kkassenuebernommen({QStringLiteral("Post-B"), QStringLiteral("1,900")}).isOk());
+    ASSERT_EQ(l2->speichern(), pv_run_logik::speicherergebnis::gespeichert);
+    const long long erster = l2->lfdnr;
+    // contact 2 without an insurer, with a key whose own multiplier happens to be 1.9
+    ASSERT_TRUE(l2->neu_goae().isOk());
+    testing::kontaktumgebung::gueltigfuellen(*l2, QStringLiteral("Zweiter"));
+    ASSERT_TRUE(l2->positionanfuegen(goaezeile("1", 4.66)).isOk());
+    ASSERT_TRUE(l2->positionanfuegen(goaezeile("5", 10.0, 1.9)).isOk());
+    ASSERT_EQ(l2->speichern(), pv_run_logik::speicherergebnis::gespeichert);
+    const long long zweiter = l2->lfdnr;
+    gespeichert andere(u->db);
+    ASSERT_EQ(andere.positionen(zweiter), QStringList({"1:1:10.72", "2:5:19"}));
+
+    for (long long nummer : {erster, zweiter}) {
+        ASSERT_TRUE(*l2->kontakte().seek(tables::Value(nummer), {tables::SeekMode::Exact, false}));
+        auto seite = kontaktkorrektur(*l2, w);
+        ASSERT_TRUE(seite.isOk());
+        ASSERT_EQ(*seite, 3);
+        ASSERT_TRUE(l2->seiteaktivieren(3));
+        u->dialoge.queueAnswer(ui::Answer::Yes);
+        ASSERT_EQ(l2->speichern(), pv_run_logik::speicherergebnis::gespeichert);
+    }
+    EXPECT_EQ(andere.positionen(erster), QStringList({"1:1:8.85"}));
+    EXPECT_EQ(andere.positionen(zweiter), QStringList({"1:1:10.72", "2:5:19"}));
     w.closeAll();
 }
 
