@@ -87,7 +87,7 @@ int programmausfuehren(const programmstart& start) {
 
     // The contacts window and its billing members.
     kontaktfensterabrechnung abrechnung(g, dialoge, {}, start.browser);
-    abrechnungsfenster belege(g, nullptr);
+    abrechnungsfenster belege(g);
     pv_run_eintragen(verzeichnis, abrechnung, abrechnung, &belege);
 
     // The shut-down request and the window's close go to the handler the environment installs; before the

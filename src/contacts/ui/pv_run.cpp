@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -308,7 +309,10 @@ void pv_run::anlagedrucken() {
     const anlagenwahl w = lfdvon_bis_->wahl();
     containerverbergen();
     if (!abrechnung_) return;
-    text::RichTextBox box(*seite4_->rtfprot()->document());
+    // Built away from the view, so that it is not laid out line by line, then shown whole.
+    QTextEdit* ansicht = seite4_->rtfprot();
+    text::RichTextBox box;
+    box.document().setDefaultFont(ansicht->document()->defaultFont());
     auto zeit = abrechnung_->rechnungsanlage(*arbeitsbereich(), box, w);
     if (!zeit) {
         ui::Message m;
@@ -319,6 +323,7 @@ void pv_run::anlagedrucken() {
         kontext().dialoge->messageBox(m);
         return;
     }
+    ansicht->setDocument(box.document().clone(ansicht));
     seite4_->zeitbedarf()->setText(*zeit);
     logik_->anlagezeigen();
     zustandanwenden();
