@@ -17,7 +17,7 @@ namespace {
 class auswahlmerken {
   public:
     explicit auswahlmerken(tables::Workspace& ws) : ws_(ws), alias_(ws.selectedAlias()) {}
-    ~auswahlmerken() { ws_.select(alias_); }
+    ~auswahlmerken() { proceedDespite(ws_.select(alias_), "an alias closed meanwhile leaves no selection"); }
 
   private:
     tables::Workspace& ws_;
@@ -68,7 +68,8 @@ Status fensterabrechnung::fillpositionen(tables::Workspace& ws, long long lfdnr)
     if (!positionen || !lfdposit) return Status::fail(err::AliasNotFound, "positionen/lfdposit");
     arbeitspositionen arbeit(*positionen);
     if (Status s = arbeit.leeren(); !s) return s;
-    ws.select("positionen");
+    proceedDespite(ws.select("positionen"),
+                   "the work goes through its own cursors; the selection only follows the window");
     if (Status s = lfdposit->setOrder("lfdnr_pos", false); !s) return s;
     auto gefunden = lfdposit->locate("lfdnr = ?1", {tables::Value(lfdnr)});
     if (!gefunden) return gefunden.status();

@@ -3,8 +3,11 @@
 #include <QDate>
 
 #include "contacts/kontaktliste.h"
+#include "frame/services/eingabewert.h"
 #include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
+#include "platform/tables/fieldvalue.h"
+#include "platform/tables/workspace.h"
 
 namespace kalvera {
 
@@ -15,43 +18,12 @@ const tables::FieldDef* felddef(const tables::Cursor& c, const char* name) {
     return i < 0 ? nullptr : &c.fields()[static_cast<size_t>(i)];
 }
 
-// The typed text as a value of the field; nothing when it does not fit the field's type.
-std::optional<tables::Value> eingabewert(const tables::FieldDef& f, const QString& text) {
-    using tables::FieldType;
-    switch (f.type) {
-        case FieldType::Character:
-            return wert(text);
-        case FieldType::Memo:
-            return tables::Value::memo(text.toStdString());
-        case FieldType::Numeric:
-        case FieldType::Integer: {
-            QString t = text.trimmed();
-            t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-            if (t.isEmpty()) return tables::Value(0.0);
-            bool ok = false;
-            const double v = t.toDouble(&ok);
-            if (!ok) return std::nullopt;
-            return f.type == FieldType::Integer ? tables::Value(static_cast<long long>(v)) : tables::Value(v);
-        }
-        case FieldType::Date: {
-            const QString t = text.trimmed();
-            if (t.isEmpty()) return wert(QDate());
-            QDate d = QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));
-            if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("dd.MM.yy"));
-            if (!d.isValid()) return std::nullopt;
-            return wert(d);
-        }
-        default:
-            return std::nullopt;
-    }
-}
-
 }  // namespace
 
 kontaktlistenmodell::kontaktlistenmodell(tables::Cursor& kontakte, QObject* parent)
     : QAbstractTableModel(parent), k_(kontakte) {}
 
-void kontaktlistenmodell::neuladen() {
+Status kontaktlistenmodell::neuladen() {
     beginResetModel();
     nummern_.clear();
     werte_.clear();
@@ -66,8 +38,11 @@ void kontaktlistenmodell::neuladen() {
         werte_.push_back(std::move(zeile));
         s = k_.skip(1);
     }
-    if (merken != 0) k_.goTo(merken);
+    if (merken != 0) {
+        if (Status zurueck = k_.goTo(merken); s && !zurueck) s = zurueck;
+    }
     endResetModel();
+    return s;
 }
 
 std::int64_t kontaktlistenmodell::satznummer(int zeile) const {
@@ -104,7 +79,10 @@ bool kontaktlistenmodell::setData(const QModelIndex& index, const QVariant& valu
     const listenspalte& sp = listenspalten()[static_cast<size_t>(index.column())];
     const tables::FieldDef* f = felddef(k_, sp.feld);
     if (!f) return false;
-    const auto v = eingabewert(*f, value.toString());
+    const tables::ValueType typ =
+        f->type == tables::FieldType::Memo ? tables::ValueType::Memo : tables::blankValue(*f).type();
+    const auto v =
+        eingabewert(typ, value.toString(), k_.workspace().settings().formats, QDate::currentDate().year());
     if (!v) return false;
     const std::int64_t merken = k_.eof() ? 0 : k_.recno();
     Status s = k_.goTo(satznummer(index.row()));
@@ -114,7 +92,8 @@ bool kontaktlistenmodell::setData(const QModelIndex& index, const QVariant& valu
         werte_[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())] =
             gespeichert ? *gespeichert : *v;
     }
-    if (merken != 0) k_.goTo(merken);
+    if (merken != 0)
+        proceedDespite(k_.goTo(merken), "the list's own row stays current when the former one is gone");
     if (s) emit dataChanged(index, index);
     return s.isOk();
 }

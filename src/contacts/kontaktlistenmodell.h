@@ -20,7 +20,8 @@ class kontaktlistenmodell : public QAbstractTableModel {
     explicit kontaktlistenmodell(tables::Cursor& kontakte, QObject* parent = nullptr);
 
     // Reads the rows again; the alias's record pointer stays where it was.
-    void neuladen();
+    // Reads the list again; a failure leaves the rows read so far and is answered.
+    Status neuladen();
     std::int64_t satznummer(int zeile) const;  // 0 when out of range
     int zeilevon(std::int64_t satznr) const;   // -1 when not shown
 

@@ -126,7 +126,7 @@ TEST(KontaktLoeschen, TheFreedNumberBringsNoPositionsToTheNextContact) {
 TEST(Kontaktlistenmodell, KeyColumnsRefuseTypingOtherCellsTakeIt) {
     liste t({{7, "Arndt"}});
     kontaktlistenmodell m(t.l.kontakte());
-    m.neuladen();
+    ASSERT_TRUE(m.neuladen().isOk());
     ASSERT_EQ(m.rowCount(), 1);
     struct Fall {
         int spalte;  // see listenspalten()

@@ -103,10 +103,10 @@ void kontaktlistenseite::zeigen() {
         g1->setModel(liste_);
         connect(g1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& i) {
-                    if (const std::int64_t n = liste_->satznummer(i.row())) logik_.kontakte().goTo(n);
+                    if (const std::int64_t n = liste_->satznummer(i.row())) logik_.kontaktwaehlen(n);
                 });
     }
-    liste_->neuladen();
+    logik_.gemeldet(liste_->neuladen(), QStringLiteral("kontaktliste"));
     aufdenkontakt();
     g1->setFocus();
 }
@@ -129,11 +129,11 @@ void kontaktlistenseite::loeschen() {
     const loeschergebnis e = kontaktloeschenfragen(logik_.kontakte(), *lfdposit, *g_.dialoge);
     if (!e.geloescht) return;
     const int zeile = grid()->currentIndex().row();
-    liste_->neuladen();
+    logik_.gemeldet(liste_->neuladen(), QStringLiteral("kontaktliste"));
     const int n = liste_->rowCount();
     if (n > 0) {
         const int neu = std::min(std::max(zeile, 0), n - 1);
-        logik_.kontakte().goTo(liste_->satznummer(neu));
+        logik_.kontaktwaehlen(liste_->satznummer(neu));
         aufdenkontakt();
     }
 }

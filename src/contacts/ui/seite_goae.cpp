@@ -26,7 +26,7 @@ seite_goae::seite_goae(globale& g, pv_run_logik& logik, QWidget* parent)
     raster->addWidget(new QLabel(QStringLiteral("Rechnung:"), this), 5, 4);
     raster->addWidget(rdatei_, 5, 5);
     connect(this, &erfassungsseite::wegegeldgeaendert, this, [this] {
-        logik_.wegegeldaktualisieren();
+        logik_.gemeldet(logik_.wegegeldaktualisieren(), QStringLiteral("wegegeldaktualisieren"));
         positionenzeigen();
     });
 }

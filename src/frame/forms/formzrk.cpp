@@ -15,6 +15,7 @@
 #include "frame/forms/groessenanpassung.h"
 #include "frame/forms/pageframezrk.h"
 #include "frame/forms/toolbarzrk.h"
+#include "frame/services/eingabewert.h"
 #include "frame/texts/fehlerbehandlung.h"
 #include "frame/texts/meldungstitel.h"
 #include "frame/texts/texte.h"
@@ -179,21 +180,16 @@ void formzrk::bindungschreiben(const bindung& b) {
         if (auto* d = qobject_cast<datumcont*>(b.steuerelement.data())) text = d->cdatum()->text();
         if (text == anzeige(*alt)) return;
         switch (alt->type()) {
-            case tables::ValueType::Date: {
-                const auto r =
-                    datumvervollstaendigen(text, kontext().uhr ? kontext().uhr->today().year() : 2000);
-                neu = r.gueltig
-                          ? tables::Value::date(tables::Date{r.datum.year(), r.datum.month(), r.datum.day()})
-                          : tables::Value::date(tables::Date{});
-                break;
-            }
+            case tables::ValueType::Date:
             case tables::ValueType::Number:
             case tables::ValueType::Integer: {
-                auto z = text::parseNumber(text.toStdString(), c->workspace().settings().formats);
-                const double zahl = z ? *z : 0;
-                neu = alt->type() == tables::ValueType::Integer
-                          ? tables::Value::integer(static_cast<std::int64_t>(zahl))
-                          : tables::Value::number(zahl);
+                // a date or number that cannot be read is stored empty
+                const int jahr = kontext().uhr ? kontext().uhr->today().year() : 2000;
+                const auto v = eingabewert(alt->type(), text, c->workspace().settings().formats, jahr);
+                neu = v ? *v
+                        : (alt->type() == tables::ValueType::Date      ? tables::Value::date(tables::Date{})
+                           : alt->type() == tables::ValueType::Integer ? tables::Value::integer(0)
+                                                                       : tables::Value::number(0));
                 break;
             }
             default:

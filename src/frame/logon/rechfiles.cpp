@@ -7,6 +7,7 @@
 #include "frame/context/arbeitsordner.h"
 #include "frame/context/globale.h"
 #include "frame/services/tabellenwerte.h"
+#include "frame/texts/fehlerbehandlung.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
 #include "platform/uicore/dialogs.h"
@@ -38,6 +39,7 @@ int makeverzfile(globale& g, tables::Workspace& aufrufer, const QString& relverz
     // The folder is listed by its path; the program's current folder never changes.
     const QDir verzeichnis(QDir(g.sys2008).filePath(relverz));
     int zahl = 0;
+    Status ergebnis = Status::ok();
     if (!verzeichnis.exists()) {
         if (g.dialoge) {
             ui::Message m;
@@ -53,19 +55,30 @@ int makeverzfile(globale& g, tables::Workspace& aufrufer, const QString& relverz
         for (const QFileInfo& f : dateien) {
             if (f.isHidden()) continue;
             tables::Cursor& t = *c.value();
-            if (!t.appendBlank()) break;
             const QDateTime geaendert = f.lastModified();
-            t.replace({{"fn", wert(f.fileName().toUpper())},
-                       {"fs", Value(static_cast<long long>(f.size()))},
-                       {"fd", wert(geaendert.date())},
-                       {"ft", wert(geaendert.time().toString(QStringLiteral("hh:mm")))},
-                       {"ftype1", Value(f.isWritable() ? "." : "R")}});
+            Status s = t.appendBlank();
+            if (s)
+                s = t.replace({{"fn", wert(f.fileName().toUpper())},
+                               {"fs", Value(static_cast<long long>(f.size()))},
+                               {"fd", wert(geaendert.date())},
+                               {"ft", wert(geaendert.time().toString(QStringLiteral("hh:mm")))},
+                               {"ftype1", Value(f.isWritable() ? "." : "R")}});
+            if (!s) {
+                ergebnis = s;
+                break;
+            }
             ++zahl;
         }
-        c.value()->commit();
+        if (ergebnis) ergebnis = c.value()->commit();
+        if (!ergebnis) {
+            // the list holds what was committed: nothing of this run
+            c.value()->revert();
+            zahl = 0;
+            (void)fehlermelden(g, QStringLiteral("makeverzfile"), dateinamen, ergebnis);
+        }
     }
-    ws.close(dateinamen.toStdString());
-    aufrufer.select(gewaehlt);
+    proceedDespite(ws.close(dateinamen.toStdString()), "closing an alias opened here only drops it");
+    proceedDespite(aufrufer.select(gewaehlt), "the caller's alias may be gone; then none is selected");
     return zahl;
 }
 

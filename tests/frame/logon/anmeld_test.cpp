@@ -46,7 +46,7 @@ TEST_F(Anmeldung, RichtigesKennwortMeldetAnUndRichtetEin) {
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto c = w.use(db, "nutzer").value();
-        c->bottom();
+        EXPECT_TRUE(c->bottom().isOk());
         ASSERT_TRUE(c->deleteRecord().isOk());
     }
     oeffnen();
@@ -77,7 +77,7 @@ TEST_F(Anmeldung, RichtigesKennwortMeldetAnUndRichtetEin) {
     // the company record got the program folder
     tables::Workspace f(tables::Settings::unbuffered());
     auto firma = f.use(db, "pvxfirma").value();
-    firma->top();
+    EXPECT_TRUE(firma->top().isOk());
     EXPECT_EQ(textvon(*firma, "progpfad"), prog);
     EXPECT_EQ(textvon(*firma, "pv_host"), "www.kalvera.example");
 }
@@ -119,8 +119,8 @@ TEST_F(Anmeldung, FalscherNameOderFalschesKennwortBeendetOhneAenderung) {
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto c = w.use(db, "nutzer").value();
-        c->bottom();
-        c->deleteRecord();
+        EXPECT_TRUE(c->bottom().isOk());
+        EXPECT_TRUE(c->deleteRecord().isOk());
     }
     for (const auto& f : faelle) {
         SCOPED_TRACE(std::string(f.name) + "/" + f.kennwort);
@@ -172,8 +172,8 @@ TEST_F(Anmeldung, ZweiterNutzerWirdGefragt) {
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto c = w.use(db, "nutzer").value();
-        c->bottom();
-        c->deleteRecord();
+        EXPECT_TRUE(c->bottom().isOk());
+        EXPECT_TRUE(c->deleteRecord().isOk());
     }
     auto eva = sitzungssperre::halten(datenordner(), "EVA");  // EVA works elsewhere
     ASSERT_TRUE(eva.isOk());
@@ -257,8 +257,8 @@ TEST_F(Anmeldung, AutostartMeldetNieOhneKennwortAn) {
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto f = w.use(db, "pvxfirma").value();
-        f->top();
-        f->replace("autostart", tables::Value(true));
+        EXPECT_TRUE(f->top().isOk());
+        EXPECT_TRUE(f->replace("autostart", tables::Value(true)).isOk());
     }
     nutzerAnlegen({"M", "geheim", "", false, std::nullopt, ""});
     oeffnen();
@@ -310,18 +310,19 @@ TEST_F(Anmeldung, GeheimnisseWerdenVerschluesseltUndKommenImNutzerAn) {
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto f = w.use(db, "pvxfirma").value();
-        f->top();
-        f->replace({{"pv_pass", tables::Value("7654321")},
-                    {"pv_user", tables::Value("firma")},
-                    {"pv_host", tables::Value("ftp.firma.example")},
-                    {"locftppass", tables::Value("lokal!")}});
+        EXPECT_TRUE(f->top().isOk());
+        EXPECT_TRUE(f->replace({{"pv_pass", tables::Value("7654321")},
+                                {"pv_user", tables::Value("firma")},
+                                {"pv_host", tables::Value("ftp.firma.example")},
+                                {"locftppass", tables::Value("lokal!")}})
+                        .isOk());
     }
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
     oeffnen();
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto f = w.use(db, "pvxfirma").value();
-        f->top();
+        EXPECT_TRUE(f->top().isOk());
         const QString gespeichert = textvon(*f, "pv_pass");
         EXPECT_TRUE(geheimschluessel::verschluesselt(gespeichert));
         EXPECT_FALSE(gespeichert.contains("7654321"));
@@ -358,8 +359,8 @@ TEST_F(Anmeldung, AnmeldenUndAbmeldenUeberDenNutzer) {
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto p = w.use(db, "positionen").value();
-        p->appendBlank();
-        p->replace("pos", tables::Value("1"));
+        EXPECT_TRUE(p->appendBlank().isOk());
+        EXPECT_TRUE(p->replace("pos", tables::Value("1")).isOk());
     }
     ASSERT_TRUE(::kalvera::anmelden(g, *g.nutzer, f));
     EXPECT_TRUE(nutzerfeld("MAX", "angemeldet").asLogical());
@@ -371,7 +372,7 @@ TEST_F(Anmeldung, AnmeldenUndAbmeldenUeberDenNutzer) {
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto p = w.use(db, "positionen").value();
-        p->appendBlank();
+        EXPECT_TRUE(p->appendBlank().isOk());
     }
     uhr.advance(60000);
     notabmeld(g);
@@ -390,7 +391,7 @@ TEST_F(Anmeldung, AbmeldenLaesstFremdeArbeitstabellen) {
     ASSERT_TRUE(db->createTable({"positionen", {tables::FieldDef::C("pos", 5)}, {}}).isOk());
     {
         tables::Workspace w(tables::Settings::unbuffered());
-        w.use(db, "positionen").value()->appendBlank();
+        EXPECT_TRUE(w.use(db, "positionen").value()->appendBlank().isOk());
     }
     auto eva = sitzungssperre::halten(datenordner(), "EVA");
     auto max = sitzungssperre::halten(datenordner(), "MAX");

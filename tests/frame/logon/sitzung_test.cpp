@@ -41,7 +41,7 @@ TEST(Startsperre, WirdGehaltenUndBeimFreigebenGeloescht) {
         auto c = ws.useFile(pfad(datei));
         ASSERT_TRUE(c.isOk());
         EXPECT_EQ(c.value()->count().valueOr(0), 1);
-        c.value()->top();
+        EXPECT_TRUE(c.value()->top().isOk());
         EXPECT_EQ(zeitfeld(*c.value(), "zeit").value_or(QDateTime()),
                   QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
     }

@@ -144,7 +144,7 @@ TEST_F(ChangesTest, SelectIntoCursor) {
     EXPECT_TRUE(s->temporary());
     EXPECT_EQ(s->fields().size(), 2u);
     std::string names;
-    for (s->top(); !s->eof(); s->skip()) names += s->value("namen")->trimmed() + ",";
+    for (Status st = s->top(); st && !s->eof(); st = s->skip()) names += s->value("namen")->trimmed() + ",";
     EXPECT_EQ(names, "adam,Ärger,Zoe,");
     EXPECT_EQ(s->value("lfdnr").status().number, err::FieldNotFound);
     // The cursor works like any other alias and leaves its source alone.

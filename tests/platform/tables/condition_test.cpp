@@ -23,8 +23,8 @@ class ConditionTest : public TablesTest {
     std::string matches(const std::string& cond, std::vector<Value> params = {}) {
         if (auto s = c->setFilter(cond, std::move(params)); !s) return "!" + std::to_string(s.number);
         std::string out;
-        for (c->top(); !c->eof(); c->skip()) out += std::to_string(c->recno());
-        c->setFilter("");
+        for (Status s = c->top(); s && !c->eof(); s = c->skip()) out += std::to_string(c->recno());
+        EXPECT_TRUE(c->setFilter("").isOk());
         return out;
     }
 

@@ -141,8 +141,8 @@ TEST_F(LockingTest, AnotherProcessHoldsLocksUntilKilled) {
         if (!cdb) _exit(1);
         Workspace w(Settings::form(), "child");
         Cursor* k = *w.use(*cdb, "kontakte");
-        k->goTo(2);
-        k->replace("betrag", Value(99));  // locked and buffered, never committed
+        EXPECT_TRUE(k->goTo(2).isOk());
+        EXPECT_TRUE(k->replace("betrag", Value(99)).isOk());  // locked and buffered, never committed
         Workspace x(Settings::form(), "exclusive");
         ready();
         std::this_thread::sleep_for(60s);
