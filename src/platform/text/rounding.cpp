@@ -1,6 +1,7 @@
 #include "platform/text/rounding.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,9 +18,10 @@ double roundHalfAway(double value, int decimals) {
     double scale = std::pow(10.0, decimals);
     double scaled = exact * scale;
     double r = std::round(scaled);  // std::round is half away from zero
-    // Guard against scaled values such as 267.49999999999997 that stand for 267.5.
+    // Guard against scaled values such as 267.49999999999997 that stand for 267.5: a few units in the last
+    // place of the scaled value, never more, or every large value would count as a half.
     double diff = std::fabs(scaled - std::trunc(scaled));
-    if (std::fabs(diff - 0.5) < 1e-9 * std::max(1.0, std::fabs(scaled)))
+    if (std::fabs(diff - 0.5) < 16 * DBL_EPSILON * std::max(1.0, std::fabs(scaled)))
         r = std::trunc(scaled) + (scaled < 0 ? -1.0 : 1.0);
     return r / scale;
 }

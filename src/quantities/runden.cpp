@@ -1,0 +1,28 @@
+#include "quantities/runden.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "quantities/zehnerpotenz.h"
+
+namespace kalvera {
+
+double rundeHalbWeg(double x, int stellen) {
+    if (!std::isfinite(x)) return x;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", x);
+    const double genau = std::strtod(buf, nullptr);
+    const double f = zehner::potenz(stellen);
+    const double skaliert = genau * f;
+    double r = std::round(skaliert);
+    // a few units in the last place stand for a half, never more, or every large value would count as one
+    const double rest = std::fabs(skaliert - std::trunc(skaliert));
+    if (std::fabs(rest - 0.5) < 16 * DBL_EPSILON * std::max(1.0, std::fabs(skaliert)))
+        r = std::trunc(skaliert) + (skaliert < 0 ? -1.0 : 1.0);
+    return r / f;
+}
+
+}  // namespace kalvera
