@@ -374,7 +374,7 @@ TEST_F(PvRunLogik, SettingsSaveAndRevert) {
 }
 
 // Two programs on one data folder that start contacts at the same moment.
-TEST(PvRunLogikZweiProgramme, DifferentRunningNumbersAndOwnWorkingRows) {
+TEST(PvRunLogikTwoPrograms, DifferentRunningNumbersAndOwnWorkingRows) {
     QTemporaryDir tmp;
     const std::filesystem::path ordner = tmp.path().toStdString();
     { kontaktumgebung vorbereiten(ordner); }

@@ -7,7 +7,7 @@
 namespace kalvera {
 namespace {
 
-TEST(FtpService, GetConnectedStateGibtDieFlaggenOderMinusEins) {
+TEST(FtpService, GetConnectedStateGivesTheFlagsOrMinusOne) {
     struct Fall {
         std::vector<net::InterfaceInfo> schnittstellen;
         int erwartet;

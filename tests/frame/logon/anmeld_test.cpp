@@ -39,7 +39,7 @@ class Anmeldung : public anmeldtest {
     QString datenordner() const { return QDir(prog).filePath("daten"); }
 };
 
-TEST_F(Anmeldung, RichtigesKennwortMeldetAnUndRichtetEin) {
+TEST_F(Anmeldung, RightPasswordLogsOnAndSetsUp) {
     tabellenAnlegen();
     nutzerAnlegen({"MAX", "geheim", "A", false, std::nullopt, "D"});
     nutzerAnlegen({"EVA", "anders", "", false, std::nullopt, ""});
@@ -82,7 +82,7 @@ TEST_F(Anmeldung, RichtigesKennwortMeldetAnUndRichtetEin) {
     EXPECT_EQ(textvon(*firma, "pv_host"), "www.kalvera.example");
 }
 
-TEST_F(Anmeldung, ZweiteAnmeldungPrueftGegenDenHash) {
+TEST_F(Anmeldung, SecondLogOnChecksAgainstTheHash) {
     tabellenAnlegen();
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
     oeffnen();
@@ -102,7 +102,7 @@ TEST_F(Anmeldung, ZweiteAnmeldungPrueftGegenDenHash) {
     }
 }
 
-TEST_F(Anmeldung, FalscherNameOderFalschesKennwortBeendetOhneAenderung) {
+TEST_F(Anmeldung, WrongNameOrPasswordEndsWithoutChange) {
     struct Fall {
         const char* name;
         const char* kennwort;
@@ -140,7 +140,7 @@ TEST_F(Anmeldung, FalscherNameOderFalschesKennwortBeendetOhneAenderung) {
     }
 }
 
-TEST_F(Anmeldung, AbbruchUndZeitueberschreitungBeenden) {
+TEST_F(Anmeldung, CancelAndTimeOutEndTheForm) {
     tabellenAnlegen();
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
     oeffnen();
@@ -164,7 +164,7 @@ TEST_F(Anmeldung, AbbruchUndZeitueberschreitungBeenden) {
     EXPECT_EQ(form->wartezeit, 31);
 }
 
-TEST_F(Anmeldung, ZweiterNutzerWirdGefragt) {
+TEST_F(Anmeldung, SecondUserIsAsked) {
     tabellenAnlegen();
     nutzerAnlegen({"EVA", "eva", "", true, uhr.now(), ""});
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
@@ -224,7 +224,7 @@ TEST_F(Anmeldung, AbsturzbereinigungNurFuerBeendeteSitzungen) {
     EXPECT_FALSE(dialoge.shownTexts().join("|").contains("Mehrfach"));
 }
 
-TEST_F(Anmeldung, AltdatenUeberMitternacht) {
+TEST_F(Anmeldung, StaleDataAcrossMidnight) {
     tabellenAnlegen();
     const QDateTime gestern = uhr.now().addSecs(-12 * 3600);
     nutzerAnlegen({"EVA", "eva", "", true, gestern, ""});
@@ -242,7 +242,7 @@ TEST_F(Anmeldung, AltdatenUeberMitternacht) {
     EXPECT_TRUE(form->nutzl.startsWith("EVA(720Min)")) << form->nutzl.toStdString();
 }
 
-TEST_F(Anmeldung, NamensvorgabeOhneAngemeldeteIstDerAdministrator) {
+TEST_F(Anmeldung, DefaultNameWithoutLoggedOnUsersIsTheAdministrator) {
     tabellenAnlegen();
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
     oeffnen();
@@ -252,7 +252,7 @@ TEST_F(Anmeldung, NamensvorgabeOhneAngemeldeteIstDerAdministrator) {
     EXPECT_EQ(form->caption.left(10), "Anmeldung ");
 }
 
-TEST_F(Anmeldung, AutostartMeldetNieOhneKennwortAn) {
+TEST_F(Anmeldung, AutostartNeverLogsOnWithoutAPassword) {
     tabellenAnlegen();
     {
         tables::Workspace w(tables::Settings::unbuffered());
@@ -305,7 +305,7 @@ TEST_F(Anmeldung, Verbindungszustand) {
     }
 }
 
-TEST_F(Anmeldung, GeheimnisseWerdenVerschluesseltUndKommenImNutzerAn) {
+TEST_F(Anmeldung, SecretsAreEncryptedAndReachTheUserObject) {
     tabellenAnlegen();
     {
         tables::Workspace w(tables::Settings::unbuffered());
@@ -337,7 +337,7 @@ TEST_F(Anmeldung, GeheimnisseWerdenVerschluesseltUndKommenImNutzerAn) {
     EXPECT_FALSE(dialoge.shownTexts().join("|").contains("7654321"));
 }
 
-TEST_F(Anmeldung, AnmeldenUndAbmeldenUeberDenNutzer) {
+TEST_F(Anmeldung, LogOnAndLogOffThroughTheUserObject) {
     struct formular : anmeldung {
         anmeldtest* t;
         anmeldumgebung* u;
@@ -384,7 +384,7 @@ TEST_F(Anmeldung, AnmeldenUndAbmeldenUeberDenNutzer) {
     EXPECT_TRUE(g.nutzer->angemeldet);  // the object stays logged in until the program ends
 }
 
-TEST_F(Anmeldung, AbmeldenLaesstFremdeArbeitstabellen) {
+TEST_F(Anmeldung, LogOffLeavesOtherProgramsWorkingTables) {
     tabellenAnlegen();
     nutzerAnlegen({"EVA", "eva", "", true, uhr.now(), ""});
     nutzerAnlegen({"MAX", "geheim", "", true, uhr.now(), ""});
@@ -412,7 +412,7 @@ namespace {
 
 class Anmeldfenster : public anmeldtest {};
 
-TEST_F(Anmeldfenster, BedienelementeTragenIhreNamenUndStartMeldetAn) {
+TEST_F(Anmeldfenster, ControlsCarryTheirNamesAndStartLogsOn) {
     tabellenAnlegen();
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
     nutzerAnlegen({"EVA", "eva", "", true, uhr.now(), ""});

@@ -22,7 +22,7 @@
 namespace kalvera {
 namespace {
 
-TEST(Startsperre, WirdGehaltenUndBeimFreigebenGeloescht) {
+TEST(Startsperre, IsHeldAndDeletedOnRelease) {
     QTemporaryDir tmp;
     const QString datei = QDir(tmp.path()).filePath(startsperre::dateiname());
     EXPECT_FALSE(startsperre::aktiv(tmp.path()));
@@ -52,7 +52,7 @@ TEST(Startsperre, WirdGehaltenUndBeimFreigebenGeloescht) {
         << QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).join(",").toStdString();
 }
 
-TEST(Startsperre, EineVerwaisteDateiHaeltNichtAuf) {
+TEST(Startsperre, AnOrphanedFileDoesNotBlock) {
     QTemporaryDir tmp;
     const QString datei = QDir(tmp.path()).filePath(startsperre::dateiname());
     {
@@ -66,7 +66,7 @@ TEST(Startsperre, EineVerwaisteDateiHaeltNichtAuf) {
     EXPECT_TRUE(startsperre::aktiv(tmp.path()));
 }
 
-TEST(Sitzungssperre, LebtSolangeEineSitzungSieHaelt) {
+TEST(Sitzungssperre, AliveWhileASessionHoldsIt) {
     QTemporaryDir tmp;
     EXPECT_FALSE(sitzungssperre::lebt(tmp.path(), "MAX"));
     auto a = sitzungssperre::halten(tmp.path(), "MAX");
@@ -86,7 +86,7 @@ TEST(Sitzungssperre, LebtSolangeEineSitzungSieHaelt) {
               sitzungssperre::ordner(tmp.path()));
 }
 
-TEST(Sitzungssperre, EinGetoetetesProgrammHaeltKeineSitzungMehr) {
+TEST(Sitzungssperre, AKilledProgramHoldsNoSession) {
     QTemporaryDir tmp;
     int bereit[2];
     ASSERT_EQ(::pipe(bereit), 0);
@@ -110,7 +110,7 @@ TEST(Sitzungssperre, EinGetoetetesProgrammHaeltKeineSitzungMehr) {
     ::close(bereit[1]);
 }
 
-TEST(Prozess, EigeneIdUndZahlDerInstanzen) {
+TEST(Prozess, OwnIdAndNumberOfInstances) {
     const int ich = os::ownPid();
     os::FakeProcessTable t;
     t.entries = {{1200, 1, "kalvera", {}},
@@ -126,7 +126,7 @@ TEST(Prozess, EigeneIdUndZahlDerInstanzen) {
     EXPECT_EQ(g.prozesszahl, 0);
 }
 
-TEST(Rechfiles, ListetDenOrdnerNachSeinemPfad) {
+TEST(Rechfiles, ListsTheFolderByItsPath) {
     QTemporaryDir tmp;
     globale g;
     ui::FakeDialogs dialoge;

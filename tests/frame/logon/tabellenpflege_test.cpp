@@ -84,7 +84,7 @@ class Tabellenpflege : public anmeldtest {
     }
 };
 
-TEST_F(Tabellenpflege, AlterOrdnerWirdOhneZeilenverlustAktualisiert) {
+TEST_F(Tabellenpflege, OldFolderIsUpgradedWithoutLosingRows) {
     altenOrdnerAnlegen(true);
     start();
     const QStringList m = meldungen();
@@ -146,7 +146,7 @@ TEST_F(Tabellenpflege, AlterOrdnerWirdOhneZeilenverlustAktualisiert) {
     EXPECT_EQ(zeilen("ebm"), 2);
 }
 
-TEST_F(Tabellenpflege, Ohne32030KeinNeuerSatz) {
+TEST_F(Tabellenpflege, Without32030NoNewRow) {
     altenOrdnerAnlegen(false);
     start();
     const QStringList m = meldungen();
@@ -156,7 +156,7 @@ TEST_F(Tabellenpflege, Ohne32030KeinNeuerSatz) {
     EXPECT_EQ(zeilen("ebm"), 0);
 }
 
-TEST_F(Tabellenpflege, OhneDatenordnerMeldenDieSaattabellen) {
+TEST_F(Tabellenpflege, WithoutDataFolderTheSeedTablesReport) {
     db.reset();
     QDir(QDir(prog).filePath("daten")).removeRecursively();
     start();
