@@ -151,6 +151,26 @@ void nebenfensterschliessen() {
     }
 }
 
+// The navigation toolbar's close button ends the program once no window is left.
+void programmbeenden() {
+    QWidget* leiste = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == QLatin1String("toolbarzrk")) leiste = w;
+    klicken(leiste, "beenden");
+}
+
+// The demo administrator logs on through the log-on window's controls.
+void anmelden(drehbuch& buch) {
+    buch.dazu(
+        "log-on window", [] { return fenster("anmeld") != nullptr; },
+        [] {
+            QWidget* f = fenster("anmeld");
+            tippen(f, "NUTZER1", QStringLiteral("ADMIN"));
+            tippen(f, "KENNWORT1", QStringLiteral("kalvera"));
+            klicken(f, "Start1");
+        });
+}
+
 class Programm : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -187,14 +207,7 @@ class Programm : public ::testing::Test {
 
 TEST_F(Programm, LogsOnOpensTheContactsWindowAndQuits) {
     bool angemeldet = false;
-    buch.dazu(
-        "log-on window", [] { return fenster("anmeld") != nullptr; },
-        [] {
-            QWidget* f = fenster("anmeld");
-            tippen(f, "NUTZER1", QStringLiteral("ADMIN"));
-            tippen(f, "KENNWORT1", QStringLiteral("kalvera"));
-            klicken(f, "Start1");
-        });
+    anmelden(buch);
     buch.dazu(
         "contacts window", [] { return fenster("pv_run") != nullptr; },
         [&] {
@@ -205,10 +218,7 @@ TEST_F(Programm, LogsOnOpensTheContactsWindowAndQuits) {
         "main window alone", [] { return fenster("pv_run") == nullptr; },
         [this] {
             ASSERT_TRUE(kontext && kontext->anw && kontext->anw->leiste());
-            QWidget* leiste = nullptr;
-            for (QWidget* w : QApplication::allWidgets())
-                if (w->objectName() == QLatin1String("toolbarzrk")) leiste = w;
-            klicken(leiste, "beenden");
+            programmbeenden();
         });
 
     const int code = programmausfuehren(start);
@@ -219,14 +229,7 @@ TEST_F(Programm, LogsOnOpensTheContactsWindowAndQuits) {
 }
 
 TEST_F(Programm, EveryButtonOfTheListAndTheEbmPageOnce) {
-    buch.dazu(
-        "log-on window", [] { return fenster("anmeld") != nullptr; },
-        [] {
-            QWidget* f = fenster("anmeld");
-            tippen(f, "NUTZER1", QStringLiteral("ADMIN"));
-            tippen(f, "KENNWORT1", QStringLiteral("kalvera"));
-            klicken(f, "Start1");
-        });
+    anmelden(buch);
     // a contact on the list, so that the list's buttons have one to work on
     buch.dazu(
         "contacts window", [] { return fenster("pv_run") != nullptr && seitennummer() == 1; },
@@ -314,13 +317,7 @@ TEST_F(Programm, EveryButtonOfTheListAndTheEbmPageOnce) {
         "close the window", [] { return seitennummer() == 1; },
         [] { klicken(fenster("pv_run"), "beenden"); });
     buch.dazu(
-        "quit", [] { return fenster("pv_run") == nullptr; },
-        [] {
-            QWidget* leiste = nullptr;
-            for (QWidget* w : QApplication::allWidgets())
-                if (w->objectName() == QLatin1String("toolbarzrk")) leiste = w;
-            klicken(leiste, "beenden");
-        });
+        "quit", [] { return fenster("pv_run") == nullptr; }, [] { programmbeenden(); });
 
     const int code = programmausfuehren(start);
     EXPECT_TRUE(buch.fertig()) << "waiting for: " << buch.offen().toStdString();
