@@ -1,15 +1,17 @@
 // Kernel operations of the complex decimal numbers beside the same operations on std::complex<double>
-// (the floor) and on libqalculate's Number, over one fixed set of operands.
+// (the floor) and on libqalculate's Number: each side runs the same loop over the same operands.
 
 #include <benchmark/benchmark.h>
 #include <libqalculate/Calculator.h>
 #include <libqalculate/Number.h>
 
+#include <algorithm>
 #include <array>
 #include <complex>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "quantities/kdez.h"
 #include "quantities/kdez_funktionen.h"
@@ -22,10 +24,13 @@ using cd = std::complex<double>;
 
 constexpr std::size_t kAnzahl = 16;
 
+template <class T>
+using Reihe = std::array<T, kAnzahl>;
+
 struct Operanden {
-    std::array<cd, kAnzahl> a, b, k;  // k: arguments of exp and sin, below 1 in magnitude
-    std::array<kdez, kAnzahl> ka, kb, kk;
-    std::array<Number, kAnzahl> qa, qb, qk;
+    Reihe<cd> a, b, k;  // k: arguments of exp and sin, below 1 in magnitude
+    Reihe<kdez> ka, kb, kk;
+    Reihe<Number> qa, qb, qk;
 };
 
 kdez alsKdez(cd z) {
@@ -63,12 +68,15 @@ const Operanden& operanden() {
     return o;
 }
 
-// One pass over all operand pairs per iteration; `schritt` computes one result from a pair.
+// The one loop of every side: one pass over the operand pairs, each result consumed as it comes.
+// `schritt` computes the result of one pair.
 template <class T, class Schritt>
-void fall(benchmark::State& state, const std::array<T, kAnzahl>& erste, const std::array<T, kAnzahl>& zweite,
-          Schritt schritt) {
+void schleife(benchmark::State& state, const Reihe<T>& erste, const Reihe<T>& zweite, Schritt schritt) {
     for (auto _ : state)
-        for (std::size_t i = 0; i < kAnzahl; ++i) schritt(erste[i], zweite[i]);
+        for (std::size_t i = 0; i < kAnzahl; ++i) {
+            auto ergebnis = schritt(erste[i], zweite[i]);
+            benchmark::DoNotOptimize(ergebnis);
+        }
     state.SetItemsProcessed(state.iterations() * kAnzahl);
 }
 
@@ -76,97 +84,124 @@ template <class F>
 void kdezFall(benchmark::State& state, F f, bool klein) {
     const auto& o = operanden();
     kalvera::rechenkontext k;
-    std::string st;
-    fall(state, klein ? o.kk : o.ka, o.kb, [&](const kdez& a, const kdez& b) {
+    std::size_t fehler = 0;
+    schleife(state, klein ? o.kk : o.ka, o.kb, [&](const kdez& a, const kdez& b) {
+        // A status of its own for every call, read as the evaluator reads it.
+        kalvera::kdezstatus st;
         kdez z = a;
         f(k, z, b, st);
-        benchmark::DoNotOptimize(z);
+        if (!st.ok()) ++fehler;
+        return z;
     });
+    benchmark::DoNotOptimize(fehler);
+    if (fehler != 0) state.SkipWithError("a kernel operation failed");
 }
 
 template <class F>
 void complexFall(benchmark::State& state, F f, bool klein) {
     const auto& o = operanden();
-    fall(state, klein ? o.k : o.a, o.b, [&](cd a, cd b) {
-        benchmark::DoNotOptimize(a);
-        benchmark::DoNotOptimize(b);
-        cd z = f(a, b);
-        benchmark::DoNotOptimize(z);
-    });
+    schleife(state, klein ? o.k : o.a, o.b, f);
 }
 
 template <class F>
 void qalcFall(benchmark::State& state, F f, bool klein) {
     const auto& o = operanden();
-    fall(state, klein ? o.qk : o.qa, o.qb, [&](const Number& a, const Number& b) {
+    schleife(state, klein ? o.qk : o.qa, o.qb, [&](const Number& a, const Number& b) {
         Number z(a);
         f(z, b);
-        benchmark::DoNotOptimize(z);
+        return z;
     });
 }
 
 using kalvera::rechenkontext;
+using Status = kalvera::kdezstatus;
+
+// Each case runs a few times, its runs interleaved with those of the other cases; its line compares the
+// fastest runs, which the other work of the machine disturbs least.
+constexpr int kWiederholungen = 7;
+
+void zeigen(benchmark::internal::Benchmark* b) {
+    b->Repetitions(kWiederholungen)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics(
+            "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
+// The cases in the order of their lines.
+std::vector<std::string>& faelle() {
+    static std::vector<std::string> namen;
+    return namen;
+}
+
+// Each side's operation is a lambda of its own type, so that every loop calls it directly.
+template <class KD, class CX, class QA>
+void fallRegistrieren(const std::string& name, bool klein, KD kd, CX cx, QA qa) {
+    faelle().push_back(name);
+    zeigen(benchmark::RegisterBenchmark((name + "/kdez").c_str(),
+                                        [=](benchmark::State& s) { kdezFall(s, kd, klein); }));
+    zeigen(benchmark::RegisterBenchmark((name + "/complex").c_str(),
+                                        [=](benchmark::State& s) { complexFall(s, cx, klein); }));
+    zeigen(benchmark::RegisterBenchmark((name + "/libqalculate").c_str(),
+                                        [=](benchmark::State& s) { qalcFall(s, qa, klein); }));
+}
 
 void registrieren() {
-    struct Fall {
-        const char* name;
-        void (*kd)(rechenkontext&, kdez&, const kdez&, std::string&);
-        cd (*cx)(cd, cd);
-        void (*qa)(Number&, const Number&);
-    };
-    static const Fall faelle[] = {
-        {"add",
-         [](rechenkontext& k, kdez& z, const kdez& b, std::string& st) { kalvera::addi_kdez(k, z, b, st); },
-         [](cd a, cd b) { return a + b; }, [](Number& z, const Number& b) { z.add(b); }},
-        {"multiply",
-         [](rechenkontext& k, kdez& z, const kdez& b, std::string& st) { kalvera::multi_kdez(k, z, b, st); },
-         [](cd a, cd b) { return a * b; }, [](Number& z, const Number& b) { z.multiply(b); }},
-        {"divide",
-         [](rechenkontext& k, kdez& z, const kdez& b, std::string& st) { kalvera::divi_kdez(k, z, b, st); },
-         [](cd a, cd b) { return a / b; }, [](Number& z, const Number& b) { z.divide(b); }},
-        {"power",
-         [](rechenkontext& k, kdez& z, const kdez&, std::string& st) {
-             kalvera::potenz_kdez(k, z, 5, 2, st);
-         },
-         [](cd a, cd) { return std::pow(a, 2.5); },
-         [](Number& z, const Number&) {
-             static const Number p(5, 2);
-             z.raise(p, false);
-         }},
-        {"sqrt",
-         [](rechenkontext& k, kdez& z, const kdez&, std::string& st) {
-             kalvera::potenz_kdez(k, z, 1, 2, st);
-         },
-         [](cd a, cd) { return std::sqrt(a); }, [](Number& z, const Number&) { z.sqrt(); }},
-        {"exp", [](rechenkontext& k, kdez& z, const kdez&, std::string& st) { kalvera::exp_kdez(k, z, st); },
-         [](cd a, cd) { return std::exp(a); }, [](Number& z, const Number&) { z.exp(); }},
-        {"ln", [](rechenkontext& k, kdez& z, const kdez&, std::string& st) { kalvera::ln_kdez(k, z, st); },
-         [](cd a, cd) { return std::log(a); }, [](Number& z, const Number&) { z.ln(); }},
-        {"sin", [](rechenkontext& k, kdez& z, const kdez&, std::string& st) { kalvera::sin_kdez(k, z, st); },
-         [](cd a, cd) { return std::sin(a); }, [](Number& z, const Number&) { z.sin(); }},
-    };
-    for (const auto& f : faelle) {
-        const bool klein = std::string(f.name) == "exp" || std::string(f.name) == "sin";
-        benchmark::RegisterBenchmark((std::string(f.name) + "/kdez").c_str(),
-                                     [f, klein](benchmark::State& s) { kdezFall(s, f.kd, klein); });
-        benchmark::RegisterBenchmark((std::string(f.name) + "/complex").c_str(),
-                                     [f, klein](benchmark::State& s) { complexFall(s, f.cx, klein); });
-        benchmark::RegisterBenchmark((std::string(f.name) + "/libqalculate").c_str(),
-                                     [f, klein](benchmark::State& s) { qalcFall(s, f.qa, klein); });
-    }
+    fallRegistrieren(
+        "add", false,
+        [](rechenkontext& k, kdez& z, const kdez& b, Status& st) { kalvera::addi_kdez(k, z, b, st); },
+        [](cd a, cd b) { return a + b; }, [](Number& z, const Number& b) { z.add(b); });
+    fallRegistrieren(
+        "subtract", false,
+        [](rechenkontext& k, kdez& z, const kdez& b, Status& st) {
+            kalvera::addi_kdez(k, z, {-b.re, -b.im, b.pz, b.pn}, st);
+        },
+        [](cd a, cd b) { return a - b; }, [](Number& z, const Number& b) { z.subtract(b); });
+    fallRegistrieren(
+        "multiply", false,
+        [](rechenkontext& k, kdez& z, const kdez& b, Status& st) { kalvera::multi_kdez(k, z, b, st); },
+        [](cd a, cd b) { return a * b; }, [](Number& z, const Number& b) { z.multiply(b); });
+    fallRegistrieren(
+        "divide", false,
+        [](rechenkontext& k, kdez& z, const kdez& b, Status& st) { kalvera::divi_kdez(k, z, b, st); },
+        [](cd a, cd b) { return a / b; }, [](Number& z, const Number& b) { z.divide(b); });
+    fallRegistrieren(
+        "power", false,
+        [](rechenkontext& k, kdez& z, const kdez&, Status& st) { kalvera::potenz_kdez(k, z, 5, 2, st); },
+        [](cd a, cd) { return std::pow(a, 2.5); },
+        [](Number& z, const Number&) {
+            static const Number p(5, 2);
+            z.raise(p, false);
+        });
+    fallRegistrieren(
+        "sqrt", false,
+        [](rechenkontext& k, kdez& z, const kdez&, Status& st) { kalvera::potenz_kdez(k, z, 1, 2, st); },
+        [](cd a, cd) { return std::sqrt(a); }, [](Number& z, const Number&) { z.sqrt(); });
+    fallRegistrieren(
+        "cube root", false,
+        [](rechenkontext& k, kdez& z, const kdez&, Status& st) { kalvera::potenz_kdez(k, z, 1, 3, st); },
+        [](cd a, cd) { return std::pow(a, 1.0 / 3.0); },
+        [](Number& z, const Number&) {
+            static const Number p(1, 3);
+            z.raise(p, false);
+        });
+    fallRegistrieren(
+        "exp", true, [](rechenkontext& k, kdez& z, const kdez&, Status& st) { kalvera::exp_kdez(k, z, st); },
+        [](cd a, cd) { return std::exp(a); }, [](Number& z, const Number&) { z.exp(); });
+    fallRegistrieren(
+        "ln", false, [](rechenkontext& k, kdez& z, const kdez&, Status& st) { kalvera::ln_kdez(k, z, st); },
+        [](cd a, cd) { return std::log(a); }, [](Number& z, const Number&) { z.ln(); });
+    fallRegistrieren(
+        "sin", true, [](rechenkontext& k, kdez& z, const kdez&, Status& st) { kalvera::sin_kdez(k, z, st); },
+        [](cd a, cd) { return std::sin(a); }, [](Number& z, const Number&) { z.sin(); });
 }
 
 class Sammler : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> zeiten;
-    std::vector<std::string> reihenfolge;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs) {
-            const std::string name = r.benchmark_name();
-            if (!zeiten.count(name)) reihenfolge.push_back(name);
-            zeiten[name] = r.GetAdjustedRealTime();
-        }
+        for (const auto& r : runs)
+            if (r.aggregate_name == "min") zeiten[r.run_name.function_name] = r.GetAdjustedRealTime();
     }
 };
 
@@ -175,17 +210,20 @@ class Sammler : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
     new Calculator();  // libqalculate's functions read their precision from the global calculator
     registrieren();
-    benchmark::Initialize(&argc, argv);
+    // The runs of the cases interleaved, unless the command line says otherwise.
+    std::vector<char*> argumente(argv, argv + argc);
+    std::string verschraenkt = "--benchmark_enable_random_interleaving=true";
+    argumente.insert(argumente.begin() + 1, verschraenkt.data());
+    int anzahl = static_cast<int>(argumente.size());
+    argumente.push_back(nullptr);
+    benchmark::Initialize(&anzahl, argumente.data());
     Sammler sammler;
     benchmark::RunSpecifiedBenchmarks(&sammler);
-    for (const auto& name : sammler.reihenfolge) {
-        const auto schnitt = name.find("/kdez");
-        if (schnitt == std::string::npos) continue;
-        const std::string fall = name.substr(0, schnitt);
-        const double t = sammler.zeiten[name];
+    for (const auto& fall : faelle()) {
+        const double t = sammler.zeiten[fall + "/kdez"];
         const double c = sammler.zeiten[fall + "/complex"], q = sammler.zeiten[fall + "/libqalculate"];
-        std::printf("%s: %.2fx complex<double>, %.3fx libqalculate\n", fall.c_str(), c > 0 ? t / c : 0,
-                    q > 0 ? t / q : 0);
+        if (c > 0) std::printf("%s: %.2fx complex<double>\n", fall.c_str(), t / c);
+        if (q > 0) std::printf("%s: %.4fx libqalculate\n", fall.c_str(), t / q);
     }
     benchmark::Shutdown();
     return 0;

@@ -19,6 +19,7 @@
 #include "platform/tables/workspace.h"
 
 using namespace kalvera::tables;
+#include "ratioreporter.h"
 
 namespace {
 
@@ -104,15 +105,19 @@ void readEngine(Cursor* c, RowCopy& r) {
 
 const char* kCols = "_recno, _deleted, lfdnr, namen, betrag";
 
+// Ends the case with the failure's message when the engine refuses.
+bool ok(benchmark::State& state, const kalvera::Status& s) {
+    if (!s) state.SkipWithError(s.message.c_str());
+    return s.isOk();
+}
+
 void skip_engine(benchmark::State& state) {
     Cursor* c = fixture().cursor;
-    c->setOrder("namen");
-    c->setFilter("");
-    c->top();
+    if (!ok(state, c->setOrder("namen")) || !ok(state, c->setFilter("")) || !ok(state, c->top())) return;
     RowCopy r;
     for (auto _ : state) {
-        c->skip();
-        if (c->eof()) c->top();
+        if (!ok(state, c->skip())) break;
+        if (c->eof() && !ok(state, c->top())) break;
         readEngine(c, r);
         benchmark::DoNotOptimize(r);
     }
@@ -159,8 +164,7 @@ void skip_raw(benchmark::State& state) {
 void seek_engine(benchmark::State& state) {
     Cursor* c = fixture().cursor;
     const auto& names = fixture().names;
-    c->setOrder("namen");
-    c->setFilter("");
+    if (!ok(state, c->setOrder("namen")) || !ok(state, c->setFilter(""))) return;
     std::size_t i = 0;
     RowCopy r;
     for (auto _ : state) {
@@ -194,18 +198,20 @@ void seek_raw(benchmark::State& state) {
 
 void filtered_scan_engine(benchmark::State& state) {
     Cursor* c = fixture().cursor;
-    c->setOrder("");
-    c->setFilter("betrag > 900");  // about a tenth of the rows
+    // about a tenth of the rows
+    if (!ok(state, c->setOrder("")) || !ok(state, c->setFilter("betrag > 900"))) return;
     RowCopy r;
     for (auto _ : state) {
         std::int64_t n = 0;
-        for (c->top(); !c->eof(); c->skip()) {
+        kalvera::Status s = c->top();
+        for (; s && !c->eof(); s = c->skip()) {
             readEngine(c, r);
             ++n;
         }
+        if (!ok(state, s)) break;
         benchmark::DoNotOptimize(n);
     }
-    c->setFilter("");
+    (void)ok(state, c->setFilter(""));
 }
 
 void filtered_scan_raw(benchmark::State& state) {
@@ -234,16 +240,6 @@ BENCHMARK(seek_engine);
 BENCHMARK(seek_raw);
 BENCHMARK(filtered_scan_engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(filtered_scan_raw)->Unit(benchmark::kMillisecond);
-
-// Keeps the time per iteration of each case for the ratio lines.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 

@@ -8,3 +8,5 @@ if [ -d demo/programmordner ]; then cp -rn demo/programmordner/. "$dir/" 2>/dev/
 # the catalogues first: the folder tool adds its few EBM rows only to an empty catalogue
 "$build/src/contacts/kalvera-demokataloge" "$dir" demo/kataloge
 "$build/src/frame/app/kalvera-demoordner" "$dir"
+# the invoice and letter templates of the demo practice (kept when the folder has its own)
+"$build/src/billing/kalvera-demovorlagen" "$dir"

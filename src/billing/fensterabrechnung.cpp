@@ -1,12 +1,16 @@
 #include "billing/fensterabrechnung.h"
 
+#include <chrono>
+
 #include "billing/ebmkorrekturen.h"
 #include "billing/kkfaktor.h"
+#include "billing/rechnungsanlage.h"
 #include "contacts/arbeitspositionen.h"
 #include "frame/context/globale.h"
 #include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/workspace.h"
+#include "platform/text/richtextbox.h"
 #include "platform/uicore/dialogs.h"
 
 namespace kalvera {
@@ -33,6 +37,11 @@ Result<bool> ebmzeile(tables::Cursor& ebm, const char* code) {
 }
 
 }  // namespace
+
+void fehlendepositionen(ui::Dialogs& dialoge, long long lfdnr) {
+    dialoge.waitWindow(QStringLiteral("Fehler fillpositionen lfdnr.xx   -->%1fehlt").arg(100 * lfdnr + 1, 10),
+                       2000);
+}
 
 QString fensterabrechnung::kkassenfaktorbestimmung(tables::Workspace& ws, const QString& kkasse) {
     auswahlmerken merken(ws);
@@ -68,30 +77,39 @@ Status fensterabrechnung::fillpositionen(tables::Workspace& ws, long long lfdnr)
     if (!positionen || !lfdposit) return Status::fail(err::AliasNotFound, "positionen/lfdposit");
     arbeitspositionen arbeit(*positionen);
     if (Status s = arbeit.leeren(); !s) return s;
-    proceedDespite(ws.select("positionen"),
-                   "the work goes through its own cursors; the selection only follows the window");
+    if (Status s = ws.select("positionen"); !s) return s;
     if (Status s = lfdposit->setOrder("lfdnr_pos", false); !s) return s;
     auto gefunden = lfdposit->locate("lfdnr = ?1", {tables::Value(lfdnr)});
     if (!gefunden) return gefunden.status();
     if (!*gefunden) {
-        g_.dialoge->waitWindow(
-            QStringLiteral("Fehler fillpositionen lfdnr.xx   -->%1fehlt").arg(100 * lfdnr + 1, 10), 2000);
+        fehlendepositionen(*g_.dialoge, lfdnr);
         return Status::ok();
     }
-    int letzte = 0;
+    std::vector<positionszeile> gespeichert;
+    while (!lfdposit->eof() && ganzzahlvon(*lfdposit, "lfdnr") == lfdnr) {
+        gespeichert.push_back(zeilevon(*lfdposit));
+        if (Status s = lfdposit->skip(1); !s) return s;
+    }
     Status s;
-    while (s && !lfdposit->eof() && ganzzahlvon(*lfdposit, "lfdnr") == lfdnr) {
-        const positionszeile z = zeilevon(*lfdposit);
-        if (z.pos != letzte) {
-            s = positionen->appendBlank();
-            if (s) s = positionen->replace(feldwerte(z));
-            letzte = z.pos;
-        }
-        if (s) s = lfdposit->skip(1);
+    for (const positionszeile& z : positionsauswahl(gespeichert)) {
+        s = positionen->appendBlank();
+        if (s) s = positionen->replace(feldwerte(z));
+        if (!s) break;
     }
     if (s) s = positionen->commit();
     if (!s) positionen->revert();
     return s;
+}
+
+Result<QString> fensterabrechnung::rechnungsanlage(tables::Workspace& ws, text::RichTextBox& rtfprot,
+                                                   const anlagenwahl& wahl) {
+    rtfprot.clear();
+    rtfprotausgabe aus(rtfprot, rtfprotausgabe::art::anlage);
+    const auto anfang = std::chrono::steady_clock::now();
+    auto s = drucklfdnr(ws, *g_.dialoge, aus, {wahl.lfdvon, wahl.lfdbis, wahl.nachzeit, wahl.goaeausblenden});
+    const std::chrono::duration<double> dauer = std::chrono::steady_clock::now() - anfang;
+    if (!s) return s.status();
+    return zeitbedarftext(dauer.count(), wahl.nachzeit);
 }
 
 }  // namespace kalvera

@@ -8,6 +8,13 @@ namespace kalvera {
 
 struct globale;
 
+namespace ui {
+class Dialogs;
+}
+
+// The notice that a running number has no stored positions (the working table stays empty).
+void fehlendepositionen(ui::Dialogs& dialoge, long long lfdnr);
+
 class fensterabrechnung : public abrechnungsanschluss {
   public:
     explicit fensterabrechnung(globale& g) : g_(g) {}
@@ -15,6 +22,8 @@ class fensterabrechnung : public abrechnungsanschluss {
     QString kkassenfaktorbestimmung(tables::Workspace& ws, const QString& kkasse) override;
     Status ebmanpassung(tables::Workspace& ws) override;
     Status fillpositionen(tables::Workspace& ws, long long lfdnr) override;
+    Result<QString> rechnungsanlage(tables::Workspace& ws, text::RichTextBox& rtfprot,
+                                    const anlagenwahl& wahl) override;
 
   private:
     globale& g_;

@@ -1,7 +1,8 @@
 #pragma once
 // All billing members of the contacts window in one object, as the program plugs them in: those of the
 // window's opening, positions and insurer (fensterabrechnung) and those of the EBM page (the points of
-// 01210 for the contact date, the web look-ups of place, distance and place article).
+// 01210 for the contact date, the web look-ups of place, distance and place article, the distance from the
+// look-up server's result file).
 
 #include <memory>
 
@@ -11,8 +12,14 @@
 
 namespace kalvera {
 
+namespace net {
+class ConnectionState;
+}
 namespace os {
 class Processes;
+}
+namespace tables {
+class Workspace;
 }
 namespace ui {
 class Dialogs;
@@ -31,9 +38,13 @@ class kontaktfensterabrechnung : public fensterabrechnung, public ebmdienste {
     Status kmpruefung(const ebmeinstellungen& e, long long plz, const QString& ort, const QString& strasse,
                       const QString& hausnr) override;
     Status ortsinfo(const ebmeinstellungen& e, const QString& ort) override;
+    double hlocalresult(bool ftp_is_ok) override;
 
   private:
     globale& g_;
+    ui::Dialogs& dialoge_;
+    std::unique_ptr<net::ConnectionState> zustand_;
+    std::unique_ptr<tables::Workspace> ftpws_;
     webziele ziele_;
     std::unique_ptr<os::Processes> prozesse_;
     std::unique_ptr<browserstart> browser_;

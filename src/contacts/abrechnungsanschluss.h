@@ -12,6 +12,17 @@ namespace kalvera {
 namespace tables {
 class Workspace;
 }
+namespace text {
+class RichTextBox;
+}
+
+// What the annex range popup asks for.
+struct anlagenwahl {
+    long long lfdvon = 0;
+    long long lfdbis = 0;
+    bool nachzeit = true;
+    bool goaeausblenden = false;
+};
 
 class abrechnungsanschluss {
   public:
@@ -23,6 +34,10 @@ class abrechnungsanschluss {
     virtual Status ebmanpassung(tables::Workspace& ws) = 0;
     // Replaces the working positions by the stored positions of the running number.
     virtual Status fillpositionen(tables::Workspace& ws, long long lfdnr) = 0;
+    // Empties the control and writes the invoice annex of the range into it; answers the text of the
+    // page-4 label with the time the build took.
+    virtual Result<QString> rechnungsanlage(tables::Workspace& ws, text::RichTextBox& rtfprot,
+                                            const anlagenwahl& wahl) = 0;
 };
 
 }  // namespace kalvera

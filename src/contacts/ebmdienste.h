@@ -1,7 +1,8 @@
 #pragma once
-// What the EBM page needs of the billing members of the contacts window: the points of 01210 for the
-// contact date and the web look-ups of place and distance. The billing library implements it and the
-// program plugs it in, so that the contacts library does not depend on the billing one.
+// What the entry pages need of the billing members of the contacts window: the points of 01210 for the
+// contact date, the web look-ups of place and distance, and the distance the look-up server left. The billing
+// library implements it and the program plugs it in, so that the contacts library does not depend on the
+// billing one.
 
 #include <QString>
 #include <optional>
@@ -31,6 +32,9 @@ class ebmdienste {
                               const QString& strasse, const QString& hausnr) = 0;
     // "Info(ort)": the encyclopedia article of the place.
     virtual Status ortsinfo(const ebmeinstellungen& e, const QString& ort) = 0;
+    // The distance in km that the look-up server left in its result file, -1 when there is none (then the
+    // distance field stays as it is). With `ftp_is_ok` false nothing is fetched.
+    virtual double hlocalresult(bool ftp_is_ok) = 0;
 };
 
 }  // namespace kalvera

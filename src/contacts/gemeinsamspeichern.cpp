@@ -10,4 +10,9 @@ Status gemeinsamspeichern(const std::vector<tables::Cursor*>& cursors) {
     return tables::Cursor::commitTogether(cursors);
 }
 
+Result<double> gemeinsamspeichern(const std::vector<tables::Cursor*>& cursors, const tables::Cursor& tabelle,
+                                  const std::string& feld, double provisional) {
+    return tables::Cursor::commitTogether(cursors, {&tabelle, feld, provisional});
+}
+
 }  // namespace kalvera

@@ -2,6 +2,12 @@
 // The rows of `kontakte` in the list's columns, in the alias's current order. Cells of the columns that
 // are not protected can be typed over; the change goes into the table's buffer and is stored with the
 // next table update of the contacts.
+//
+// The model holds only a window of rows around what the view shows: it counts the rows when it is
+// (re)loaded and reads the window through the alias's cursor (keyset queries on its order) as the view
+// scrolls, so that opening the list and jumping to either end cost the same with a hundred thousand
+// contacts as with ten, and the memory it needs does not grow with the table. The alias's record pointer
+// is where it was after every read.
 
 #include <QAbstractTableModel>
 #include <cstdint>
@@ -19,9 +25,8 @@ class kontaktlistenmodell : public QAbstractTableModel {
   public:
     explicit kontaktlistenmodell(tables::Cursor& kontakte, QObject* parent = nullptr);
 
-    // Reads the rows again; the alias's record pointer stays where it was.
-    // Reads the list again; a failure leaves the rows read so far and is answered.
-    Status neuladen();
+    // Counts the rows again and forgets the window; the alias's record pointer stays where it was.
+    void neuladen();
     std::int64_t satznummer(int zeile) const;  // 0 when out of range
     int zeilevon(std::int64_t satznr) const;   // -1 when not shown
 
@@ -32,10 +37,18 @@ class kontaktlistenmodell : public QAbstractTableModel {
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
+    // Rows read at a time, and the most the window keeps.
+    static constexpr int fenstergroesse = 128;
+
   private:
+    // Makes the window hold `zeile`; false when the rows cannot be read.
+    bool fensterauf(int zeile) const;
+
     tables::Cursor& k_;
-    std::vector<std::int64_t> nummern_;
-    std::vector<std::vector<tables::Value>> werte_;
+    int anzahl_ = 0;
+    mutable int erste_ = 0;  // row of the window's first entry
+    mutable std::vector<std::int64_t> nummern_;
+    mutable std::vector<std::vector<tables::Value>> werte_;
 };
 
 }  // namespace kalvera

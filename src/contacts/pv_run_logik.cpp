@@ -10,7 +10,6 @@
 #include "frame/context/nutzer.h"
 #include "frame/services/tabellenwerte.h"
 #include "frame/texts/fehlerbehandlung.h"
-#include "platform/os/filelock.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
@@ -145,6 +144,12 @@ bool pv_run_logik::gemeldet(const Status& s, const QString& schritt) {
 
 // --- pages
 
+void pv_run_logik::anlagezeigen() {
+    zustand_ = fensterzustand::anlage;
+    seite4an_ = true;
+    seiteaktivieren(4);
+}
+
 bool pv_run_logik::seiteaktivieren(int seite) {
     if (seite < 1 || seite > 5) return false;
     if (!schaltflaechen().seite[seite - 1]) return false;
@@ -227,13 +232,10 @@ void pv_run_logik::korrekturzustand(int seite) {
 }
 
 Status pv_run_logik::naechstenummerziehen(QDate& datum, int& hh, int& mm, QChar& art, bool& leer) {
-    // Every program that starts a contact takes its number under this lock, so two workstations never
-    // get the same one; the new record is stored before the lock is given back.
-    os::FileLock::Options o;
-    o.retry = std::chrono::milliseconds(5000);
-    auto sperre = os::FileLock::acquire(datenordner() / "kontakte_lfdnr.lck", o);
-    if (!sperre) return sperre.status();
-
+    // The record is stored from the new button on. Its running number is taken in the transaction that
+    // stores it, so two workstations starting a contact at the same moment never get the same one, and
+    // the table's unique tag refuses a second one; the number read here is what it will be unless another
+    // workstation stores a contact first.
     tables::Cursor& k = *kontakte_;
     if (Status s = k.setOrder("lfdnr", false); !s) return s;
     if (Status s = k.bottom(); !s) return s;
@@ -262,7 +264,11 @@ Status pv_run_logik::naechstenummerziehen(QDate& datum, int& hh, int& mm, QChar&
                        {"quartal", tables::Value(quartal)},
                        {"dienstart", wert(QString(art))},
                        {"lfdnr", tables::Value(lfdnr)}});
-    if (s) s = k.commit();
+    if (s) {
+        auto genommen = gemeinsamspeichern({&k}, k, "lfdnr", static_cast<double>(lfdnr));
+        s = genommen.status();
+        if (genommen) lfdnr = static_cast<long long>(*genommen);
+    }
     if (!s) {
         k.revert();
         return s;

@@ -77,6 +77,8 @@ class pv_run_logik {
     // Makes the page the active one and runs the leave actions of the old page and the entry actions of
     // the new one. Code enables a page before it activates it; a disabled page is refused (false).
     bool seiteaktivieren(int seite);
+    // After an annex was built: page 4 enabled and made the active page.
+    void anlagezeigen();
     // The page entered runs its actions; the view refreshes afterwards through this hook.
     std::function<void()> beiaenderung;
     // Parks the popups and releases the side panel (the view's containerverbergen).

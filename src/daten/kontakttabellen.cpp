@@ -48,7 +48,9 @@ IndexTag tag(std::string name, std::string key) {
 }  // namespace
 
 TableDef kontakte() {
-    return {"kontakte", kontaktfelder(), {tag("lfdnr", "lfdnr"), tag("zeitpunkt", "zeitpunkt")}};
+    // No two contacts in use share a running number: the unique tag refuses a second one.
+    IndexTag eindeutig{"lfdnr_eindeutig", "lfdnr", "!DELETED()", false, true};
+    return {"kontakte", kontaktfelder(), {tag("lfdnr", "lfdnr"), tag("zeitpunkt", "zeitpunkt"), eindeutig}};
 }
 
 TableDef kontakte1() {
@@ -103,6 +105,8 @@ TableDef parameter() {
                 FieldDef::C("ivad5", 2),
                 FieldDef::C("ivad6", 5),
                 FieldDef::C("ivad7", 30),
+                // the fixed amount of the funeral-director letter; 0 stands for the usual 120,00 euro
+                FieldDef::N("bestbetrag", 8, 2),
             },
             {}};
 }

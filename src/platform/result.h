@@ -26,6 +26,7 @@ inline constexpr int Syntax = 10;                // malformed condition or expre
 inline constexpr int UncommittedChanges = 1545;  // the table buffer holds changes not yet committed
 inline constexpr int UpdateConflict = 1585;      // row changed by another user since it was buffered
 inline constexpr int MissingIndexTag = 1683;
+inline constexpr int KeyNotUnique = 1884;  // a unique index tag refuses a second row with the key
 inline constexpr int FileAccessDenied = 1705;
 inline constexpr int ExclusiveElsewhere = 2005;  // a file needed exclusively is in use by another user
 inline constexpr int Io = 1104;                  // reading or writing a file failed

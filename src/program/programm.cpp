@@ -2,14 +2,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include "billing/kontaktfensterabrechnung.h"
+#include "billing/ui/abrechnungsfenster.h"
 #include "contacts/ui/pv_run_eintrag.h"
 #include "daten/texttabellen.h"
 #include "evaluation/rechentabellen.h"
 #include "frame/app/haupt.h"
 #include "frame/app/signalwaechter.h"
 #include "frame/app/startsperre.h"
+#include "frame/context/arbeitsordner.h"
 #include "frame/context/globale.h"
 #include "frame/context/navigationsleiste.h"
 #include "frame/forms/formen.h"
@@ -27,20 +30,29 @@
 #include "platform/tables/workspace.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/mainwindow.h"
+#include "platform/ui/programlocale.h"
 #include "platform/ui/qtdialogs.h"
 #include "platform/uicore/clock.h"
 
 namespace kalvera {
 
+QString startsprache(const kommandozeile& k) {
+    return k.parameterzahl > 1 ? spracheAusSchalter(k.p2.value_or(QString())) : QStringLiteral("deu");
+}
+
 int programmausfuehren(const programmstart& start) {
     const kommandozeile k = kommandozeileLesen(start.argumente);
+    // Before the first window: a widget keeps the locale it was made with.
+    ui::setProgramLocale(startsprache(k));
 
     ui::MainWindow fenster;
-    ui::QtDialogs qtdialoge(&fenster);
+    ui::FormRegistry formulare;
+    // Every form belongs to the main window; every dialog to the form that is active.
+    formulare.setOwnerWindow(&fenster);
+    ui::QtDialogs qtdialoge(&fenster, &formulare);
     ui::Dialogs& dialoge = start.dialoge ? *start.dialoge : qtdialoge;
     ui::SystemClock systemuhr;
     ui::Clock& uhr = start.uhr ? *start.uhr : systemuhr;
-    ui::FormRegistry formulare;
     tabellentexte texte;
     tables::Workspace hauptarbeitsbereich(tables::Settings::form(), "haupt");
     formverzeichnis verzeichnis;
@@ -75,7 +87,8 @@ int programmausfuehren(const programmstart& start) {
 
     // The contacts window and its billing members.
     kontaktfensterabrechnung abrechnung(g, dialoge, {}, start.browser);
-    pv_run_eintragen(verzeichnis, abrechnung, abrechnung);
+    abrechnungsfenster belege(g);
+    pv_run_eintragen(verzeichnis, abrechnung, abrechnung, &belege);
 
     // The shut-down request and the window's close go to the handler the environment installs; before the
     // environment is set and after it is restored they end the program at once.
@@ -103,6 +116,11 @@ int programmausfuehren(const programmstart& start) {
         leiste->berichteBefehl = [&g, &verzeichnis] { berichte(g, verzeichnis); };
         return leiste;
     };
+    h.verwaisteArbeitsordnerEntfernen = [programmname =
+                                             QFileInfo(start.programmdatei).fileName()](globale& g) {
+        if (Result<int> r = verwaisteArbeitsordnerEntfernen(g, os::ProcProcessTable(), programmname); !r)
+            qWarning("Kalvera: verwaiste Arbeitsordner: %s", r.status().message.c_str());
+    };
     h.eigenePid = [] { return (long long)os::ownPid(); };
     h.rechnerkennung = [] { return QString::fromStdString(os::machineIdentity()); };
     h.datenbankOeffnen = [](globale& g, const QString& datei) -> Status {
@@ -125,7 +143,13 @@ int programmausfuehren(const programmstart& start) {
     fenster.resize(1024, 700);
     fenster.show();
     if (start.gestartet) start.gestartet(fenster, g);
-    return haupt(g, k, std::move(h), start.programmdatei);
+    const int ende = haupt(g, k, std::move(h), start.programmdatei);
+    // However the program ended, its own working folder goes with it.
+    if (!g.sys2008.isEmpty()) {
+        if (Status s = eigenenArbeitsordnerEntfernen(g); !s)
+            qWarning("Kalvera: Arbeitsordner: %s", s.message.c_str());
+    }
+    return ende;
 }
 
 }  // namespace kalvera

@@ -14,6 +14,7 @@
 namespace kalvera {
 
 struct globale;
+struct kommandozeile;
 
 namespace net {
 class ConnectionState;
@@ -40,6 +41,9 @@ struct programmstart {
     // Called once the main window shows, before the main program runs; a test starts driving here.
     std::function<void(ui::MainWindow&, globale&)> gestartet;
 };
+
+// The display language the command line asks for ("deu" without a language switch).
+QString startsprache(const kommandozeile& k);
 
 // Runs the program to its end and answers its exit code. Needs a QApplication.
 int programmausfuehren(const programmstart& start);

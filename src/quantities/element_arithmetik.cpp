@@ -164,16 +164,4 @@ void vgl_elemente(rechenkontext& k, const std::string& operator_, element& ergeb
 
 std::string vglzeichen() { return "<=>"; }
 
-void element_dimensionieren(rechenkontext& k, element& e, const std::string& einheit, std::string& status) {
-    status = kStatusOk;
-    element hilfe;
-    hilfe.wert({1, 0, 0, 1});
-    if (!einheit.empty() && k.dim_to_element) {
-        k.dim_to_element(einheit, hilfe);
-        reziprok_element(k, hilfe, status);
-        if (!statusOk(status)) return;
-    }
-    multi_elemente(k, e, hilfe, status);
-}
-
 }  // namespace kalvera

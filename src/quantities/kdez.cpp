@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <numbers>
 
 #include "quantities/bruchrechnung.h"
@@ -22,27 +20,19 @@ constexpr double kKlein = 1e-17;
 bool istZehnerbereich(double a) { return a >= 0.1 && a <= 10.0; }
 
 // z1/n1 + z2/n2 with the common case of whole exponents kept inline.
-[[gnu::always_inline]] inline bool exponentensumme(std::int64_t z1, std::int64_t n1, std::int64_t z2,
-                                                   std::int64_t n2, std::int64_t& z, std::int64_t& n) {
+inline bool exponentensumme(std::int64_t z1, std::int64_t n1, std::int64_t z2, std::int64_t n2,
+                            std::int64_t& z, std::int64_t& n) {
     if (n1 == 1 && n2 == 1) {
-        std::int64_t summe;
-        if (__builtin_add_overflow(z1, z2, &summe) || summe == INT64_MIN) return false;
-        z = summe;
+        if (!bruch::plus(z1, z2, z)) return false;
         n = 1;
         return true;
     }
     return bruch::summe(z1, n1, z2, n2, z, n);
 }
 
-// Both mantissa parts over one divisor in one step; each quotient is the correctly rounded one.
-using Paar = double __attribute__((vector_size(16)));
-inline void geteilt(double& re, double& im, double d) {
-    const Paar q = Paar{re, im} / Paar{d, d};
-    re = q[0];
-    im = q[1];
-}
-
-[[gnu::always_inline]] inline bool normalform(kdez& z) {
+// `gekuerzt`: the exponent fraction is known to be reduced with a positive denominator, so that adding
+// whole decades keeps it reduced.
+inline bool normalform(kdez& z, bool gekuerzt) {
     const double a = std::fabs(z.re), b = std::fabs(z.im);
     if (!std::isfinite(z.re) || !std::isfinite(z.im) || z.pn == 0) return false;
 
@@ -61,87 +51,69 @@ inline void geteilt(double& re, double& im, double d) {
     }
     double re = z.re, im = z.im;
     if (d != 0) {
+        // Dividing by the exact power of ten gives the correctly rounded mantissa.
         if (d >= 1 && d <= zehner::detail::kNahGrenze) {
-            geteilt(re, im, zehner::detail::nah(d));
+            const double teiler = zehner::detail::nah(d);
+            re /= teiler;
+            im /= teiler;
         } else {
             re = zehner::mal(re, -d);
             im = zehner::mal(im, -d);
         }
         if (std::fabs(reellFuehrt ? re : im) > 10.0) {
-            geteilt(re, im, 10.0);
+            re /= 10.0;
+            im /= 10.0;
             ++d;
         }
     }
     std::int64_t pz = z.pz, pn = z.pn;
-    if ((d != 0 || pn != 1) && !exponentensumme(z.pz, z.pn, d, 1, pz, pn)) return false;
+    if (pn == 1 || gekuerzt) {
+        std::int64_t dekaden;
+        if (d != 0 && !(bruch::mal(d, pn, dekaden) && bruch::plus(pz, dekaden, pz))) return false;
+    } else if (!bruch::summe(z.pz, z.pn, d, 1, pz, pn)) {
+        return false;
+    }
     z = {re, im, pz, pn};
     return true;
 }
 
 // Normal() with its steps inlined.
-[[gnu::always_inline]] inline bool normalisieren(kdez& z) {
+inline bool normalisieren(kdez& z) {
     const double a = std::fabs(z.re), b = std::fabs(z.im);
     if (z.pn == 1 && a >= 0.1 && a <= 10.0 && b <= 1e15 * a) return true;
-    return normalform(z);
+    return normalform(z, false);
 }
 
 // The same for a number whose exponent fraction is known to be reduced with a positive denominator (as
 // every result of the kernel's exponent arithmetic is): the mantissa alone decides.
-[[gnu::always_inline]] inline bool normalisieren_gekuerzt(kdez& z) {
-    const double a = std::fabs(z.re), b = std::fabs(z.im);
-    if (a >= 0.1 && a <= 10.0 && b <= 1e15 * a) return true;
-    return normalform(z);
-}
+inline bool normalisieren_gekuerzt(kdez& z) { return detail::normalImBereich(z) || normalform(z, true); }
 
-// Results are stored as two 16-byte halves, mantissa and exponent: callers copy a kdez in such halves,
-// and a half read back from two separate 8-byte stores would wait for both to complete.
-using Ganzpaar = std::int64_t __attribute__((vector_size(16)));
-static_assert(sizeof(kdez) == 32 && offsetof(kdez, im) == 8 && offsetof(kdez, pz) == 16 &&
-              offsetof(kdez, pn) == 24);
-[[gnu::always_inline]] inline void schreiben(kdez& z, double re, double im, std::int64_t pz,
-                                             std::int64_t pn) {
-    const Paar m{re, im};
-    const Ganzpaar e{pz, pn};
-    auto* ziel = reinterpret_cast<unsigned char*>(&z);
-    std::memcpy(ziel, &m, sizeof m);
-    std::memcpy(ziel + offsetof(kdez, pz), &e, sizeof e);
-}
-[[gnu::always_inline]] inline void schreiben(kdez& ziel, const kdez& z) {
-    schreiben(ziel, z.re, z.im, z.pz, z.pn);
-}
-
-// Kernel steps report a failure by its message key, success by nullptr; the procedures below write the
-// status text.
+// Kernel steps report a failure by its message key, success by nullptr.
 using Fehler = const std::string*;
 
-[[gnu::noinline, gnu::cold]] void fehlerMelden(rechenkontext& k, Fehler f, std::string& status) {
-    status = k.meldung(*f);
-}
-
-// The success text goes in first, as the callers' next reads of the status come at once. Most calls
-// find the text of their last call still there: it is written only where it differs.
-[[gnu::always_inline]] inline void erfolgMelden(std::string_view ok, const std::string& okText,
-                                                std::string& status) {
-    if (status.size() != ok.size() || std::memcmp(status.data(), ok.data(), ok.size()) != 0) status = okText;
+inline kdezstatus gemeldet(const rechenkontext& k, Fehler f) {
+    kdezstatus status;
+    if (f) status.fehler(k, *f);
+    return status;
 }
 
 // z2 in normal form with a reduced exponent fraction.
-[[gnu::always_inline]] inline Fehler produkt_normal(kdez& z1, const kdez& z2) {
+inline Fehler produkt_normal(kdez& z1, const kdez& z2) {
     kdez a = z1;
     if (!normalisieren(a)) return &meldung::normal;
     std::int64_t pz, pn;
     if (!exponentensumme(a.pz, a.pn, z2.pz, z2.pn, pz, pn)) return &meldung::bruch;
-    schreiben(z1, a.re * z2.re - a.im * z2.im, a.re * z2.im + a.im * z2.re, pz, pn);
+    z1 = {a.re * z2.re - a.im * z2.im, a.re * z2.im + a.im * z2.re, pz, pn};
     return nullptr;
 }
 
-[[gnu::always_inline]] inline Fehler produkt(kdez& z1, kdez z2) {
+inline Fehler produkt(kdez& z1, kdez z2) {
     if (!normalisieren(z2)) return &meldung::normal;
     return produkt_normal(z1, z2);
 }
 
 // The reciprocal of z, whose exponent fraction is then reduced with a positive denominator.
-[[gnu::always_inline]] inline Fehler kehrwert(const rechenkontext& k, kdez& z) {
+inline Fehler kehrwert(const rechenkontext& k, kdez& z) {
     kdez c = z;
     if (!normalisieren(c)) return &meldung::normal;
     double n = std::max(std::fabs(c.re), std::fabs(c.im));
@@ -151,14 +123,19 @@ using Fehler = const std::string*;
         n = c.re;
     }
     if (n == 0) return &meldung::rezipr;
+    if (c.pz == INT64_MIN) return &meldung::bruch;
     const double d = c.re * c.re + c.im * c.im;
-    double re = c.re, im = -c.im;
-    geteilt(re, im, d);
-    schreiben(z, re, c.im == 0 ? 0.0 : im, -c.pz, c.pn);
+    const double re = c.re / d, im = -c.im / d;
+    z = {re, c.im == 0 ? 0.0 : im, -c.pz, c.pn};
     return nullptr;
 }
 
 }  // namespace
+
+std::string kdezstatus::text() const {
+    if (kontext_ != nullptr) return kontext_->meldung(text_);
+    return std::string(schluessel());
+}
 
 void move4(double& a, double& b, std::int64_t& c, std::int64_t& d, double w, double x, std::int64_t y,
            std::int64_t z) {
@@ -176,54 +153,89 @@ void bruchoptimierung(std::int64_t& zaehler, std::int64_t& nenner) {
     }
 }
 
-bool detail::normal_schritte(kdez& z) { return normalform(z); }
+bool detail::normal_schritte(kdez& z) { return normalform(z, false); }
 
-void addi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status) {
-    status = kStatusOk;
+kdezstatus detail::summe_allgemein(rechenkontext& k, kdez& z1, double re2, double im2, std::int64_t pz2,
+                                   std::int64_t pn2) {
+    kdezstatus status;
+    const kdez z2{re2, im2, pz2, pn2};
     // A zero addend takes no part: its exponent would otherwise decide the scale of the sum.
-    if (istnull(z2)) return;
+    if (istnull(z2)) return status;
     if (istnull(z1)) {
         z1 = z2;
-        return;
+        return status;
     }
     kdez a = z1, b = z2;
-    if (!Normal(a) || !Normal(b)) {
-        status = k.meldung(meldung::normal);
-        return;
+    if (!normalisieren(a) || !normalisieren(b)) {
+        status.fehler(k, meldung::normal);
+        return status;
     }
     // The addend with the larger exponent keeps it; equal exponents keep the second one's.
     const bool ersterGroesser = bruch::vergleich(a.pz, a.pn, b.pz, b.pn) > 0;
     const kdez& g = ersterGroesser ? a : b;
     const kdez& s = ersterGroesser ? b : a;
-    double re, im;
+    // The smaller addend moves by the exponent difference, whole decades at most 100000 (far below the
+    // last digit of the larger one); a fractional difference goes into a factor below 10.
+    constexpr std::int64_t kWeit = 100000;
+    double faktor = 1;
+    std::int64_t dk;
     if (g.pn == 1 && s.pn == 1) {
-        const bruch::i128 diff = static_cast<bruch::i128>(s.pz) - g.pz;  // <= 0
-        const std::int64_t dk = diff < -100000 ? -100000 : static_cast<std::int64_t>(diff);
-        re = g.re + zehner::mal(s.re, dk);
-        im = g.im + zehner::mal(s.im, dk);
+        // g.pz - s.pz >= 0 lies below 2^64: unsigned arithmetic gives it exactly.
+        const std::uint64_t abstand = static_cast<std::uint64_t>(g.pz) - static_cast<std::uint64_t>(s.pz);
+        dk = abstand > static_cast<std::uint64_t>(kWeit) ? -kWeit : -static_cast<std::int64_t>(abstand);
     } else {
-        const bruch::i128 zaehler =
-            static_cast<bruch::i128>(s.pz) * g.pn - static_cast<bruch::i128>(g.pz) * s.pn;
-        const long double diff = static_cast<long double>(zaehler) / (static_cast<long double>(s.pn) * g.pn);
-        const double ganz = static_cast<double>(std::floor(diff));
-        const double faktor = std::pow(10.0, static_cast<double>(diff - ganz));
-        const std::int64_t dk = ganz < -100000 ? -100000 : static_cast<std::int64_t>(ganz);
-        re = g.re + zehner::mal(s.re * faktor, dk);
-        im = g.im + zehner::mal(s.im * faktor, dk);
+        // Each exponent as its whole part (floor) and a remainder in [0, 1).
+        auto zerlegt = [](const kdez& z, std::int64_t& ganz, double& rest) {
+            ganz = z.pz / z.pn;
+            std::int64_t r = z.pz % z.pn;
+            if (r < 0) {
+                --ganz;
+                r += z.pn;
+            }
+            rest = static_cast<double>(r) / static_cast<double>(z.pn);
+        };
+        std::int64_t gg, sg;
+        double gr, sr;
+        zerlegt(g, gg, gr);
+        zerlegt(s, sg, sr);
+        const std::uint64_t abstand = static_cast<std::uint64_t>(gg) - static_cast<std::uint64_t>(sg);
+        double bruchteil = sr - gr;  // in (-1, 1)
+        dk = abstand > static_cast<std::uint64_t>(kWeit) ? -kWeit : -static_cast<std::int64_t>(abstand);
+        if (bruchteil < 0) {
+            bruchteil += 1;
+            --dk;
+        }
+        faktor = std::pow(10.0, bruchteil);
     }
+    const double re = g.re + zehner::mal(s.re * faktor, dk);
+    const double im = g.im + zehner::mal(s.im * faktor, dk);
     z1 = {re, im, g.pz, g.pn};
+    return status;
+}
+
+void addi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status) {
+    mitStatustext(status, [&](kdezstatus& s) { addi_kdez(k, z1, z2, s); });
+}
+
+kdezstatus detail::produkt_allgemein(rechenkontext& k, kdez& z1, double re2, double im2, std::int64_t pz2,
+                                     std::int64_t pn2) {
+    return gemeldet(k, produkt(z1, {re2, im2, pz2, pn2}));
 }
 
 void multi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status) {
-    erfolgMelden(detail::kOk, kStatusOk, status);
-    if (Fehler f = produkt(z1, z2)) fehlerMelden(k, f, status);
+    mitStatustext(status, [&](kdezstatus& s) { multi_kdez(k, z1, z2, s); });
+}
+
+kdezstatus detail::quotient_allgemein(rechenkontext& k, kdez& z1, double re2, double im2, std::int64_t pz2,
+                                      std::int64_t pn2) {
+    kdez z2{re2, im2, pz2, pn2};
+    Fehler f = kehrwert(k, z2);
+    if (!f) f = normalisieren_gekuerzt(z2) ? produkt_normal(z1, z2) : &meldung::normal;
+    return gemeldet(k, f);
 }
 
 void divi_kdez(rechenkontext& k, kdez& z1, kdez z2, std::string& status) {
-    erfolgMelden(detail::kOk, kStatusOk, status);
-    Fehler f = kehrwert(k, z2);
-    if (!f) f = normalisieren_gekuerzt(z2) ? produkt_normal(z1, z2) : &meldung::normal;
-    if (f) fehlerMelden(k, f, status);
+    mitStatustext(status, [&](kdezstatus& s) { divi_kdez(k, z1, z2, s); });
 }
 
 void multi_kdz(double& re1, double& im1, double re2, double im2) {
@@ -239,9 +251,13 @@ void divis_kdz(double& re1, double& im1, double re2, double im2) {
     re1 = re;
 }
 
+void reziprok_kdez(rechenkontext& k, kdez& z, kdezstatus& status) {
+    status = gemeldet(k, kehrwert(k, z));
+    if (status.ok()) status.setzen(detail::kReziprok);
+}
+
 void reziprok_kdez(rechenkontext& k, kdez& z, std::string& status) {
-    erfolgMelden(detail::kReziprok, kStatusReziprok, status);
-    if (Fehler f = kehrwert(k, z)) fehlerMelden(k, f, status);
+    mitStatustext(status, [&](kdezstatus& s) { reziprok_kdez(k, z, s); });
 }
 
 namespace {
@@ -265,18 +281,33 @@ Fehler ganzpotenz(kdez& z, std::uint64_t n) {
 
 }  // namespace
 
+void ganzexpo_kdez(rechenkontext& k, kdez& z, std::uint64_t n, kdezstatus& status) {
+    status = gemeldet(k, ganzpotenz(z, n));
+}
+
 void ganzexpo_kdez(rechenkontext& k, kdez& z, std::uint64_t n, std::string& status) {
-    erfolgMelden(detail::kOk, kStatusOk, status);
-    if (Fehler f = ganzpotenz(z, n)) fehlerMelden(k, f, status);
+    mitStatustext(status, [&](kdezstatus& s) { ganzexpo_kdez(k, z, n, s); });
 }
 
 namespace {
 
-// The library's square root of a mantissa, turned into the upper half-plane where the base angle in
-// [0, 2pi) halved lies.
+// The principal square root of a mantissa, turned into the upper half-plane where the base angle in
+// [0, 2pi) halved lies. Mantissa parts stay far inside the double range (|re| <= 10, |im| <= 10^16), so
+// the modulus needs no scaling: sqrt((|re| + |z|) / 2) and the other part from it without cancellation.
 inline std::complex<double> hauptwurzel(double re, double im) {
-    const std::complex<double> w = std::sqrt(std::complex<double>(re, im == 0 ? 0.0 : im));
-    return w.imag() < 0 ? -w : w;
+    if (im == 0) im = 0.0;  // -0 counts as an angle of 0
+    const double betrag = std::sqrt(re * re + im * im);
+    const double t = std::sqrt((std::fabs(re) + betrag) * 0.5);
+    double wr, wi;
+    if (re >= 0) {
+        wr = t;
+        wi = im / (2 * t);
+    } else {
+        wr = std::fabs(im) / (2 * t);
+        wi = im < 0 ? -t : t;
+    }
+    if (wi < 0) return {-wr, -wi};
+    return {wr, wi};
 }
 
 // The exponent fraction of a square root, at once for a whole exponent (half of an even one, an odd one
@@ -299,7 +330,7 @@ Fehler quadratwurzel(kdez& z) {
     if (c.re * c.re + c.im * c.im != 0) w = hauptwurzel(c.re, c.im);
     kdez r{w.real(), w.imag(), ez, en};
     if (!normalisieren_gekuerzt(r)) return &meldung::normal;
-    schreiben(z, r);
+    z = r;
     return nullptr;
 }
 
@@ -331,9 +362,17 @@ Fehler potenz(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, bool zw
             constexpr double pi = std::numbers::pi;
             double phi = std::atan2(c.im == 0 ? 0.0 : c.im, c.re);
             if (phi < 0) phi += 2 * pi;
-            if (zweig && c.im == 0 && c.re < 0 && (b % 2) == 1) phi += static_cast<double>(b - 1) * pi;
+            // An odd root of a negative real: the real root lies on the first branch.
+            const bool reell = zweig && c.im == 0 && c.re < 0 && (b % 2) == 1;
+            if (reell) phi += static_cast<double>(b - 1) * pi;
             const double hoch = static_cast<double>(a) / (2.0 * static_cast<double>(b));
             double rho = std::pow(r2, hoch);
+            if (reell) {
+                // From |re| itself, so that perfect powers stay exact: (-8)^(1/3) is -2.
+                const double basis = -c.re;
+                rho = a == 1 && b == 3 ? std::cbrt(basis)
+                                       : std::pow(basis, static_cast<double>(a) / static_cast<double>(b));
+            }
             if (!std::isnormal(rho)) {
                 // rho = (r^2)^(a/2b) lies beyond the double range: its decade goes into the exponent.
                 const double lgrho = std::log10(r2) * hoch;
@@ -343,6 +382,7 @@ Fehler potenz(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, bool zw
                 rho = std::pow(10.0, lgrho - dek);
             }
             double theta = phi * static_cast<double>(a) / static_cast<double>(b);
+            std::int64_t ast = 1;
             if (zweig) {
                 int index = k.pvresindex + 1;
                 if (index > 9) {
@@ -361,32 +401,41 @@ Fehler potenz(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, bool zw
                                                static_cast<double>(ez),
                                                static_cast<double>(en),
                                                theta};
-                std::int64_t ast = k.pvresultsci[index - 1];
+                ast = k.pvresultsci[index - 1];
                 if (ast == 0) ast = 1;
                 theta += 2 * pi * static_cast<double>(ast - 1) / static_cast<double>(b);
             }
-            c = {rho * std::cos(theta), rho * std::sin(theta), ez, en};
+            // On the real branch the angle is a multiple of pi: the sign of the power, no rounding noise.
+            if (reell && ast == 1)
+                c = {a % 2 == 1 ? -rho : rho, 0, ez, en};
+            else
+                c = {rho * std::cos(theta), rho * std::sin(theta), ez, en};
         }
     }
     if (negativ) {
         if (Fehler f = kehrwert(k, c)) return f;
     }
     if (!normalisieren_gekuerzt(c)) return &meldung::normal;
-    schreiben(z, c);
+    z = c;
     return nullptr;
 }
 
 }  // namespace
 
+void potenz_kdez(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, kdezstatus& status) {
+    status = gemeldet(k, p == 1 && q == 2 ? quadratwurzel(z) : potenz(k, z, p, q, false));
+}
+
 void potenz_kdez(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, std::string& status) {
-    erfolgMelden(detail::kOk, kStatusOk, status);
-    if (Fehler f = p == 1 && q == 2 ? quadratwurzel(z) : potenz(k, z, p, q, false))
-        fehlerMelden(k, f, status);
+    mitStatustext(status, [&](kdezstatus& s) { potenz_kdez(k, z, p, q, s); });
+}
+
+void potenz_kdez_zweig(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, kdezstatus& status) {
+    status = gemeldet(k, potenz(k, z, p, q, true));
 }
 
 void potenz_kdez_zweig(rechenkontext& k, kdez& z, std::int64_t p, std::int64_t q, std::string& status) {
-    erfolgMelden(detail::kOk, kStatusOk, status);
-    if (Fehler f = potenz(k, z, p, q, true)) fehlerMelden(k, f, status);
+    mitStatustext(status, [&](kdezstatus& s) { potenz_kdez_zweig(k, z, p, q, s); });
 }
 
 double plainwert(double m, std::int64_t pz, std::int64_t pn) {
@@ -405,23 +454,26 @@ double lg_betrag(const kdez& z) {
 
 bool istnull(const kdez& z) { return z.re == 0 && z.im == 0; }
 
-void abs_kdez(rechenkontext& k, kdez& z, std::string& status) {
-    status = kStatusOk;
+void abs_kdez(rechenkontext& k, kdez& z, kdezstatus& status) {
+    status = {};
     kdez w = z;
-    std::string st;
-    multi_kdez(k, w, kdez{z.re, -z.im, z.pz, z.pn}, st);
-    if (statusOk(st)) potenz_kdez(k, w, 1, 2, st);
-    if (!statusOk(st)) {
-        status = st;
-        return;
-    }
+    multi_kdez(k, w, kdez{z.re, -z.im, z.pz, z.pn}, status);
+    if (status.ok()) potenz_kdez(k, w, 1, 2, status);
+    if (!status.ok()) return;
     w.im = 0;
     z = w;
 }
 
+void abs_kdez(rechenkontext& k, kdez& z, std::string& status) {
+    mitStatustext(status, [&](kdezstatus& s) { abs_kdez(k, z, s); });
+}
+
 void arg_kdez(rechenkontext& k, kdez& z, std::string& status) {
-    (void)k;
-    status = kStatusOk;
+    mitStatustext(status, [&](kdezstatus& s) { arg_kdez(k, z, s); });
+}
+
+void arg_kdez(rechenkontext&, kdez& z, kdezstatus& status) {
+    status = {};
     // The scale 10^(pz/pn) is positive: the mantissa has the number's angle, whatever its range.
     const double winkel = istnull(z) ? 0.0 : std::atan2(z.im == 0 ? 0.0 : z.im, z.re);
     z = {winkel, 0, 0, 1};

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "quantities/dimensionscodes.h"
+#include "quantities/einheitentexte.h"
 #include "quantities/element.h"
 #include "quantities/element_arithmetik.h"
 #include "quantities/hochzahl.h"
@@ -28,9 +30,11 @@ std::string mitVierzehnDezimalen(double x) {
     return buf;
 }
 
-void alsWaehrungRunden(const rechenkontext& k, element& e, const std::string& einheit, int& d) {
+// `waehrung`: the quantity was a currency before it was expressed in the unit.
+void alsWaehrungRunden(const rechenkontext& k, element& e, bool waehrung, const std::string& einheit,
+                       int& d) {
     d = -1;
-    if (!element_ist_waehrung(e)) return;
+    if (!waehrung && !element_ist_waehrung(e)) return;
     kdez z = e.wert();
     kdez_runden(k, z, einheit, d);
     e.wert(z);
@@ -82,6 +86,7 @@ std::string pvstring(const rechenkontext& k, double re, double im, std::int64_t 
 std::string element_to_pvstring(rechenkontext& k, element& e, int, const std::string& einheit, int) {
     const std::string u = getrimmt(einheit);
     std::string status;
+    const bool waehrung = element_ist_waehrung(e);
     if (u == "%" || u == std::string(1, schrift::promille)) {
         const double f = u == "%" ? 100.0 : 1000.0;
         e.glzahl *= f;
@@ -90,30 +95,36 @@ std::string element_to_pvstring(rechenkontext& k, element& e, int, const std::st
     } else {
         element_dimensionieren(k, e, u, status);
     }
+    // A unit the quantity cannot be given in is not written behind it: it keeps its base units.
+    const std::string gezeigt = statusOk(status) ? einheit : element_to_gdpex(k, e, true);
     ganzzahlexponent(e);
     int d;
-    alsWaehrungRunden(k, e, u, d);
-    return pvstring(k, e.glzahl, e.iglzahl, e.expz, e.expn, einheit, d, !u.empty());
+    alsWaehrungRunden(k, e, waehrung, getrimmt(gezeigt), d);
+    return pvstring(k, e.glzahl, e.iglzahl, e.expz, e.expn, gezeigt, d, !getrimmt(gezeigt).empty());
 }
 
 std::string element_to_pvstringplus(rechenkontext& k, element& e, int, const std::string& einheit) {
     const std::string u = getrimmt(einheit);
     std::string status;
+    const bool waehrung = element_ist_waehrung(e);
     element_dimensionieren(k, e, u, status);
+    const std::string gezeigt = statusOk(status) ? einheit : element_to_gdpex(k, e, true);
     ganzzahlexponent(e);
     int d;
-    alsWaehrungRunden(k, e, u, d);
-    std::string text = pvstring(k, e.glzahl, e.iglzahl, e.expz, e.expn, einheit, d, false);
+    alsWaehrungRunden(k, e, waehrung, getrimmt(gezeigt), d);
+    std::string text = pvstring(k, e.glzahl, e.iglzahl, e.expz, e.expn, gezeigt, d, false);
     const auto auf = text.find('[');
     const auto zu = auf == std::string::npos ? std::string::npos : text.find(']', auf);
-    if (zu != std::string::npos && zu >= auf + 2 && k.pvdimplus) {
-        text = text.substr(0, auf + 1) + k.pvdimplus(text.substr(auf + 1, zu - auf - 1)) + text.substr(zu);
+    if (zu != std::string::npos && zu >= auf + 2) {
+        const std::string innen = text.substr(auf + 1, zu - auf - 1);
+        text =
+            text.substr(0, auf + 1) + (k.pvdimplus ? k.pvdimplus(innen) : pvdimplus(innen)) + text.substr(zu);
     }
     return text;
 }
 
 void kdez_runden(const rechenkontext& k, kdez& z, const std::string& einheit, int& dezimalen) {
-    dezimalen = k.qd_qdgenau ? k.qd_qdgenau(getrimmt(einheit)) : k.genau;
+    dezimalen = k.qd_qdgenau ? k.qd_qdgenau(getrimmt(einheit)) : qd_qdgenau(k, getrimmt(einheit));
     z = {rundeHalbWeg(plainwert(z.re, z.pz, z.pn), dezimalen),
          rundeHalbWeg(plainwert(z.im, z.pz, z.pn), dezimalen), 0, 1};
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace kalvera::zehner {
 namespace {
@@ -63,9 +62,7 @@ double mal_bruch(double x, std::int64_t z, std::int64_t n) {
 int detail::dekade_weit(double a) {
     const auto& t = tabelle();
     if (a >= 2.2250738585072014e-308) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &a, sizeof bits);
-        const int e2 = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
+        const int e2 = binaerexponent(a);
         // floor(e2 * log10(2)); a lies below 2^(e2+1), so the decade is this one or the next.
         int d = (e2 * 78913) >> 18;
         if (d < kMax && a >= t[d + 1 - kMin]) ++d;

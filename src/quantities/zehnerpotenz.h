@@ -1,9 +1,10 @@
 #pragma once
 // Powers of ten on doubles without the rounding of repeated steps of ten.
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <limits>
 
 namespace kalvera::zehner {
 
@@ -17,6 +18,12 @@ inline constexpr int kNahGrenze = 22;
 inline double nah(int k) { return kNah[k + kNahGrenze]; }
 double mal_weit(double x, std::int64_t k);
 int dekade_weit(double a);
+
+static_assert(std::numeric_limits<double>::is_iec559, "doubles in the IEEE 754 binary64 format");
+// The binary exponent of a normal positive double.
+inline int binaerexponent(double a) {
+    return static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
+}
 }  // namespace detail
 
 // 10^k as the nearest double, for k from -324 to 308 (0 below, infinity above).
@@ -36,9 +43,7 @@ double mal_bruch(double x, std::int64_t z, std::int64_t n);
 // floor(log10(a)) for a finite a > 0.
 inline int dekade(double a) {
     if (a >= 1e-21 && a < 1e22) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &a, sizeof bits);
-        const int e2 = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
+        const int e2 = detail::binaerexponent(a);
         // floor(e2 * log10(2)); a lies below 2^(e2+1), so the decade is this one or the next.
         int d = (e2 * 78913) >> 18;
         if (a >= detail::nah(d + 1)) ++d;

@@ -81,7 +81,7 @@ struct liste {
 };
 
 const std::vector<kontakt> dreikontakte = {
-    {1, "Arndt", "E", {"01210", "01223"}}, {2, "Bauer", "G", {"01212"}}, {2, "Clausen", ""}};
+    {1, "Arndt", "E", {"01210", "01223"}}, {2, "Bauer", "G", {"01212"}}, {3, "Clausen", ""}};
 
 TEST(KontaktLoeschen, TheContactAndItsStoredPositionsGo) {
     struct Fall {
@@ -92,10 +92,9 @@ TEST(KontaktLoeschen, TheContactAndItsStoredPositionsGo) {
     };
     const Fall faelle[] = {
         // the contact and its positions; the other contacts' positions stay
-        {"Arndt", ui::Answer::Yes, {"2:Bauer", "2:Clausen"}, {"2:01212"}},
-        // only the contact chosen goes, and a number that another contact still holds keeps its positions
-        {"Bauer", ui::Answer::Yes, {"1:Arndt", "2:Clausen"}, {"1:01210", "1:01223", "2:01212"}},
-        {"Arndt", ui::Answer::No, {"1:Arndt", "2:Bauer", "2:Clausen"}, {"1:01210", "1:01223", "2:01212"}},
+        {"Arndt", ui::Answer::Yes, {"2:Bauer", "3:Clausen"}, {"2:01212"}},
+        {"Bauer", ui::Answer::Yes, {"1:Arndt", "3:Clausen"}, {"1:01210", "1:01223"}},
+        {"Arndt", ui::Answer::No, {"1:Arndt", "2:Bauer", "3:Clausen"}, {"1:01210", "1:01223", "2:01212"}},
     };
     for (const auto& f : faelle) {
         liste t(dreikontakte);
@@ -123,10 +122,58 @@ TEST(KontaktLoeschen, TheFreedNumberBringsNoPositionsToTheNextContact) {
     EXPECT_EQ(t.l.positionen().anzahl().value(), 0);
 }
 
+// The list reads windows of rows as the view asks for them: every row shows what a walk through the
+// alias shows at its place, wherever the view jumps, and the alias's record pointer stays where it was.
+TEST(Kontaktlistenmodell, ReadsTheRowsInWindowsWhereverTheViewJumps) {
+    const int anzahl = 2 * kontaktlistenmodell::fenstergroesse + 37;
+    liste t({});
+    tables::Cursor& k = t.l.kontakte();
+    {
+        tables::Workspace w(tables::Settings::unbuffered());
+        tables::Cursor* schnell = w.use(t.u.db, "kontakte").value();
+        for (int i = 1; i <= anzahl; ++i) {
+            ASSERT_TRUE(schnell->appendBlank().isOk());
+            ASSERT_TRUE(
+                schnell
+                    ->replace({{"lfdnr", tables::Value(i)},
+                               {"namen", tables::Value("N" + std::to_string(1000 + (i * 37) % anzahl))}})
+                    .isOk());
+        }
+    }
+    ASSERT_TRUE(k.setOrder("lfdnr", true).isOk());
+    std::vector<std::int64_t> reihe;
+    for (Status s = k.top(); s && !k.eof(); s = k.skip()) reihe.push_back(k.recno());
+    ASSERT_EQ(static_cast<int>(reihe.size()), anzahl);
+    ASSERT_TRUE(k.goTo(reihe[40]).isOk());
+
+    kontaktlistenmodell m(k);
+    m.neuladen();
+    ASSERT_EQ(m.rowCount(), anzahl);
+    const int namen = 9;  // see listenspalten()
+    for (int zeile : {anzahl - 1, 0, anzahl / 2, 1, anzahl - 2, 200, 201, 202, 130, 129, 127, 128}) {
+        EXPECT_EQ(m.satznummer(zeile), reihe[static_cast<size_t>(zeile)]) << zeile;
+        ASSERT_TRUE(k.goTo(reihe[static_cast<size_t>(zeile)]).isOk());
+        const QString erwartet = textvon(k, "namen");
+        ASSERT_TRUE(k.goTo(reihe[40]).isOk());
+        EXPECT_EQ(m.data(m.index(zeile, namen), Qt::DisplayRole).toString(), erwartet) << zeile;
+        EXPECT_EQ(k.recno(), reihe[40]) << "the pointer moved after row " << zeile;
+    }
+    for (int zeile : {0, 128, anzahl - 1, 77})
+        EXPECT_EQ(m.zeilevon(reihe[static_cast<size_t>(zeile)]), zeile);
+    EXPECT_EQ(m.satznummer(anzahl), 0);
+    EXPECT_EQ(m.zeilevon(999999), -1);
+    // at the end of the table the pointer stays at the end
+    ASSERT_TRUE(k.bottom().isOk());
+    ASSERT_TRUE(k.skip().isOk());
+    ASSERT_TRUE(k.eof());
+    EXPECT_EQ(m.satznummer(3), reihe[3]);
+    EXPECT_TRUE(k.eof());
+}
+
 TEST(Kontaktlistenmodell, KeyColumnsRefuseTypingOtherCellsTakeIt) {
     liste t({{7, "Arndt"}});
     kontaktlistenmodell m(t.l.kontakte());
-    ASSERT_TRUE(m.neuladen().isOk());
+    m.neuladen();
     ASSERT_EQ(m.rowCount(), 1);
     struct Fall {
         int spalte;  // see listenspalten()
@@ -171,9 +218,7 @@ TEST(Kontaktkorrektur, OpensTheContactOnItsPageWithItsPositions) {
         int seite;
         QStringList positionen;
     };
-    // Clausen shares Bauer's running number, under which the positions are filed
-    const Fall faelle[] = {
-        {"Arndt", 2, {"01210", "01223"}}, {"Bauer", 3, {"01212"}}, {"Clausen", 3, {"01212"}}};
+    const Fall faelle[] = {{"Arndt", 2, {"01210", "01223"}}, {"Bauer", 3, {"01212"}}, {"Clausen", 3, {}}};
     for (const auto& f : faelle) {
         liste t(dreikontakte);
         t.auf(f.namen);

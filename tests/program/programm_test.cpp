@@ -4,18 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
+#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QDialog>
-#include <QDir>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
+#include <QRadioButton>
+#include <QPlainTextEdit>
+#include <QDialog>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 #include <QTimer>
+#include <QToolButton>
+#include <QWindow>
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -25,8 +33,11 @@
 #include "frame/context/programmsteuerung.h"
 #include "platform/net/connectionstate.h"
 #include "platform/os/processes.h"
+#include "platform/ui/accessible.h"
+#include "platform/ui/desktoptest.h"
 #include "platform/ui/form.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/mainwindow.h"
 #include "platform/uicore/fakedialogs.h"
 #include "qstring_druck.h"
 
@@ -121,6 +132,40 @@ void klicken(QWidget* in, const char* name) {
     if (auto* b = kind<QPushButton>(in, name)) QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// What assistive technology cannot tell apart in every window that is open at the moment.
+QStringList falschbenannt() {
+    QStringList fehler;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            for (const QString& f : ui::misnamedControls(w))
+                fehler << w->objectName() + QStringLiteral(": ") + f;
+    return fehler;
+}
+
+// Logs on as the demo user.
+void anmelden(drehbuch& buch) {
+    buch.dazu(
+        "log-on window", [] { return fenster("anmeld") != nullptr; },
+        [] {
+            QWidget* f = fenster("anmeld");
+            tippen(f, "NUTZER1", QStringLiteral("ADMIN"));
+            tippen(f, "KENNWORT1", QStringLiteral("kalvera"));
+            klicken(f, "Start1");
+        });
+}
+
+void beenden(drehbuch& buch) {
+    buch.dazu(
+        "contacts window closed", [] { return fenster("pv_run") != nullptr; },
+        [] { klicken(fenster("pv_run"), "beenden"); });
+    buch.dazu(
+        "main window alone", [] { return fenster("pv_run") == nullptr; },
+        [] {
+            for (QWidget* w : QApplication::allWidgets())
+                if (w->objectName() == QLatin1String("toolbarzrk")) klicken(w, "beenden");
+        });
+}
+
 // The visible push buttons of a page that belong to its window (not to a popup of their own).
 QList<QPointer<QPushButton>> knoepfe(QWidget* seite) {
     QList<QPointer<QPushButton>> k;
@@ -149,26 +194,6 @@ void nebenfensterschliessen() {
         if (!w->isVisible() || !qobject_cast<QDialog*>(w)) continue;
         w->close();
     }
-}
-
-// The navigation toolbar's close button ends the program once no window is left.
-void programmbeenden() {
-    QWidget* leiste = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (w->objectName() == QLatin1String("toolbarzrk")) leiste = w;
-    klicken(leiste, "beenden");
-}
-
-// The demo administrator logs on through the log-on window's controls.
-void anmelden(drehbuch& buch) {
-    buch.dazu(
-        "log-on window", [] { return fenster("anmeld") != nullptr; },
-        [] {
-            QWidget* f = fenster("anmeld");
-            tippen(f, "NUTZER1", QStringLiteral("ADMIN"));
-            tippen(f, "KENNWORT1", QStringLiteral("kalvera"));
-            klicken(f, "Start1");
-        });
 }
 
 class Programm : public ::testing::Test {
@@ -218,7 +243,10 @@ TEST_F(Programm, LogsOnOpensTheContactsWindowAndQuits) {
         "main window alone", [] { return fenster("pv_run") == nullptr; },
         [this] {
             ASSERT_TRUE(kontext && kontext->anw && kontext->anw->leiste());
-            programmbeenden();
+            QWidget* leiste = nullptr;
+            for (QWidget* w : QApplication::allWidgets())
+                if (w->objectName() == QLatin1String("toolbarzrk")) leiste = w;
+            klicken(leiste, "beenden");
         });
 
     const int code = programmausfuehren(start);
@@ -228,6 +256,57 @@ TEST_F(Programm, LogsOnOpensTheContactsWindowAndQuits) {
     EXPECT_FALSE(QFileInfo::exists(ordner.filePath("programm/pvsperre.dbf")));
 }
 
+TEST_F(Programm, EveryWindowIsReadByItsCaptionOrName) {
+    QStringList fehler;
+    buch.dazu(
+        "log-on window up", [] { return fenster("anmeld") != nullptr; }, [&] { fehler << falschbenannt(); });
+    anmelden(buch);
+    buch.dazu(
+        "contacts window up", [] { return fenster("pv_run") != nullptr; },
+        [&] {
+            QWidget* f = fenster("pv_run");
+            // Its popups too.
+            klicken(f, "lastdiagnose");
+            fehler << falschbenannt();
+        });
+    beenden(buch);
+    EXPECT_EQ(programmausfuehren(start), 0);
+    EXPECT_TRUE(buch.fertig()) << "waiting for: " << buch.offen().toStdString();
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.join(u'\n').toStdString();
+}
+
+TEST_F(Programm, FormsBelongToTheMainWindowAndWorkingFoldersDoNotOutliveTheirPrograms) {
+    // A folder that a crashed program left, under a process id that no program of this name holds.
+    const QString temp = ordner.filePath("programm/temp");
+    ASSERT_TRUE(QDir().mkpath(temp + "/999999999/sub"));
+    ASSERT_TRUE(QDir().mkpath(temp + "/briefe"));
+    QString eigener;
+    ui::Form* kontakte = nullptr;
+    QWidget* haupt = nullptr;
+    anmelden(buch);
+    buch.dazu(
+        "contacts window up", [] { return fenster("pv_run") != nullptr; },
+        [&] {
+            kontakte = qobject_cast<ui::Form*>(fenster("pv_run"));
+            haupt = fenster("hauptfenster");
+            ASSERT_TRUE(kontakte && haupt);
+            EXPECT_EQ(kontakte->owner(), haupt);
+            EXPECT_EQ(kontakte->windowHandle()->transientParent(), haupt->windowHandle());
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the toolbar would be blocked";
+            EXPECT_FALSE(QFileInfo::exists(temp + "/999999999"));
+            eigener = temp + "/" + QString::number(kontext->pidna);
+            QDir().mkpath(eigener);
+        });
+    beenden(buch);
+    EXPECT_EQ(programmausfuehren(start), 0);
+    EXPECT_TRUE(buch.fertig()) << "waiting for: " << buch.offen().toStdString();
+    EXPECT_FALSE(eigener.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(eigener)) << "the program's own working folder stayed";
+    EXPECT_TRUE(QFileInfo::exists(temp + "/briefe"));
+}
+
+// The texts that the machine's locale could change, in the open windows: spin boxes (distance, settings)
+// and calendars.
 TEST_F(Programm, EveryButtonOfTheListAndTheEbmPageOnce) {
     anmelden(buch);
     // a contact on the list, so that the list's buttons have one to work on
@@ -313,11 +392,7 @@ TEST_F(Programm, EveryButtonOfTheListAndTheEbmPageOnce) {
             nebenfensterschliessen();
             if (seitennummer() != 1) klicken(fenster("pv_run"), "verwerfen");
         });
-    buch.dazu(
-        "close the window", [] { return seitennummer() == 1; },
-        [] { klicken(fenster("pv_run"), "beenden"); });
-    buch.dazu(
-        "quit", [] { return fenster("pv_run") == nullptr; }, [] { programmbeenden(); });
+    beenden(buch);
 
     const int code = programmausfuehren(start);
     EXPECT_TRUE(buch.fertig()) << "waiting for: " << buch.offen().toStdString();
@@ -330,6 +405,71 @@ TEST_F(Programm, EveryButtonOfTheListAndTheEbmPageOnce) {
     // the place search and the place article went to the scripted browser
     EXPECT_FALSE(browseraufrufe.empty());
     EXPECT_FALSE(QFileInfo::exists(ordner.filePath("programm/pvsperre.dbf")));
+}
+
+QStringList ortstexte() {
+    QStringList out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        for (QAbstractSpinBox* s : w->findChildren<QAbstractSpinBox*>())
+            out << s->objectName() + QLatin1Char('=') + s->text();
+        for (QCalendarWidget* c : w->findChildren<QCalendarWidget*>()) {
+            if (auto* m = c->findChild<QToolButton*>("qt_calendar_monthbutton")) out << m->text();
+            if (auto* v = c->findChild<QTableView*>("qt_calendar_calendarview"))
+                for (int i = 0; i < v->model()->columnCount(); ++i)
+                    out << v->model()->index(0, i).data().toString();
+        }
+    }
+    QCalendarWidget kalender;  // as the calendar window makes one
+    kalender.setSelectedDate(QDate(2026, 12, 24));
+    if (auto* m = kalender.findChild<QToolButton*>("qt_calendar_monthbutton")) out << m->text();
+    return out;
+}
+
+KALVERA_CHILD_TEST(ProgrammChild, PrintLocaleTexts) {
+    QTemporaryDir ordner;
+    const std::string programmordner = ordner.filePath("programm").toStdString();
+    ASSERT_EQ(werkzeug(DEMOKATALOGE_PATH, {programmordner, KATALOGE_PATH}), 0);
+    ASSERT_EQ(werkzeug(DEMOORDNER_PATH, {programmordner}), 0);
+    programmstart start;
+    ui::FakeDialogs dialoge;
+    net::FakeConnectionState netz;
+    drehbuch buch;
+    start.argumente = {QStringLiteral("--programmordner"), ordner.filePath("programm")};
+    start.programmdatei = ordner.filePath("programm/kalvera");
+    start.konfigordner = ordner.filePath("konfig");
+    start.lokalordner = ordner.filePath("laufwerke");
+    start.dialoge = &dialoge;
+    start.verbindungszustand = &netz;
+    start.kosten = kennwortkosten::minimal();
+    start.gestartet = [&buch](ui::MainWindow&, globale&) { buch.starten(); };
+    anmelden(buch);
+    buch.dazu(
+        "contacts window up", [] { return fenster("pv_run") != nullptr; },
+        [] { QTextStream(stdout) << "TEXTS:" << ortstexte().join(u'|') << Qt::endl; });
+    beenden(buch);
+    EXPECT_EQ(programmausfuehren(start), 0);
+    EXPECT_TRUE(buch.fertig()) << "waiting for: " << buch.offen().toStdString();
+}
+
+QString ortstexteUnter(const char* lang) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LC_MESSAGES", "LANGUAGE"}) env.remove(v);
+    env.insert("LANG", lang);
+    const auto lauf = testing::runChildTest("ProgrammChild.PrintLocaleTexts", env);
+    EXPECT_EQ(lauf.exitCode, 0) << lauf.output.toStdString();
+    for (const QString& zeile : lauf.output.split(u'\n'))
+        if (zeile.startsWith("TEXTS:")) return zeile.mid(6);
+    return {};
+}
+
+TEST(ProgrammOrt, TextsAreTheSameWhateverTheMachinesLocale) {
+    const QString c = ortstexteUnter("C.UTF-8");
+    const QString de = ortstexteUnter("de_DE.UTF-8");
+    ASSERT_FALSE(c.isEmpty());
+    EXPECT_EQ(c, de);
+    EXPECT_TRUE(c.contains("Dezember")) << c.toStdString();
+    EXPECT_TRUE(c.contains("km_haus=0,0")) << c.toStdString();
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "pruefhilfen.h"
 #include "quantities/element_arithmetik.h"
+#include "quantities/kdez_funktionen.h"
 
 namespace kalvera {
 namespace {
@@ -225,6 +227,28 @@ TEST(PotenzElement, RaisesValueAndDimensions) {
     potenz_element(k, null, hoch(-1, 1), st);
     EXPECT_EQ(st, "150: 150rezipr");
     EXPECT_EQ(null.pz_m, 1);
+}
+
+// An odd root of a negative quantity is real, so a function that takes only real arguments accepts it.
+TEST(PotenzElement, OddRootOfANegativeQuantityIsExactlyReal) {
+    rechenkontext k;
+    std::string st;
+    element e = groesse(-0.125);
+    potenz_element(k, e, hoch(1, 3), st);
+    ASSERT_EQ(st, kStatusOk);
+    EXPECT_EQ(e.iglzahl, 0);
+    kdez w = e.wert();
+    st = kStatusOk;
+    arcsin_reell(k, w, st);
+    EXPECT_EQ(st, kStatusOk);
+    EXPECT_TRUE(nahe(wert(w), -std::numbers::pi / 6, 1e-15));
+
+    element volumen = groesse(-27, 3);
+    potenz_element(k, volumen, hoch(2, 3), st);
+    EXPECT_EQ(st, kStatusOk);
+    EXPECT_EQ(volumen.iglzahl, 0);
+    EXPECT_TRUE(nahe(wert(volumen.wert()), 9, 1e-15));
+    EXPECT_EQ(volumen.pz_m, 2);
 }
 
 element zahlwert(double re, std::int64_t pz = 0, double im = 0) {

@@ -59,6 +59,82 @@ TEST(Funktionen, AgreeWithComplexDoublesInTheirRange) {
     }
 }
 
+// The value of a kdez part in long double, also beyond the range of the doubles.
+long double wertL(double mantisse, const kdez& z) {
+    return static_cast<long double>(mantisse) *
+           std::pow(10.0L, static_cast<long double>(z.pz) / static_cast<long double>(z.pn));
+}
+
+// Each part within `rel` of the reference part; a part whose reference is 0 within `rel` of the modulus.
+::testing::AssertionResult naheL(const kdez& z, std::complex<long double> soll, long double rel) {
+    const long double re = wertL(z.re, z), im = wertL(z.im, z), betrag = std::abs(soll);
+    auto teil = [&](long double ist, long double s, const char* name) -> ::testing::AssertionResult {
+        const long double grenze = rel * (s != 0 ? std::fabs(s) : betrag);
+        if (std::fabs(ist - s) <= grenze) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << name << " " << ist << " is not " << s << " (relative error "
+                                             << std::fabs(ist - s) / (s != 0 ? std::fabs(s) : betrag) << ")";
+    };
+    if (auto r = teil(re, soll.real(), "real part"); !r) return r;
+    return teil(im, soll.imag(), "imaginary part");
+}
+
+using cl = std::complex<long double>;
+
+// Small arguments and small imaginary parts keep their digits; so do the reciprocal forms of the
+// inverse functions for large arguments, also beyond the range of the doubles.
+TEST(Funktionen, KeepTheDigitsOfSmallAndLargeArguments) {
+    constexpr long double piL = 3.141592653589793238462643383279502884L;
+    struct Fall {
+        const char* name;
+        Funktion f;
+        kdez z;
+        cl soll;
+    } faelle[] = {
+        {"sinh", sinh_kdez, {1e-5, 0, 0, 1}, std::sinh(cl(1e-5L))},
+        {"sinh", sinh_kdez, {1e-16, 0, 0, 1}, std::sinh(cl(1e-16L))},
+        {"sinh", sinh_kdez, {-3e-10, 0, 0, 1}, std::sinh(cl(-3e-10L))},
+        {"sinh", sinh_kdez, {1e-6, 2e-6, 0, 1}, std::sinh(cl(1e-6L, 2e-6L))},
+        {"sinh", sinh_kdez, {1, 0, -400, 1}, cl(1e-400L)},
+        {"tanh", tanh_kdez, {1e-5, 0, 0, 1}, std::tanh(cl(1e-5L))},
+        {"tanh", tanh_kdez, {1e-16, 0, 0, 1}, std::tanh(cl(1e-16L))},
+        {"tanh", tanh_kdez, {-7e-12, 1e-13, 0, 1}, std::tanh(cl(-7e-12L, 1e-13L))},
+        {"csch", csch_kdez, {1e-5, 0, 0, 1}, 1.0L / std::sinh(cl(1e-5L))},
+        {"csch", csch_kdez, {1e-16, 0, 0, 1}, 1.0L / std::sinh(cl(1e-16L))},
+        {"coth", coth_kdez, {1e-5, 0, 0, 1}, 1.0L / std::tanh(cl(1e-5L))},
+        {"coth", coth_kdez, {1e-16, 0, 0, 1}, 1.0L / std::tanh(cl(1e-16L))},
+        {"sech", sech_kdez, {1e-8, 0, 0, 1}, 1.0L / std::cosh(cl(1e-8L))},
+        {"sin", sin_kdez, {1, 1e-10, 0, 1}, std::sin(cl(1, 1e-10L))},
+        {"sin", sin_kdez, {0.3, -1e-7, 0, 1}, std::sin(cl(0.3L, -1e-7L))},
+        {"cos", cos_kdez, {1, 1e-10, 0, 1}, std::cos(cl(1, 1e-10L))},
+        {"tan", tan_kdez, {0.5, 1e-12, 0, 1}, std::tan(cl(0.5L, 1e-12L))},
+        {"sin", sin_kdez, {1, 0, -18, 1}, cl(1e-18L)},
+        {"sin", sin_kdez, {-2.5, 0, -20, 1}, cl(-2.5e-20L)},
+        {"sin", sin_kdez, {1, 0, -400, 1}, cl(1e-400L)},
+        {"tan", tan_kdez, {1, 0, -18, 1}, cl(1e-18L)},
+        {"cot", cot_kdez, {1, 0, -18, 1}, cl(1e18L)},
+        {"arccot", arccot_reell, {1, 0, 20, 1}, cl(std::atan(1e-20L))},
+        {"arccot", arccot_reell, {5, 0, 300, 1}, cl(std::atan(2e-301L))},
+        {"arccot", arccot_reell, {1, 0, 400, 1}, cl(1e-400L)},
+        {"arccot", arccot_reell, {-1, 0, 20, 1}, cl(piL - 1e-20L)},
+        {"arccot", arccot_reell, {-2, 0, 0, 1}, cl(piL / 2 + std::atan(2.0L))},
+        {"arccot", arccot_reell, {3, 0, 0, 1}, cl(piL / 2 - std::atan(3.0L))},
+        {"arcsch", arcsch_reell, {1, 0, 20, 1}, cl(std::asinh(1e-20L))},
+        {"arcsch", arcsch_reell, {-3, 0, 10, 1}, cl(std::asinh(-1.0L / 3e10L))},
+        {"arcsch", arcsch_reell, {1, 0, 400, 1}, cl(1e-400L)},
+        {"arcsch", arcsch_reell, {1, 0, -20, 1}, cl(std::asinh(1e20L))},
+        {"arcsch", arcsch_reell, {-4, 0, -12, 1}, cl(-std::asinh(2.5e11L))},
+        {"arcsch", arcsch_reell, {2, 0, 0, 1}, cl(std::asinh(0.5L))},
+    };
+    for (const auto& f : faelle) {
+        rechenkontext k;
+        kdez z = f.z;
+        std::string st = kStatusOk;
+        f.f(k, z, st);
+        EXPECT_EQ(code(st), "000") << f.name << " " << f.z.re << "e" << f.z.pz;
+        EXPECT_TRUE(naheL(z, f.soll, 1e-15L)) << f.name << " " << f.z.re << "+" << f.z.im << "i e" << f.z.pz;
+    }
+}
+
 TEST(Funktionen, SineOfPiIsNoiseAndTangentOfHalfPiIsLarge) {
     rechenkontext k;
     std::string st;

@@ -251,6 +251,65 @@ TEST(DiviKdez, QuotientEqualsReciprocalThenProduct) {
     EXPECT_TRUE(nahe(test::iwert(x), 0));
 }
 
+// The operations in line take the steps of the general path: the same operands written outside the
+// normal form (so that the general path runs) give the same doubles.
+TEST(Kernwege, InLineAndGeneralPathsGiveTheSameDoubles) {
+    rechenkontext k;
+    using Op = void (*)(rechenkontext&, kdez&, kdez, kdezstatus&);
+    const Op ops[] = {addi_kdez, multi_kdez, divi_kdez};
+    // Real parts in [1, 10) whose hundredfold is exact, so that the normal form restores them bit for bit.
+    const kdez erste[] = {{2.5, 0.5, 3, 1}, {-1.25, 3.75, -4, 1}, {3.75, 0, 0, 1}};
+    const kdez zweite[] = {{7.5, -1.25, 3, 1}, {1.5, 0, 2, 1}, {-2.5, 0.125, -2, 1},
+                           {5, 2.5, -19, 1},   {1, 0, -20, 1}, {1.25, 8, 1, 1}};
+    auto ausserhalb = [](const kdez& z) { return kdez{z.re * 100, z.im * 100, z.pz - 2, 1}; };
+    for (Op op : ops)
+        for (const kdez& a : erste)
+            for (const kdez& b : zweite) {
+                SCOPED_TRACE(::testing::Message() << a.re << "e" << a.pz << " with " << b.re << "e" << b.pz);
+                kdez schnell = a, allgemein1 = ausserhalb(a), allgemein2 = a;
+                kdezstatus s1, s2, s3;
+                op(k, schnell, b, s1);
+                op(k, allgemein1, b, s2);
+                op(k, allgemein2, ausserhalb(b), s3);
+                ASSERT_TRUE(s1.ok() && s2.ok() && s3.ok());
+                EXPECT_EQ(schnell, allgemein1);
+                EXPECT_EQ(schnell, allgemein2);
+            }
+}
+
+// A successful operation writes no status text; a failure's text is made from its key when it is read.
+TEST(Kdezstatus, TheTextIsMadeOnlyWhenRead) {
+    rechenkontext k;
+    int texte = 0;
+    k.fehlertext = [&](const std::string& key, const std::string&, const std::string&, const std::string&) {
+        ++texte;
+        return "T " + key;
+    };
+    kdezstatus st;
+    kdez z{2, 0, 0, 1};
+    multi_kdez(k, z, {3, 0, 0, 1}, st);
+    EXPECT_TRUE(st.ok());
+    EXPECT_EQ(st.text(), "000...");
+    kdez null{0, 0, 0, 1};
+    reziprok_kdez(k, null, st);
+    EXPECT_FALSE(st.ok());
+    EXPECT_EQ(st.schluessel(), "150rezipr");
+    EXPECT_EQ(texte, 0);
+    EXPECT_EQ(st.text(), "T 150rezipr");
+    EXPECT_EQ(texte, 1);
+    // Every operation starts from success, with its own success text.
+    reziprok_kdez(k, z, st);
+    EXPECT_TRUE(st.ok());
+    EXPECT_EQ(st.text(), kStatusReziprok);
+    addi_kdez(k, z, z, st);
+    EXPECT_EQ(st.text(), kStatusOk);
+    // The text form reports the same.
+    std::string text = "vorher";
+    divi_kdez(k, z, null, text);
+    EXPECT_EQ(text, "T 150rezipr");
+    EXPECT_EQ(texte, 2);
+}
+
 TEST(DiviKdez, FailuresLeaveTheDividend) {
     struct Fall {
         kdez a, b;
@@ -350,24 +409,40 @@ TEST(PotenzKdez, NegativePowerOfZeroFails) {
     EXPECT_EQ(z, (kdez{0, 0, 0, 1}));
 }
 
-TEST(PotenzKdezZweig, OddRootsOfNegativeRealsStayRealAndAreRecorded) {
+TEST(PotenzKdezZweig, OddRootsOfNegativeRealsAreExactlyRealAndRecorded) {
     test::Kontext t;
     struct Fall {
+        double basis;
         std::int64_t p, q;
         double re;
-    } faelle[] = {{1, 3, -2}, {2, 3, 4}, {1, 5, -std::pow(8.0, 0.2)}};
+    } faelle[] = {{-8, 1, 3, -2},    {-8, 2, 3, 4},         {-8, 1, 5, -std::pow(8.0, 0.2)},
+                  {-27, 2, 3, 9},    {-0.125, 1, 3, -0.5},  {-32, 3, 5, -8},
+                  {-8, -1, 3, -0.5}, {-1e-30, 1, 3, -1e-10}};
     for (const auto& f : faelle) {
-        kdez z{-8, 0, 0, 1};
+        kdez z{f.basis, 0, 0, 1};
+        Normal(z);
         std::string st;
         potenz_kdez_zweig(t.k, z, f.p, f.q, st);
-        EXPECT_TRUE(nahe(wert(z), f.re)) << f.p << "/" << f.q;
-        EXPECT_LT(std::fabs(test::iwert(z)), 1e-14);
+        EXPECT_EQ(st, kStatusOk);
+        EXPECT_TRUE(nahe(wert(z), f.re, 1e-15)) << f.basis << "^" << f.p << "/" << f.q;
+        EXPECT_EQ(z.im, 0) << f.basis << "^" << f.p << "/" << f.q;
     }
-    EXPECT_EQ(t.k.pvresindex, 3);
-    EXPECT_EQ(t.k.pvresults[1], 3);
-    EXPECT_EQ(t.k.pvresultsbasis[1][0], -8);
-    EXPECT_EQ(t.k.pvresultsbasis[1][4], 2);
-    EXPECT_EQ(t.k.pvresultsbasis[1][5], 3);
+    // The perfect cube root is exact.
+    kdez w{-8, 0, 0, 1};
+    std::string st;
+    potenz_kdez_zweig(t.k, w, 1, 3, st);
+    EXPECT_EQ(w, (kdez{-2, 0, 0, 1}));
+    // Each power is recorded with its base and exponent.
+    test::Kontext r;
+    for (const auto& f : {faelle[0], faelle[1], faelle[2]}) {
+        kdez z{f.basis, 0, 0, 1};
+        potenz_kdez_zweig(r.k, z, f.p, f.q, st);
+    }
+    EXPECT_EQ(r.k.pvresindex, 3);
+    EXPECT_EQ(r.k.pvresults[1], 3);
+    EXPECT_EQ(r.k.pvresultsbasis[1][0], -8);
+    EXPECT_EQ(r.k.pvresultsbasis[1][4], 2);
+    EXPECT_EQ(r.k.pvresultsbasis[1][5], 3);
 }
 
 TEST(PotenzKdezZweig, TakesTheChosenBranchAndStopsCountingAtTen) {

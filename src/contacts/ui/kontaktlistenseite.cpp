@@ -106,7 +106,7 @@ void kontaktlistenseite::zeigen() {
                     if (const std::int64_t n = liste_->satznummer(i.row())) logik_.kontaktwaehlen(n);
                 });
     }
-    logik_.gemeldet(liste_->neuladen(), QStringLiteral("kontaktliste"));
+    liste_->neuladen();
     aufdenkontakt();
     g1->setFocus();
 }
@@ -129,7 +129,7 @@ void kontaktlistenseite::loeschen() {
     const loeschergebnis e = kontaktloeschenfragen(logik_.kontakte(), *lfdposit, *g_.dialoge);
     if (!e.geloescht) return;
     const int zeile = grid()->currentIndex().row();
-    logik_.gemeldet(liste_->neuladen(), QStringLiteral("kontaktliste"));
+    liste_->neuladen();
     const int n = liste_->rowCount();
     if (n > 0) {
         const int neu = std::min(std::max(zeile, 0), n - 1);
@@ -164,8 +164,8 @@ void kontaktlistenseite::details() {
 
 void kontaktlistenseite::diagnosezeigen() {
     const QString text = textvon(logik_.kontakte(), "diagnose");
-    QWidget* ueber = g_.bildschirm ? static_cast<QWidget*>(g_.bildschirm) : window();
-    auto* fenster = new QDialog(ueber);
+    // A popup of the contacts window: over it, and closed with it.
+    auto* fenster = new QDialog(window());
     fenster->setAttribute(Qt::WA_DeleteOnClose);
     fenster->setWindowTitle(QStringLiteral("Diagnose"));
     ui::nameControl(fenster, QStringLiteral("diagnose"));

@@ -1,6 +1,7 @@
 #include "contacts/ui/pv_run.h"
 
 #include <QAction>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,14 +9,19 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QToolBar>
 
 #include "contacts/abrechnungsanschluss.h"
 #include "contacts/ebmdienste.h"
 #include "contacts/fensteroeffnung.h"
+#include "contacts/lfdbereich.h"
 #include "contacts/pv_run_logik.h"
+#include "contacts/ui/belegfenster.h"
 #include "contacts/ui/ebmkontaktseite.h"
 #include "contacts/ui/kontaktlistenseite.h"
+#include "contacts/ui/lfdvon_bis.h"
 #include "contacts/ui/neuposition.h"
 #include "contacts/ui/positionscontainer.h"
 #include "contacts/ui/seite_einstellungen.h"
@@ -25,6 +31,7 @@
 #include "frame/context/navigationsleiste.h"
 #include "frame/context/nutzer.h"
 #include "frame/context/programmsteuerung.h"
+#include "platform/text/richtextbox.h"
 #include "platform/ui/accessible.h"
 #include "platform/ui/mainwindow.h"
 #include "platform/uicore/clock.h"
@@ -53,10 +60,12 @@ void schliessknopfzeigen(globale& g, bool zeigen) {
 
 pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste,
                std::filesystem::path arbeitsordner, QWidget* parent)
-    : formparameter(g, QStringLiteral("pv_run"), parent) {
+    : formparameter(g, QStringLiteral("pv_run"), parent), abrechnung_(abrechnung), dienste_(dienste) {
     setDosname(QStringLiteral("pv_run"));
     // DoForm waits until the window closes; the main window and its toolbar keep working meanwhile.
     setWindowModality(Qt::WindowModal);
+    // The working window stands in the top left corner of the main window, below its menu and toolbar.
+    setPlacement(ui::Placement::TopLeft);
     logik_ = std::make_unique<pv_run_logik>(g, *arbeitsbereich(), std::move(arbeitsordner), abrechnung);
     logik_->containerverbergen = [this] { containerverbergen(); };
 
@@ -69,6 +78,10 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     beenden_ = knopf(QStringLiteral("beenden"), QStringLiteral("×"), fensterbreite - 40);
     beenden_->setFixedWidth(30);
     ui::nameControl(beenden_, QStringLiteral("beenden"));
+    hlocalresult_ = knopf(QStringLiteral("hlocalresult"), QString(), 0);
+    ui::namePictureButton(hlocalresult_, QStringLiteral("hlocalresult"),
+                          QStringLiteral("Entfernung vom Suchserver übernehmen"));
+    hlocalresult_->hide();
 
     pageframe1_ = ui::named(new QTabWidget(this), QStringLiteral("Pageframe1"));
     pageframe1_->setGeometry(0, rahmenoben, fensterbreite, rahmenhoehe);
@@ -87,6 +100,14 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
 
     neuposition_ = new neuposition(this);
     neuposition_->adjustSize();
+    lfdvon_bis_ = new lfdvon_bis(this);
+    lfdvon_bis_->adjustSize();
+    connect(seite1_, &kontaktlistenseite::rechnungsanlage, this, &pv_run::anlageoeffnen);
+    connect(lfdvon_bis_, &lfdvon_bis::druck, this, &pv_run::anlagedrucken);
+    connect(lfdvon_bis_, &lfdvon_bis::abbrechen, this, &pv_run::containerverbergen);
+    connect(seite4_, &seite_rechnung::markiert, this, [this] {
+        kontext().dialoge->showWaitWindow(QStringLiteral("alles ist markiert!,Strg+c --> Zwischenablage!"));
+    });
     resize(fensterbreite, rahmenoben + rahmenhoehe + 50);
     containerverbergen();
 
@@ -115,6 +136,17 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
         zustandanwenden();
     });
     connect(beenden_, &QPushButton::clicked, this, &pv_run::beenden);
+    connect(hlocalresult_, &QPushButton::clicked, this, &pv_run::hlocalresult);
+    connect(seite1_, &kontaktlistenseite::privatrechnung, this, [this] {
+        if (belege_)
+            belege_->privatrechnung(this, *arbeitsbereich(), logik_->kontakte(),
+                                    [this] { seite1_->zeigen(); });
+    });
+    connect(seite1_, &kontaktlistenseite::bestatterrechnung, this, [this] {
+        if (belege_)
+            belege_->bestatterrechnung(this, *arbeitsbereich(), logik_->kontakte(),
+                                       [this] { seite1_->zeigen(); });
+    });
     connect(seite1_->einstellungenknopf(), &QPushButton::clicked, this, [this] {
         logik_->einstellungen();
         zustandanwenden();
@@ -138,6 +170,14 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
 }
 
 pv_run::~pv_run() = default;
+
+void pv_run::hlocalresult() {
+    const double km = dienste_ ? dienste_->hlocalresult(ftp_is_ok) : -1;
+    erfassungsseite* seite = pageframe1_->currentWidget() == seite2_ ? static_cast<erfassungsseite*>(seite2_)
+                                                                     : static_cast<erfassungsseite*>(seite3_);
+    if (km >= 0) seite->km()->setValue(km);
+    seite->km()->setFocus();
+}
 
 QPushButton* pv_run::knopf(const QString& name, const QString& caption, int links) {
     auto* b = ui::named(new QPushButton(caption, this), name, caption);
@@ -217,7 +257,47 @@ void pv_run::neu_enabled(bool an) {
     for (QPushButton* b : {neu_ebm_, neu_goae_, neu_iv_goae_}) b->setEnabled(an);
 }
 
-void pv_run::containerverbergen() { neuposition_->move(0, height()); }
+void pv_run::containerverbergen() {
+    neuposition_->move(0, height());
+    lfdvon_bis_->move(0, height());
+}
+
+void pv_run::anlageoeffnen() {
+    auto b = bereichoeffnen(logik_->kontakte(), bereichsart::anlage);
+    if (!b) {
+        kontext().dialoge->waitWindow(QStringLiteral("Kein Kontakt für eine Rechnungsanlage"), 2000);
+        return;
+    }
+    lfdvon_bis_->oeffnen(*b);
+    lfdvon_bis_->move(pageframe1_->x() + 200, pageframe1_->y() + 60);
+    lfdvon_bis_->raise();
+    lfdvon_bis_->show();
+    lfdvon_bis_->setFocus();
+}
+
+void pv_run::anlagedrucken() {
+    const anlagenwahl w = lfdvon_bis_->wahl();
+    containerverbergen();
+    if (!abrechnung_) return;
+    // Built away from the view, so that it is not laid out line by line, then shown whole.
+    QTextEdit* ansicht = seite4_->rtfprot();
+    text::RichTextBox box;
+    box.document().setDefaultFont(ansicht->document()->defaultFont());
+    auto zeit = abrechnung_->rechnungsanlage(*arbeitsbereich(), box, w);
+    if (!zeit) {
+        ui::Message m;
+        m.text = QStringLiteral("Die Rechnungsanlage konnte nicht erstellt werden:\n%1")
+                     .arg(QString::fromStdString(zeit.status().message));
+        m.title = QStringLiteral("Rechnungsanlage");
+        m.explains = true;
+        kontext().dialoge->messageBox(m);
+        return;
+    }
+    ansicht->setDocument(box.document().clone(ansicht));
+    seite4_->zeitbedarf()->setText(*zeit);
+    logik_->anlagezeigen();
+    zustandanwenden();
+}
 
 void pv_run::zustandanwenden() {
     const schaltung s = logik_->schaltflaechen();
@@ -262,12 +342,6 @@ void pv_run::tabgewechselt(int index) {
 void pv_run::beenden() {
     containerverbergen();
     freigeben();
-}
-
-void pv_run::showEvent(QShowEvent* e) {
-    formparameter::showEvent(e);
-    // the working window stands in the top left corner of the main window
-    if (globale& g = kontext(); g.bildschirm) move(g.bildschirm->geometry().topLeft());
 }
 
 void pv_run::Destroy() { schliessknopfzeigen(kontext(), true); }

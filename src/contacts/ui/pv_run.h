@@ -15,6 +15,7 @@ class QTabWidget;
 namespace kalvera {
 
 class abrechnungsanschluss;
+class belegfenster;
 class ebmdienste;
 class erfassungsseite;
 class neuposition;
@@ -24,6 +25,7 @@ class seite_goae;
 class ebmkontaktseite;
 class kontaktlistenseite;
 class seite_rechnung;
+class lfdvon_bis;
 
 class pv_run : public formparameter {
     Q_OBJECT
@@ -43,15 +45,26 @@ class pv_run : public formparameter {
     ebmkontaktseite* seite2() const { return seite2_; }
     seite_goae* seite3() const { return seite3_; }
     neuposition* neupositionpopup() const { return neuposition_; }
+    seite_rechnung* seite4() const { return seite4_; }
+    lfdvon_bis* anlagenpopup() const { return lfdvon_bis_; }
 
     // Enables or disables the three new-contact buttons together.
     void neu_enabled(bool an);
+    // The billing windows of the contact list's buttons; none: the buttons do nothing.
+    void setBelegfenster(belegfenster* b) { belege_ = b; }
+
     // Parks the popups just below the visible area.
     void containerverbergen();
+    // The hidden button hlocalresult: the distance from the look-up server's result file into the
+    // distance field of page 2 when it is active, else of page 3; that field gets the focus.
+    void hlocalresult();
+    QPushButton* hlocalresultknopf() const { return hlocalresult_; }
+
+    // The look-up could delete the previous result file on the server, so a new one can be fetched.
+    bool ftp_is_ok = false;
 
   protected:
     void Destroy() override;
-    void showEvent(QShowEvent* e) override;
 
   private:
     QPushButton* knopf(const QString& name, const QString& caption, int links);
@@ -60,6 +73,9 @@ class pv_run : public formparameter {
     void tabgewechselt(int index);
     void positionsknoepfeverbinden(erfassungsseite* seite);
     void beenden();
+    // "Erzeugung Rechnungsanlage" and the popup's "Druck".
+    void anlageoeffnen();
+    void anlagedrucken();
 
     std::unique_ptr<pv_run_logik> logik_;
     QElapsedTimer oeffnungsuhr_;
@@ -70,13 +86,18 @@ class pv_run : public formparameter {
     seite_rechnung* seite4_ = nullptr;
     seite_einstellungen* seite5_ = nullptr;
     neuposition* neuposition_ = nullptr;
+    lfdvon_bis* lfdvon_bis_ = nullptr;
+    abrechnungsanschluss* abrechnung_ = nullptr;
     QPushButton* neu_ebm_ = nullptr;
     QPushButton* neu_goae_ = nullptr;
     QPushButton* neu_iv_goae_ = nullptr;
     QPushButton* speichern_ = nullptr;
     QPushButton* verwerfen_ = nullptr;
     QPushButton* beenden_ = nullptr;
+    QPushButton* hlocalresult_ = nullptr;
+    ebmdienste* dienste_ = nullptr;
     bool wechselt_ = false;
+    belegfenster* belege_ = nullptr;
 };
 
 }  // namespace kalvera

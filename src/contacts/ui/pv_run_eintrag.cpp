@@ -8,11 +8,13 @@
 
 namespace kalvera {
 
-void pv_run_eintragen(formverzeichnis& v, abrechnungsanschluss& abrechnung, ebmdienste& dienste) {
+void pv_run_eintragen(formverzeichnis& v, abrechnungsanschluss& abrechnung, ebmdienste& dienste,
+                      belegfenster* belege) {
     // The window takes the parameters of DoForm and ignores them.
     v.eintragen(QStringLiteral("pv_run"),
-                [&abrechnung, &dienste](globale& g, const QVariantList&) -> ui::Form* {
+                [&abrechnung, &dienste, belege](globale& g, const QVariantList&) -> ui::Form* {
                     auto* f = new pv_run(g, &abrechnung, &dienste, pfad(arbeitsordner(g)));
+                    f->setBelegfenster(belege);
                     if (!f->Init()) {
                         delete f;
                         return nullptr;

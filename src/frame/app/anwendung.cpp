@@ -104,6 +104,9 @@ bool anwendung::Init() {
         return false;
     }
 
+    // Only a start that goes on clears up after programs that crashed.
+    if (haken_.verwaisteArbeitsordnerEntfernen) haken_.verwaisteArbeitsordnerEntfernen(g_);
+
     saveumgebung();
     setumgebung();
     setonerror();

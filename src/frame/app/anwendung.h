@@ -40,6 +40,8 @@ struct anwendungshaken {
     std::function<void(globale&)> rechentabellenLeeren;
     // The navigation toolbar.
     std::function<std::unique_ptr<navigationsleiste>(globale&)> symbolleisteErzeugen;
+    // Removes the working folders that programs no longer running left in the program folder's temp folder.
+    std::function<void(globale&)> verwaisteArbeitsordnerEntfernen;
     // The program's own process id and the workstation's identification "<machine>#<log-on name>".
     std::function<long long()> eigenePid;
     std::function<QString()> rechnerkennung;

@@ -1,17 +1,15 @@
 #include "frame/app/startsperre.h"
 
+#include <QFile>
+
 namespace kalvera {
 
 bool startsperreBelegt(const QString& datei) {
-    auto r = os::FileLock::heldElsewhere(datei.toStdString(), os::FileLock::Mode::Exclusive);
-    return !r.isOk() || *r;
+    return os::StartLock::heldElsewhere(QFile::encodeName(datei).toStdString());
 }
 
-Result<os::FileLock> startsperreNehmen(const QString& datei) {
-    os::FileLock::Options o;
-    o.mode = os::FileLock::Mode::Exclusive;
-    o.create = true;
-    return os::FileLock::acquire(datei.toStdString(), o);
+Result<os::StartLock> startsperreNehmen(const QString& datei) {
+    return os::StartLock::take(QFile::encodeName(datei).toStdString());
 }
 
 }  // namespace kalvera

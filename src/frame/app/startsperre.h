@@ -4,14 +4,14 @@
 
 #include <QString>
 
-#include "platform/os/filelock.h"
+#include "platform/os/startlock.h"
 
 namespace kalvera {
 
 // True when a running program holds the lock file; a file that cannot be examined counts as held.
 bool startsperreBelegt(const QString& datei);
 
-// Creates the lock file when missing and takes its lock.
-Result<os::FileLock> startsperreNehmen(const QString& datei);
+// Takes the lock file's lock in one step, creating the file when missing (err::FileInUse while held).
+Result<os::StartLock> startsperreNehmen(const QString& datei);
 
 }  // namespace kalvera

@@ -69,8 +69,9 @@ class formparameter : public ui::Form {
     bool queryUnload() override { return QueryUnload(); }
 
   protected:
-    // Window-modal and without a parent window: DoForm's caller waits, while the main window, its
-    // navigation toolbar and the other windows keep taking input.
+    // Modal: DoForm's caller waits in the program's own nested loop (the flag tells DoForm so), while the
+    // main window, its navigation toolbar and the other windows keep taking input; once the form belongs
+    // to the main window it carries no Qt modality that could block them.
     void setModal(bool modal) {
         modal_ = modal;
         setWindowModality(modal ? Qt::WindowModal : Qt::NonModal);

@@ -46,15 +46,20 @@ toolbarzrk::toolbarzrk(globale& g) : QToolBar(QStringLiteral("Formularsteuerung"
     setMovable(false);
     setFloatable(false);
     QStyle* st = style();
+    // The tooltip of a text key; without a row for the key the button's own description stands in.
+    auto tipp = [this](const QString& schluessel) {
+        if (schluessel.isEmpty()) return QString();
+        const QString text = T(g_, schluessel);
+        return text == schluessel ? QString() : text;
+    };
 
     auto knopf = [&](const QString& name, QStyle::StandardPixmap bild, const QString& status,
                      const QString& tip) {
         auto* b = new commandbuttonzrk(name, QString(), this);
         b->setIcon(st->standardIcon(bild));
         b->setStatusTip(status);
-        b->setToolTip(T(g_, tip));
         b->setFocusPolicy(Qt::NoFocus);
-        ui::nameControl(b, name);
+        ui::namePictureButton(b, name, status, tipp(tip));
         addWidget(b);
         return b;
     };
@@ -119,21 +124,28 @@ toolbarzrk::toolbarzrk(globale& g) : QToolBar(QStringLiteral("Formularsteuerung"
     Uebernehmen = knopf(QStringLiteral("Uebernehmen"), QStyle::SP_DialogOkButton,
                         QStringLiteral("Daten übernehmen"), QStringLiteral("TT0018"));
 
-    auto schlicht = [&](const QString& name, const QIcon& bild, const QString& text, const QString& tip) {
+    // `text` is the caption; a picture button without one is read by `beschreibung`.
+    auto schlicht = [&](const QString& name, const QIcon& bild, const QString& text, const QString& tip,
+                        const QString& beschreibung = {}) {
         auto* b = new QPushButton(bild, text, this);
         b->setFocusPolicy(Qt::NoFocus);
-        if (!tip.isEmpty()) b->setToolTip(T(g_, tip));
-        ui::nameControl(b, name, text);
+        if (text.isEmpty()) {
+            ui::namePictureButton(b, name, beschreibung, tipp(tip));
+        } else {
+            if (!tip.isEmpty()) b->setToolTip(T(g_, tip));
+            ui::nameControl(b, name, text);
+        }
         addWidget(b);
         return b;
     };
     auto* hc = schlicht(QStringLiteral("desk_to_jpg"), st->standardIcon(QStyle::SP_ComputerIcon), QString(),
-                        QStringLiteral("TT0708"));
+                        QStringLiteral("TT0708"), QStringLiteral("Bildschirmkopie"));
     desk_to_jpg = hc;
-    auto* kal =
-        schlicht(QStringLiteral("Command1"), st->standardIcon(QStyle::SP_FileDialogInfoView), QString(), {});
+    auto* kal = schlicht(QStringLiteral("Command1"), st->standardIcon(QStyle::SP_FileDialogInfoView),
+                         QString(), {}, QStringLiteral("Kalender"));
     Command1 = kal;
-    auto* re = schlicht(QStringLiteral("Command2"), st->standardIcon(QStyle::SP_DesktopIcon), QString(), {});
+    auto* re = schlicht(QStringLiteral("Command2"), st->standardIcon(QStyle::SP_DesktopIcon), QString(), {},
+                        QStringLiteral("Rechner"));
     re->setEnabled(false);
     Command2 = re;
     beenden = knopf(QStringLiteral("beenden"), QStyle::SP_DialogCloseButton,
@@ -147,7 +159,7 @@ toolbarzrk::toolbarzrk(globale& g) : QToolBar(QStringLiteral("Formularsteuerung"
     mplaydock = mp;
     actions().last()->setVisible(false);
     auto* hd = schlicht(QStringLiteral("htmldock"), st->standardIcon(QStyle::SP_DriveNetIcon), QString(),
-                        QStringLiteral("TT0711"));
+                        QStringLiteral("TT0711"), QStringLiteral("HTML-Seitenleiste andocken"));
     htmldock = hd;
 
     auto aufForm = [this](void (*f)(formzrk&)) {

@@ -74,7 +74,12 @@ void anmeld::Load() {
         meldung(g_, QStringLiteral("pvsperre.dbf: ") + QString::fromStdString(s.status().message),
                 QStringLiteral("Kalvera -Startproblem!"), ui::Buttons::Ok, ui::Icon::Exclamation, 0, true);
 
-    if (auto k = geheimschluessel::laden(u_.konfigordner); k.isOk()) schluessel_ = k.value();
+    if (auto k = geheimschluessel::laden(u_.konfigordner); k.isOk()) {
+        schluessel_ = k.value();
+        if (!k->hinweis().isEmpty())
+            meldung(g_, k->hinweis(), QStringLiteral("Schlüsseldatei"), ui::Buttons::Ok,
+                    ui::Icon::Exclamation, 0, true);
+    }
     if (auto f = daten_.firma(schluessel_ ? &*schluessel_ : nullptr); f.isOk())
         if (const auto s = erste_sprache(f->pv)) g_.aplsprache = *s;
 

@@ -44,6 +44,11 @@ Result<geheimschluessel> geheimschluessel::laden(const QString& ordner) {
     if (ordner.isEmpty()) return Result<geheimschluessel>::fail(err::FileNotFound, "kein Schlüsselordner");
     if (!QDir().mkpath(ordner))
         return Result<geheimschluessel>::fail(err::Io, "Schlüsselordner kann nicht angelegt werden");
+    // The folder is the key's own: only its owner may enter it, whatever the umask made of it.
+    const QByteArray ordnerpfad = QFile::encodeName(ordner);
+    struct stat ost {};
+    if (::stat(ordnerpfad.constData(), &ost) == 0 && ost.st_uid == ::geteuid() && (ost.st_mode & 077) != 0)
+        ::chmod(ordnerpfad.constData(), ost.st_mode & 07700);
     const QByteArray pfad = QFile::encodeName(QDir(ordner).filePath(dateiname()));
 
     geheimschluessel k;
@@ -62,7 +67,24 @@ Result<geheimschluessel> geheimschluessel::laden(const QString& ordner) {
     fd = ::open(pfad.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return Result<geheimschluessel>::fail(err::FileAccessDenied, std::strerror(errno));
     struct stat st {};
-    const bool ok = ::fstat(fd, &st) == 0 && st.st_size == static_cast<off_t>(k.schluessel_.size()) &&
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return Result<geheimschluessel>::fail(err::Io, std::strerror(errno));
+    }
+    // A key that others could read is no secret of this user: it is made private again, with a notice, or
+    // refused when that is not possible.
+    if ((st.st_mode & 077) != 0) {
+        if (st.st_uid != ::geteuid() || ::fchmod(fd, 0600) != 0) {
+            ::close(fd);
+            return Result<geheimschluessel>::fail(
+                err::FileAccessDenied,
+                "Die Schlüsseldatei ist für andere Benutzer lesbar und wird nicht verwendet");
+        }
+        k.hinweis_ = QStringLiteral(
+            "Die Schlüsseldatei war für andere Benutzer lesbar; sie ist nun nur noch für Sie lesbar. "
+            "Wer sie lesen konnte, kann gespeicherte Kennwörter entschlüsseln: ändern Sie sie.");
+    }
+    const bool ok = st.st_size == static_cast<off_t>(k.schluessel_.size()) &&
                     lesenGanz(fd, k.schluessel_.data(), k.schluessel_.size());
     ::close(fd);
     if (!ok) return Result<geheimschluessel>::fail(err::Io, "Schlüsseldatei ist beschädigt");

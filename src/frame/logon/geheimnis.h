@@ -16,8 +16,12 @@ class geheimschluessel {
     // File name of the key inside its folder.
     static QString dateiname() { return QStringLiteral("kalvera-geheim.key"); }
 
-    // Reads the key of the folder, creating folder (0700) and key file (0600) when they are missing.
+    // Reads the key of the folder, creating folder (0700) and key file (0600) when they are missing. A folder
+    // of this user that others may enter is made 0700. A key file that others may read is made 0600 again
+    // (hinweis() then says so) or, when it belongs to another user, refused (err::FileAccessDenied).
     static Result<geheimschluessel> laden(const QString& ordner);
+    // A notice for the user about the key file; empty when there is nothing to say.
+    const QString& hinweis() const { return hinweis_; }
 
     // "S1:" followed by the base64 text of nonce and cipher text; a fresh nonce every call.
     QString verschluesseln(const QString& klartext) const;
@@ -29,6 +33,7 @@ class geheimschluessel {
 
   private:
     std::array<unsigned char, 32> schluessel_{};
+    QString hinweis_;
 };
 
 // The display form of a secret: eight stars when it holds anything, else empty.

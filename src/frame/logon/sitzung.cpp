@@ -18,79 +18,37 @@ std::filesystem::path fspfad(const QString& p) {
 }
 }  // namespace
 
-namespace {
-// The file and what the table engine keeps beside it.
-void wegmitNeben(const QString& datei) {
-    QFile::remove(datei);
-    for (const char* neben : {"-wal", "-shm", ".lck"}) QFile::remove(datei + QLatin1String(neben));
-}
-}  // namespace
-
 Result<startsperre> startsperre::anlegen(const QString& ordner, const QDateTime& zeit) {
     const QString ziel = QDir(ordner).filePath(dateiname());
-    const QString vorlage =
-        QDir(ordner).filePath(QStringLiteral(".pvsperre.%1.neu").arg(static_cast<long long>(::getpid())));
-    wegmitNeben(vorlage);
-    // The file is complete and locked before it appears under its name: a second start never sees a
-    // lock file that nobody holds yet.
-    if (Status s = sperrtabelle_schreiben(vorlage, zeit); !s) {
-        wegmitNeben(vorlage);
-        return s;
-    }
-    os::FileLock::Options o;
-    o.create = false;
-    auto lock = os::FileLock::acquire(fspfad(vorlage), o);
+    // One step: the file is created or opened as it is and locked on that same description without
+    // waiting. It is never removed and made anew, so of any number of simultaneous starts exactly one holds
+    // it, and a file left by a crash is simply taken over.
+    auto lock = os::StartLock::take(fspfad(ziel));
     if (!lock) {
-        wegmitNeben(vorlage);
+        if (lock.status().number == err::FileInUse)
+            return Status::fail(err::FileInUse, "die Startsperre hält ein laufendes Programm");
         return lock.status();
     }
-    const QByteArray v = QFile::encodeName(vorlage), z = QFile::encodeName(ziel);
-    if (::link(v.constData(), z.constData()) == 0) {
-        wegmitNeben(vorlage);
-    } else if (errno == EEXIST) {
-        if (aktiv(ordner)) {
-            wegmitNeben(vorlage);
-            return Status::fail(err::FileInUse, "die Startsperre hält ein laufendes Programm");
-        }
-        // left by a program that has ended
-        if (std::rename(v.constData(), z.constData()) != 0) {
-            wegmitNeben(vorlage);
-            return Status::fail(err::Io, "die Startsperre kann nicht angelegt werden");
-        }
-    } else {
-        wegmitNeben(vorlage);
-        return Status::fail(err::Io, "die Startsperre kann nicht angelegt werden");
-    }
-    for (const char* neben : {"-wal", "-shm", ".lck"}) QFile::remove(vorlage + QLatin1String(neben));
+    // The content is written under the lock.
+    if (Status s = sperrtabelle_schreiben(ziel, zeit); !s) return s;
     startsperre s;
-    s.pfad_ = ziel;
-    struct stat st {};
-    if (::stat(z.constData(), &st) == 0) {
-        s.inode_ = st.st_ino;
-        s.geraet_ = st.st_dev;
-    }
-    s.sperre_ = std::move(lock.value());
+    s.sperre_ = std::move(lock).value();
     return s;
 }
 
 bool startsperre::aktiv(const QString& ordner) {
-    const auto r =
-        os::FileLock::heldElsewhere(fspfad(QDir(ordner).filePath(dateiname())), os::FileLock::Mode::Shared);
-    return r.isOk() && r.value();
+    return os::StartLock::heldElsewhere(fspfad(QDir(ordner).filePath(dateiname())));
 }
 
 startsperre::~startsperre() { freigeben(); }
 
 void startsperre::freigeben() {
     if (!sperre_.held()) return;
-    // Only the file this lock holds is removed; a file another start has put in its place stays.
-    struct stat st {};
-    const QByteArray p = QFile::encodeName(pfad_);
-    if (::stat(p.constData(), &st) == 0 && st.st_ino == inode_ && st.st_dev == geraet_) {
-        ::unlink(p.constData());
-        for (const char* neben : {"-wal", "-shm", ".lck"}) QFile::remove(pfad_ + QLatin1String(neben));
-    }
-    sperre_.release();
+    // What the table engine keeps beside the file goes first, while nobody else can use the table; a start
+    // that opened the file meanwhile finds its name gone once it gets the lock, and starts over.
+    const QString pfad = QFile::decodeName(QByteArray::fromStdString(sperre_.file().string()));
+    for (const char* neben : {"-wal", "-shm", ".lck"}) QFile::remove(pfad + QLatin1String(neben));
+    sperre_.releaseAndRemove();
 }
 
 QString sitzungssperre::ordner(const QString& datenordner) {

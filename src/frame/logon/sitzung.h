@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "platform/os/filelock.h"
+#include "platform/os/startlock.h"
 #include "platform/result.h"
 
 namespace kalvera {
@@ -16,8 +17,9 @@ class startsperre {
   public:
     static QString dateiname() { return QStringLiteral("pvsperre.dbf"); }
 
-    // Creates the lock file in the folder atomically, with one row holding `zeit`, and holds it. A file left
-    // behind by a program that has ended is replaced; one held by a running program gives err::FileInUse.
+    // Takes the lock file of the folder in one step (creating it when missing) and writes its one row holding
+    // `zeit` under the lock. A file left behind by a program that has ended is taken over; one held by a
+    // running program gives err::FileInUse.
     static Result<startsperre> anlegen(const QString& ordner, const QDateTime& zeit);
     // Whether a running program holds the lock file of the folder.
     static bool aktiv(const QString& ordner);
@@ -28,13 +30,11 @@ class startsperre {
     ~startsperre();
 
     bool gehalten() const { return sperre_.held(); }
-    // Deletes the file (when it is still this lock's file) and releases the lock.
+    // Removes the file and releases the lock.
     void freigeben();
 
   private:
-    QString pfad_;
-    unsigned long long inode_ = 0, geraet_ = 0;
-    os::FileLock sperre_;
+    os::StartLock sperre_;
 };
 
 class sitzungssperre {

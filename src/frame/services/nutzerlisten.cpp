@@ -2,6 +2,7 @@
 
 #include "frame/context/globale.h"
 #include "frame/context/nutzer.h"
+#include "frame/texts/meldungstitel.h"
 #include "frame/texts/pv_ww.h"
 #include "frame/texts/texte.h"
 
@@ -59,6 +60,8 @@ QString nutzeran(const globale& g, int angemeldete) {
 QString cm(const globale& g, const QString& caption) {
     const QString zeichen = kennzeichen(g).trimmed();
     if (zeichen == QLatin1String("zrk")) return QStringLiteral("(*):") + caption;
+    // Before anybody is logged on there is no mark to show: the program's name, not "():".
+    if (zeichen.isEmpty()) return mb_titel;
     return QLatin1Char('(') + zeichen + QStringLiteral("):") + caption;
 }
 

@@ -2,6 +2,7 @@
 
 #include "frame/context/globale.h"
 #include "frame/context/nutzer.h"
+#include "frame/texts/meldungstitel.h"
 #include "frame/texts/texte.h"
 #include "platform/uicore/dialogs.h"
 
@@ -52,8 +53,10 @@ void pv_wwFormular(globale& g, const QString& text, double sekunden) {
     if (!g.dialoge) return;
     QString kennzeichen = g.nutzer ? g.nutzer->kennzeichen : QString();
     kennzeichen.remove(QLatin1Char(' '));
-    const QString titel =
-        QStringLiteral("(") + kennzeichen + QStringLiteral("):") + ct(g, QStringLiteral("165"));
+    // Before anybody is logged on there is no mark to show: the program's name, not "():".
+    const QString titel = kennzeichen.isEmpty() ? mb_titel
+                                                : QStringLiteral("(") + kennzeichen + QStringLiteral("):") +
+                                                      ct(g, QStringLiteral("165"));
     g.dialoge->timedMessage(titel, QStringLiteral(" ") + text.trimmed(), millisekunden(sekunden));
 }
 

@@ -1,7 +1,13 @@
 #pragma once
-// Advisory lock of a byte range of a file, held by an open-file description of its own (F_OFD_SETLK):
-// the kernel drops it when the holder closes it or dies, so a crashed program never leaves one behind.
-// Two FileLock objects conflict with each other even inside one process.
+// Advisory locks of byte ranges of a file, held by open-file descriptions (F_OFD_SETLK): the kernel drops
+// them when the holder closes the description or dies, so a crashed program never leaves one behind.
+//
+// A LockFile is one open description that carries any number of locked ranges of one holder: its ranges never
+// conflict with each other, while they conflict with every other description, in this process or another.
+// A FileLock is one range on a description of its own.
+//
+// A lock file that does not exist is created with the mode of its folder (without execute bits) and never
+// writable by others; an existing one of this user that others may write loses that bit when opened.
 
 #include <chrono>
 #include <filesystem>
@@ -10,9 +16,38 @@
 
 namespace kalvera::os {
 
+enum class LockMode { Shared, Exclusive };
+
+class LockFile {
+  public:
+    // Opens (with `create`, creates) the file. A missing file without `create` gives err::FileNotFound.
+    static Result<LockFile> open(const std::filesystem::path& file, bool create = true);
+
+    LockFile() = default;
+    LockFile(LockFile&& other) noexcept;
+    LockFile& operator=(LockFile&& other) noexcept;
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+    ~LockFile();
+
+    bool isOpen() const { return fd_ >= 0; }
+    // Locks a range (length > 0), or changes the mode of a range held already; a range that someone else
+    // holds in a conflicting mode gives err::FileInUse after `retry`, and what was held stays as it was.
+    Status lock(long long start, long long length, LockMode mode,
+                std::chrono::milliseconds retry = std::chrono::milliseconds{0});
+    void unlock(long long start, long long length);
+    // Whether `file` still names the file this description is open on (it may have been removed or replaced).
+    bool isNamedBy(const std::filesystem::path& file) const;
+    // Closes the description, dropping every range.
+    void close();
+
+  private:
+    int fd_ = -1;
+};
+
 class FileLock {
   public:
-    enum class Mode { Shared, Exclusive };
+    using Mode = LockMode;
     struct Options {
         Mode mode = Mode::Exclusive;
         long long start = 0;                 // first byte of the range (may lie beyond the end of the file)
@@ -32,20 +67,16 @@ class FileLock {
                                       long long length = 1);
 
     FileLock() = default;
-    FileLock(FileLock&& other) noexcept;
-    FileLock& operator=(FileLock&& other) noexcept;
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-    ~FileLock();
 
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return file_.isOpen(); }
     Mode mode() const { return mode_; }
     // Changes a held lock to the other mode in place; on conflict the lock keeps its old mode.
     Status change(Mode mode, std::chrono::milliseconds retry = std::chrono::milliseconds{0});
-    void release();
+    void release() { file_.close(); }
+    bool isNamedBy(const std::filesystem::path& file) const { return file_.isNamedBy(file); }
 
   private:
-    int fd_ = -1;
+    LockFile file_;
     Mode mode_ = Mode::Exclusive;
     long long start_ = 0;
     long long length_ = 1;

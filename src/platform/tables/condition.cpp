@@ -220,8 +220,29 @@ class Parser {
 
     bool isOp(const char* op) const { return tok_.kind == Tok::Op && tok_.text == op; }
 
+    // --- nesting
+    int nesting_ = 0;
+    // Counts one level of nesting for as long as it lives; deeper than kMaxNesting is refused.
+    class Level {
+      public:
+        explicit Level(Parser& p) : p_(p) { ++p_.nesting_; }
+        ~Level() { --p_.nesting_; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+        bool tooDeep() const { return p_.nesting_ > kMaxNesting; }
+
+      private:
+        Parser& p_;
+    };
+    Result<NodeP> tooDeep() {
+        return fail("zu tief verschachtelt (höchstens " + std::to_string(kMaxNesting) + " Ebenen)");
+    }
+
     // --- nodes
-    static NodeP make(ExprNode n) { return std::make_shared<const ExprNode>(std::move(n)); }
+    static NodeP make(ExprNode n) {
+        for (const auto& a : n.args) n.depth = std::max(n.depth, a->depth + 1);
+        return std::make_shared<const ExprNode>(std::move(n));
+    }
     static NodeP literal(Value v, ExprType t) {
         ExprNode n;
         n.kind = ExprNode::Kind::Literal;
@@ -270,6 +291,7 @@ class Parser {
             std::optional<ExprType> t = resultType(op, n->type, (*right)->type);
             if (!t) return typeError(op, n, *right, at);
             n = binary(op, n, *right, *t);
+            if (n->depth > kMaxTreeDepth) return failStatus("Ausdruck zu lang", at);
         }
         return n;
     }
@@ -286,6 +308,8 @@ class Parser {
     Result<NodeP> parseNot() {
         if (isOp("NOT")) {
             std::size_t at = tok_.pos;
+            Level level(*this);
+            if (level.tooDeep()) return tooDeep();
             if (!advance()) return error_;
             auto inner = parseNot();
             if (!inner) return inner;
@@ -340,6 +364,8 @@ class Parser {
         if (isOp("-") || isOp("+")) {
             std::string op = tok_.text;
             std::size_t at = tok_.pos;
+            Level level(*this);
+            if (level.tooDeep()) return tooDeep();
             if (!advance()) return error_;
             auto inner = parseUnary();
             if (!inner) return inner;
@@ -355,6 +381,8 @@ class Parser {
         if (!base) return base;
         if (isOp("^")) {
             std::size_t at = tok_.pos;
+            Level level(*this);
+            if (level.tooDeep()) return tooDeep();
             if (!advance()) return error_;
             auto exp = parseUnary();
             if (!exp) return exp;
@@ -419,6 +447,8 @@ class Parser {
                 return make(std::move(n));
             }
             case Tok::LParen: {
+                Level level(*this);
+                if (level.tooDeep()) return tooDeep();
                 if (!advance()) return error_;
                 auto inner = parseOr();
                 if (!inner) return inner;
@@ -428,7 +458,11 @@ class Parser {
             }
             case Tok::Ident: {
                 if (!advance()) return error_;
-                if (tok_.kind == Tok::LParen) return call(t);
+                if (tok_.kind == Tok::LParen) {
+                    Level level(*this);
+                    if (level.tooDeep()) return tooDeep();
+                    return call(t);
+                }
                 return field(t);
             }
             case Tok::End:

@@ -6,6 +6,9 @@
 // Syntax: fields; strings "..", '..' or [..]; numbers 12 or 12.5; dates {^2024-01-31}, {31.01.24}, {};
 // date-times {^2024-01-31 14:05:00}; .T. .F.; parameters ?1 .. ?9; + - * / % ^ (and **), unary -;
 // = == <> != # < <= > >= $ (left contained in right); AND OR NOT, .AND. .OR. .NOT., !; brackets; functions.
+//
+// Bounds: brackets, NOTs, signs, powers and function calls nest at most kMaxNesting deep, and no chain of
+// operators makes the tree deeper than kMaxTreeDepth; beyond, the text is refused with err::Syntax.
 
 #include <memory>
 #include <string>
@@ -18,6 +21,9 @@
 
 namespace kalvera::tables {
 
+inline constexpr int kMaxNesting = 64;
+inline constexpr int kMaxTreeDepth = 256;
+
 // Types of expressions; a memo field reads as Text, a general field as Blob.
 enum class ExprType { Text, Number, Logical, Date, DateTime, Blob };
 
@@ -28,6 +34,7 @@ struct ExprNode {
     std::string op;  // operator ("+", "=", "AND", "NOT", "-" unary ...) or function name (upper case)
     int field = -1;  // Field: index into the table's fields
     int width = 0;   // Field of type C: the field's width
+    int depth = 1;   // levels of the tree below and including this node
     Value value;     // Literal and Param: the value
     std::vector<std::shared_ptr<const ExprNode>> args;
 };

@@ -6,10 +6,16 @@
 // condition and, when hidden, deleted rows are not visible). Skipping past the last visible row sets eof()
 // (recno() is then recCount() + 1); skipping before the first sets bof() and stays on the first row.
 //
-// Changes: with pessimistic buffering the first change of a row locks it and keeps its original image;
-// commit() writes all buffered rows in one transaction and refuses (err::UpdateConflict) when a stored row
-// no longer equals its image; revert() drops them. New rows have negative record numbers until committed.
-// Without buffering every change is written at once (the row is locked for the moment of the write).
+// Reading: runs of skips read the rows ahead in short keyset pages, each a statement of its own; a page
+// stands for a fraction of a second and until this program writes to the database.
+//
+// Changes: with pessimistic buffering the first change of a row locks it and keeps its original image (the
+// row as stored when it was locked, if it was locked first); commit() writes all buffered rows in one
+// transaction and refuses (err::UpdateConflict) when a stored row no longer equals its image; revert() drops
+// them. New rows have negative record numbers until committed. Without buffering every change is written at
+// once (the row is locked for the moment of the write).
+//
+// A cursor belongs to its workspace and is used on the thread that uses the workspace.
 
 #include <cstdint>
 #include <functional>
@@ -23,8 +29,11 @@
 
 #include "platform/result.h"
 #include "platform/tables/condition.h"
+#include "platform/tables/rowbuffer.h"
 #include "platform/tables/tabledef.h"
 #include "platform/tables/value.h"
+
+struct sqlite3_stmt;
 
 namespace kalvera::tables {
 
@@ -46,9 +55,9 @@ struct SeekOptions {
     std::optional<bool> nearest;  // empty: the workspace's nearest-match setting
 };
 
-class Cursor {
+class Cursor : private RowStore {
   public:
-    ~Cursor();
+    ~Cursor() override;
     Cursor(const Cursor&) = delete;
     Cursor& operator=(const Cursor&) = delete;
 
@@ -72,6 +81,8 @@ class Cursor {
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
     std::int64_t recno() const;
+    // How many visible rows stand before the current one in the current order (at eof: all of them).
+    Result<std::int64_t> rowsBefore();
     Result<std::int64_t> recCount() const;  // stored rows, deleted ones included
 
     // Orders by a tag (its default direction unless `descending` is given) or, with "", by record order.
@@ -137,9 +148,20 @@ class Cursor {
     Status commit();
     // Commits the buffers of several aliases of one database in one transaction: all or none.
     static Status commitTogether(const std::vector<Cursor*>& cursors);
+    // The same, taking a running number inside the transaction: the highest `field` among the undeleted
+    // rows of `table`'s table plus one replaces `provisional` in that field of every new row the commit
+    // stores, in any of the aliases. Answers the number taken; after a failure the rows keep `provisional`.
+    struct RunningNumber {
+        const Cursor* table = nullptr;
+        std::string field;
+        double provisional = 0;
+    };
+    static Result<double> commitTogether(const std::vector<Cursor*>& cursors, const RunningNumber& number);
     void revert();
 
     // --- record locks (the workspace's lock retry time applies)
+    // Locking reads the row again under the lock: the current row shows what is stored now, and a buffered
+    // change of it is compared at commit with this image.
     Status lock();  // the current row
     Status lock(std::int64_t recno);
     bool isLocked(std::int64_t recno) const;  // by this workspace
@@ -152,17 +174,6 @@ class Cursor {
     Status open(const TableDef& def, bool exclusive);
     Status fillFrom(Cursor& source, const SelectQuery& query);
 
-    struct Row {
-        std::int64_t recno = 0;  // at eof 0
-        bool deleted = false;
-        std::vector<Value> values;
-    };
-    struct Buffered {
-        bool isNew = false;
-        Row original;
-        Row current;
-    };
-
     const Row& currentRow() const;
     Status noCurrentRow() const;
     std::string visibility(std::vector<Value>& binds) const;
@@ -173,14 +184,19 @@ class Cursor {
     Status addCondition(std::string& sql, std::vector<Value>& binds, std::string_view condition,
                         std::vector<Value> params) const;
     Result<bool> fetch(const std::string& sql, const std::vector<Value>& binds);
+    Result<bool> fetchInto(const std::string& sql, const std::vector<Value>& binds, Row& row, Value& key);
+    std::string rowByNumber() const;  // the query of one row by its record number
+    void readRow(sqlite3_stmt* st, Row& row, Value& key) const;
+    // The next row in the current direction from a page of rows read ahead (a new page when needed).
+    Result<bool> fetchPaged(bool forward, const std::string& sql, std::vector<Value> binds);
     Result<bool> fetchFirst(bool forward, const SqlExpr* extra);
     Result<bool> fetchFrom(bool forward, std::int64_t offset, const SqlExpr* extra);
     Status toEnd(bool first);
     // Ends a seek or locate on the row found, or at eof.
     bool endSearch(bool hit);
     Status reloadCurrent();
-    Status writeBuffer(std::map<std::int64_t, std::int64_t>& inserted);  // inside an open transaction
     Status finishCommit(const std::map<std::int64_t, std::int64_t>& inserted);
+    static Status commitAll(const std::vector<Cursor*>& cursors, const RunningNumber* number, double* taken);
     void setEof();
     // Moves to a stored row; a missing row leaves the pointer where it was.
     Result<Row> readStored(std::int64_t recno);
@@ -191,7 +207,12 @@ class Cursor {
     Status touch(std::int64_t recno);
     Result<std::vector<std::pair<int, Value>>> fitAll(
         const std::vector<std::pair<std::string, Value>>& values) const;
-    Status writeRow(const Row& row, bool insert, std::int64_t* newRecno);
+    // Inserts a row, or updates it (with `before`, only the columns that differ from it).
+    Status writeRow(const Row& row, bool insert, std::int64_t* newRecno, const Row* before = nullptr);
+    // The table as the buffer sees it when it is written.
+    Result<Row> storedRow(std::int64_t recno) override;
+    Status insertRow(const Row& row, std::int64_t& recno) override;
+    Status updateRow(const Row& row, const Row& stored) override;
     Status markDeleted(bool deleted);
     void dropBuffer();
     Result<std::vector<std::int64_t>> matching(std::string_view condition, std::vector<Value> params);
@@ -220,8 +241,7 @@ class Cursor {
     bool bof_ = true;
     bool found_ = false;
     Row row_;  // the current stored row
-    std::map<std::int64_t, Buffered> buffer_;
-    std::int64_t nextNew_ = -1;
+    RowBuffer buffer_;
     std::unique_ptr<Impl> impl_;
 };
 

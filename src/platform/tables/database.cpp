@@ -21,8 +21,6 @@ struct Database::Locks {
 
 namespace {
 
-constexpr std::chrono::milliseconds kOpenRetry{200};
-
 Status checkDefinition(const TableDef& def) {
     if (!validName(def.name))
         return Status::fail(err::InvalidValue, "Ungültiger Tabellenname \"" + def.name + "\"");
@@ -42,17 +40,21 @@ Status checkDefinition(const TableDef& def) {
 }
 
 Status createIndex(sqlite3* db, std::string_view table, const CompiledTag& t) {
-    std::string sql = "CREATE INDEX " + indexName(table, t.tag.name) + " ON " + quoteIdent(table) + " (" +
-                      t.keyTerm + ", \"_recno\")";
+    // Every index ends in the rowid, so a unique tag's index on the key alone still orders equal keys by
+    // record number, as the keyset queries need.
+    std::string sql = std::string(t.tag.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
+                      indexName(table, t.tag.name) + " ON " + quoteIdent(table) + " (" + t.keyTerm +
+                      (t.tag.unique ? ")" : ", \"_recno\")");
     if (!t.forSql.empty()) sql += " WHERE " + t.forSql;
     return exec(db, sql);
 }
 
 Status insertTagRow(sqlite3* db, std::string_view table, int ord, const IndexTag& tag) {
     return exec(db,
-                "INSERT INTO _kv_tags (tbl, ord, name, keyexpr, forexpr, descending) VALUES (?,?,?,?,?,?)",
+                "INSERT INTO _kv_tags (tbl, ord, name, keyexpr, forexpr, descending, isunique) "
+                "VALUES (?,?,?,?,?,?,?)",
                 {Value(table), Value(ord), Value(tag.name), Value(tag.key), Value(tag.forCondition),
-                 Value(tag.descending ? 1 : 0)},
+                 Value(tag.descending ? 1 : 0), Value(tag.unique ? 1 : 0)},
                 "Index eintragen");
 }
 
@@ -78,13 +80,15 @@ fs::path Database::sharedFile(const fs::path& programFolder) {
     return programFolder / "daten" / "pvdaten.db";
 }
 
-Result<std::shared_ptr<Database>> Database::openProgramFolder(const fs::path& programFolder, Mode mode) {
+Result<std::shared_ptr<Database>> Database::openProgramFolder(const fs::path& programFolder, Mode mode,
+                                                              std::chrono::milliseconds retry) {
     if (!fs::is_directory(programFolder / "daten"))
         return Status::fail(err::FileNotFound, "Verzeichnis daten fehlt in " + programFolder.string());
-    return open(sharedFile(programFolder), mode, true);
+    return open(sharedFile(programFolder), mode, true, retry);
 }
 
-Result<std::shared_ptr<Database>> Database::open(const fs::path& file, Mode mode, bool create) {
+Result<std::shared_ptr<Database>> Database::open(const fs::path& file, Mode mode, bool create,
+                                                 std::chrono::milliseconds retry) {
     std::error_code ec;
     if (!create && !fs::exists(file, ec))
         return Status::fail(err::FileNotFound, "Datei fehlt: " + file.string());
@@ -94,7 +98,7 @@ Result<std::shared_ptr<Database>> Database::open(const fs::path& file, Mode mode
     db->locks_ = std::make_unique<Locks>();
     auto lock = os::FileLock::acquire(
         db->lockFile(), {mode == Mode::Exclusive ? os::FileLock::Mode::Exclusive : os::FileLock::Mode::Shared,
-                         0, 1, kOpenRetry, true});
+                         0, 1, retry, true});
     if (!lock) {
         if (lock.status().number == err::FileInUse)
             return Status::fail(err::FileAccessDenied, "Zugriff verweigert: " + file.string() +
@@ -127,16 +131,25 @@ Status Database::prepareSchema() {
     // back by the next connection.
     Status s = exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;");
     if (!s) return s;
-    return exec(
-        db_,
-        "CREATE TABLE IF NOT EXISTS _kv_tables (name TEXT PRIMARY KEY COLLATE NOCASE, slot INTEGER NOT "
-        "NULL UNIQUE);"
-        "CREATE TABLE IF NOT EXISTS _kv_fields (tbl TEXT NOT NULL COLLATE NOCASE, ord INTEGER NOT NULL, "
-        "name TEXT NOT NULL, type TEXT NOT NULL, width INTEGER NOT NULL, decimals INTEGER NOT NULL, "
-        "PRIMARY KEY (tbl, ord));"
-        "CREATE TABLE IF NOT EXISTS _kv_tags (tbl TEXT NOT NULL COLLATE NOCASE, ord INTEGER NOT NULL, "
-        "name TEXT NOT NULL COLLATE NOCASE, keyexpr TEXT NOT NULL, forexpr TEXT NOT NULL, descending "
-        "INTEGER NOT NULL, PRIMARY KEY (tbl, name));");
+    s = exec(db_,
+             "CREATE TABLE IF NOT EXISTS _kv_tables (name TEXT PRIMARY KEY COLLATE NOCASE, slot INTEGER NOT "
+             "NULL UNIQUE);"
+             "CREATE TABLE IF NOT EXISTS _kv_fields (tbl TEXT NOT NULL COLLATE NOCASE, ord INTEGER NOT NULL, "
+             "name TEXT NOT NULL, type TEXT NOT NULL, width INTEGER NOT NULL, decimals INTEGER NOT NULL, "
+             "PRIMARY KEY (tbl, ord));"
+             "CREATE TABLE IF NOT EXISTS _kv_tags (tbl TEXT NOT NULL COLLATE NOCASE, ord INTEGER NOT NULL, "
+             "name TEXT NOT NULL COLLATE NOCASE, keyexpr TEXT NOT NULL, forexpr TEXT NOT NULL, descending "
+             "INTEGER NOT NULL, isunique INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (tbl, name));");
+    if (!s) return s;
+    // A catalogue written before tags could be unique gets the column; another program opening the same
+    // database at this moment may add it first.
+    auto hasUniqueColumn = [&] {
+        Statement st(db_, "SELECT 1 FROM pragma_table_info('_kv_tags') WHERE name = 'isunique'");
+        return st.ok() && st.step() == SQLITE_ROW;
+    };
+    if (hasUniqueColumn()) return Status::ok();
+    s = exec(db_, "ALTER TABLE _kv_tags ADD COLUMN isunique INTEGER NOT NULL DEFAULT 0");
+    return s || !hasUniqueColumn() ? s : Status::ok();
 }
 
 Status Database::createFreeTable(const fs::path& file, const TableDef& def) {
@@ -196,8 +209,9 @@ Result<TableDef> Database::definition(std::string_view table) const {
         f.decimals = sqlite3_column_int(fields.get(), 3);
         def.fields.push_back(std::move(f));
     }
-    Statement tags(db_, "SELECT name, keyexpr, forexpr, descending FROM _kv_tags WHERE tbl = ? ORDER BY ord",
-                   {Value(table)});
+    Statement tags(
+        db_, "SELECT name, keyexpr, forexpr, descending, isunique FROM _kv_tags WHERE tbl = ? ORDER BY ord",
+        {Value(table)});
     if (!tags.ok()) return tags.status();
     while (tags.step() == SQLITE_ROW) {
         IndexTag t;
@@ -205,6 +219,7 @@ Result<TableDef> Database::definition(std::string_view table) const {
         t.key = columnText(tags.get(), 1);
         t.forCondition = columnText(tags.get(), 2);
         t.descending = sqlite3_column_int(tags.get(), 3) != 0;
+        t.unique = sqlite3_column_int(tags.get(), 4) != 0;
         def.tags.push_back(std::move(t));
     }
     return def;

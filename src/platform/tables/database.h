@@ -5,7 +5,14 @@
 //
 // Record numbers are the rowid: stable, the physical order. Every table has the hidden columns "_recno"
 // and "_deleted" (the deletion mark).
+//
+// Threads and ownership: a Database is one SQLite connection without a mutex of its own; it, and every
+// workspace and cursor that uses it, is used on one thread at a time (the thread that opened it, as a rule).
+// It is shared: each cursor holds a shared_ptr to its database, so the database stays open while a caller or
+// a cursor of any workspace still holds it, and closes with the last of them. Only the engine itself reaches
+// the connection.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,6 +21,7 @@
 #include <vector>
 
 #include "platform/result.h"
+#include "platform/tables/settings.h"
 #include "platform/tables/tabledef.h"
 
 struct sqlite3;
@@ -25,13 +33,16 @@ class Database : public std::enable_shared_from_this<Database> {
     enum class Mode { Shared, Exclusive };
 
     // Opens (and, with `create`, creates) a database file. Exclusive refuses while another holder has the
-    // database open (err::FileAccessDenied) and keeps everyone else out until closed.
+    // database open (err::FileAccessDenied, after trying for `retry`: by default the lock retry time of a
+    // workspace) and keeps everyone else out until closed.
     static Result<std::shared_ptr<Database>> open(const std::filesystem::path& file, Mode mode = Mode::Shared,
-                                                  bool create = true);
+                                                  bool create = true,
+                                                  std::chrono::milliseconds retry = kLockRetry);
     // The shared database of a program folder: <folder>/daten/pvdaten.db.
     static std::filesystem::path sharedFile(const std::filesystem::path& programFolder);
     static Result<std::shared_ptr<Database>> openProgramFolder(const std::filesystem::path& programFolder,
-                                                               Mode mode = Mode::Shared);
+                                                               Mode mode = Mode::Shared,
+                                                               std::chrono::milliseconds retry = kLockRetry);
 
     // A free table: a new database file holding the one table `def`. Fails when the file exists.
     static Status createFreeTable(const std::filesystem::path& file, const TableDef& def);
@@ -64,11 +75,11 @@ class Database : public std::enable_shared_from_this<Database> {
     // Drops a table of this database; needs it exclusively.
     Status dropTable(std::string_view table);
 
-    // For the engine: the SQLite handle and the table's lock slot in the lock file.
-    sqlite3* handle() const { return db_; }
+    // For the engine: the table's lock slot in the lock file.
     Result<long long> lockSlot(std::string_view table) const;
 
   private:
+    sqlite3* handle() const { return db_; }
     Database() = default;
     Status prepareSchema();
     Status withExclusiveTable(std::string_view table, const std::function<Status()>& change);

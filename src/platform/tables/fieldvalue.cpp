@@ -88,13 +88,21 @@ Result<Value> fitValue(const FieldDef& f, const Value& v) {
         }
         case FieldType::Integer: {
             if (!v.isNumeric()) return wrongType(f, v);
-            double d = v.asNumber();
-            if (v.type() == ValueType::Number && (!std::isfinite(d) || d != std::trunc(d)))
-                return Status::fail(err::InvalidValue, "Keine ganze Zahl für Feld " + f.name);
-            std::int64_t i = v.type() == ValueType::Integer ? v.asInteger() : static_cast<std::int64_t>(d);
-            if (i < -2147483647LL || i > 2147483647LL)
+            constexpr std::int64_t kLimit = 2147483647;
+            auto tooLarge = [&] {
                 return Status::fail(err::InvalidValue, "Zahl zu groß für Feld " + f.name);
-            return Value::integer(i);
+            };
+            if (v.type() == ValueType::Integer) {
+                std::int64_t i = v.asInteger();
+                if (i < -kLimit || i > kLimit) return tooLarge();
+                return Value::integer(i);
+            }
+            double d = v.asNumber();
+            if (!std::isfinite(d) || d != std::trunc(d))
+                return Status::fail(err::InvalidValue, "Keine ganze Zahl für Feld " + f.name);
+            // The range is checked on the double: converting one outside the integers' range is undefined.
+            if (d < -static_cast<double>(kLimit) || d > static_cast<double>(kLimit)) return tooLarge();
+            return Value::integer(static_cast<std::int64_t>(d));
         }
         case FieldType::Logical:
             if (v.type() != ValueType::Logical) return wrongType(f, v);

@@ -2,33 +2,44 @@
 
 namespace kalvera::tables {
 
-using os::FileLock;
+using os::LockMode;
+
+namespace {
+Status tableInUse() {
+    return Status::fail(err::FileAccessDenied,
+                        "Zugriff verweigert: die Tabelle wird von einem anderen Benutzer verwendet");
+}
+}  // namespace
+
+Result<LockSet::TableEntry*> LockSet::entry(long long slot) {
+    auto it = tables_.find(slot);
+    if (it != tables_.end()) return &it->second;
+    auto opened = os::LockFile::open(file_, true);
+    if (!opened) return opened.status();
+    TableEntry e;
+    e.file = std::move(opened).value();
+    return &tables_.emplace(slot, std::move(e)).first->second;
+}
+
+void LockSet::dropIfUnused(long long slot) {
+    auto it = tables_.find(slot);
+    if (it == tables_.end()) return;
+    const TableEntry& e = it->second;
+    if (e.shared == 0 && e.exclusive == 0 && e.records.empty()) tables_.erase(it);  // closing drops the rest
+}
 
 Status LockSet::openTable(long long slot, bool exclusive, std::chrono::milliseconds retry) {
-    auto it = tables_.find(slot);
-    if (it == tables_.end()) {
-        auto lock = FileLock::acquire(file_, {exclusive ? FileLock::Mode::Exclusive : FileLock::Mode::Shared,
-                                              tableByte(slot), 1, retry, true});
-        if (!lock) {
-            if (lock.status().number == err::FileInUse)
-                return Status::fail(err::FileAccessDenied,
-                                    "Zugriff verweigert: die Tabelle wird von einem "
-                                    "anderen Benutzer verwendet");
-            return lock.status();
+    auto found = entry(slot);
+    if (!found) return found.status();
+    TableEntry& e = **found;
+    LockMode want = exclusive || e.exclusive > 0 ? LockMode::Exclusive : LockMode::Shared;
+    if (!e.openHeld || want != e.openMode) {
+        if (Status s = e.file.lock(tableByte(slot), 1, want, retry); !s) {
+            dropIfUnused(slot);
+            return s.number == err::FileInUse ? tableInUse() : s;
         }
-        TableEntry e;
-        e.lock = std::move(lock).value();
-        (exclusive ? e.exclusive : e.shared) = 1;
-        tables_.emplace(slot, std::move(e));
-        return Status::ok();
-    }
-    TableEntry& e = it->second;
-    if (exclusive && e.exclusive == 0) {
-        Status s = e.lock.change(FileLock::Mode::Exclusive, retry);
-        if (!s)
-            return Status::fail(err::FileAccessDenied,
-                                "Zugriff verweigert: die Tabelle wird von einem "
-                                "anderen Benutzer verwendet");
+        e.openHeld = true;
+        e.openMode = want;
     }
     (exclusive ? e.exclusive : e.shared) += 1;
     return Status::ok();
@@ -41,21 +52,26 @@ void LockSet::closeTable(long long slot, bool exclusive) {
     int& n = exclusive ? e.exclusive : e.shared;
     if (n > 0) --n;
     if (e.exclusive == 0 && e.shared == 0) {
-        tables_.erase(it);
-    } else if (e.exclusive == 0 && e.lock.mode() == FileLock::Mode::Exclusive) {
-        (void)e.lock.change(FileLock::Mode::Shared);  // a downgrade always succeeds
+        e.file.unlock(tableByte(slot), 1);
+        e.openHeld = false;
+    } else if (e.exclusive == 0 && e.openMode == LockMode::Exclusive) {
+        (void)e.file.lock(tableByte(slot), 1, LockMode::Shared);  // a downgrade always succeeds
+        e.openMode = LockMode::Shared;
     }
+    dropIfUnused(slot);
 }
 
 Status LockSet::beginExclusive(long long slot, std::chrono::milliseconds retry, bool& changed) {
     changed = false;
     auto it = tables_.find(slot);
-    if (it == tables_.end()) return Status::fail(err::AliasNotFound, "Tabelle nicht geöffnet");
-    if (it->second.lock.mode() == FileLock::Mode::Exclusive) return Status::ok();
-    Status s = it->second.lock.change(FileLock::Mode::Exclusive, retry);
-    if (!s)
+    if (it == tables_.end() || !it->second.openHeld)
+        return Status::fail(err::AliasNotFound, "Tabelle nicht geöffnet");
+    TableEntry& e = it->second;
+    if (e.openMode == LockMode::Exclusive) return Status::ok();
+    if (!e.file.lock(tableByte(slot), 1, LockMode::Exclusive, retry))
         return Status::fail(err::ExclusiveElsewhere,
                             "Ein anderer Nutzer nutzt eine exklusiv benötigte Datei");
+    e.openMode = LockMode::Exclusive;
     changed = true;
     return Status::ok();
 }
@@ -63,37 +79,46 @@ Status LockSet::beginExclusive(long long slot, std::chrono::milliseconds retry, 
 void LockSet::endExclusive(long long slot, bool changed) {
     if (!changed) return;
     auto it = tables_.find(slot);
-    if (it != tables_.end() && it->second.exclusive == 0)
-        (void)it->second.lock.change(FileLock::Mode::Shared);
+    if (it == tables_.end() || it->second.exclusive > 0 || !it->second.openHeld) return;
+    (void)it->second.file.lock(tableByte(slot), 1, LockMode::Shared);
+    it->second.openMode = LockMode::Shared;
 }
 
 Status LockSet::lockRecord(long long slot, std::int64_t recno, std::chrono::milliseconds retry) {
-    auto key = std::make_pair(slot, recno);
-    auto it = records_.find(key);
-    if (it != records_.end()) {
-        ++it->second.count;
+    if (recno <= 0) return Status::fail(err::RecordOutOfRange, "Ungültige Satznummer");
+    auto found = entry(slot);
+    if (!found) return found.status();
+    TableEntry& e = **found;
+    if (auto it = e.records.find(recno); it != e.records.end()) {
+        ++it->second;
         return Status::ok();
     }
-    auto lock =
-        FileLock::acquire(file_, {FileLock::Mode::Exclusive, tableByte(slot) + recno, 1, retry, true});
-    if (!lock) {
-        if (lock.status().number == err::FileInUse)
+    if (Status s = e.file.lock(tableByte(slot) + recno, 1, LockMode::Exclusive, retry); !s) {
+        dropIfUnused(slot);
+        if (s.number == err::FileInUse)
             return Status::fail(err::RecordLocked, "Der Datensatz " + std::to_string(recno) +
                                                        " wird von einem anderen Benutzer bearbeitet");
-        return lock.status();
+        return s;
     }
-    records_.emplace(key, RecordEntry{std::move(lock).value(), 1});
+    e.records.emplace(recno, 1);
     return Status::ok();
 }
 
 void LockSet::unlockRecord(long long slot, std::int64_t recno) {
-    auto it = records_.find({slot, recno});
-    if (it == records_.end()) return;
-    if (--it->second.count <= 0) records_.erase(it);
+    auto t = tables_.find(slot);
+    if (t == tables_.end()) return;
+    TableEntry& e = t->second;
+    auto it = e.records.find(recno);
+    if (it == e.records.end()) return;
+    if (--it->second > 0) return;
+    e.records.erase(it);
+    e.file.unlock(tableByte(slot) + recno, 1);
+    dropIfUnused(slot);
 }
 
 bool LockSet::holdsRecord(long long slot, std::int64_t recno) const {
-    return records_.count({slot, recno}) > 0;
+    auto t = tables_.find(slot);
+    return t != tables_.end() && t->second.records.count(recno) > 0;
 }
 
 }  // namespace kalvera::tables

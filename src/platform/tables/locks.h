@@ -1,7 +1,9 @@
 #pragma once
-// The locks one workspace holds on the lock file of one database. Each lock has an open-file description of
-// its own, so workspaces and processes exclude each other; aliases of one workspace share the locks by
-// counting their holders.
+// The locks one workspace holds on the lock file of one database. Each table has one open description of the
+// lock file in each workspace that uses it; the table's open lock and all its record locks are ranges on that
+// description, so that a workspace can hold any number of record locks with one file descriptor per table.
+// Workspaces and processes exclude each other (their descriptions differ); aliases of one workspace share the
+// locks by counting their holders.
 //
 // Layout of the lock file: byte 0 the database's open lock; for the table with lock slot s the byte
 // (s + 1) << 32 is its open lock and the bytes after it are the record locks, one per record number.
@@ -41,17 +43,18 @@ class LockSet {
 
   private:
     struct TableEntry {
-        os::FileLock lock;
+        os::LockFile file;      // the one description of this table's locks
+        bool openHeld = false;  // the open lock is held
+        os::LockMode openMode = os::LockMode::Shared;
         int shared = 0;
         int exclusive = 0;
+        std::map<std::int64_t, int> records;  // record number -> holders
     };
-    struct RecordEntry {
-        os::FileLock lock;
-        int count = 0;
-    };
+    Result<TableEntry*> entry(long long slot);
+    void dropIfUnused(long long slot);
+
     std::filesystem::path file_;
     std::map<long long, TableEntry> tables_;
-    std::map<std::pair<long long, std::int64_t>, RecordEntry> records_;
 };
 
 }  // namespace kalvera::tables

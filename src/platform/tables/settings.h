@@ -11,6 +11,10 @@ namespace kalvera::tables {
 
 enum class Buffering { None, Pessimistic };
 
+// How long a lock attempt is repeated before it is refused: record and table locks of a workspace, and the
+// open lock of a database.
+inline constexpr std::chrono::milliseconds kLockRetry{3000};
+
 struct Settings {
     bool ansi = true;  // (engine) SQL-like operations compare texts over the longer length
     bool autoFlush = false;
@@ -34,7 +38,7 @@ struct Settings {
     bool multiLocks = true;   // (engine) several record locks per table; off: a new lock drops the others
     bool nearMatch = false;   // (engine) a failed seek stops on the next key instead of the end
     bool nullValues = false;  // values are never null: blanks of the field's type
-    std::chrono::milliseconds lockRetry{3000};  // (engine) how long a lock attempt is repeated
+    std::chrono::milliseconds lockRetry = kLockRetry;  // (engine) how long a lock attempt is repeated
     bool safety = false;
     bool systemFormats = true;  // kept for the record: the formats below stay German regardless
     bool talk = false;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -114,8 +115,20 @@ class Compiler {
         const ExprNode& b = *n.args[1];
         using E = ExprType;
         if (op == "AND" || op == "OR") {
-            std::string l = node(a), r = node(b);  // binds follow the text's order
-            return "(" + l + " " + op + " " + r + ")";
+            // A chain "a OR b OR c" is written flat, so that its length does not nest the SQL.
+            std::vector<const ExprNode*> operands{&b};
+            const ExprNode* left = &a;
+            while (left->kind == ExprNode::Kind::Binary && left->op == op) {
+                operands.push_back(left->args[1].get());
+                left = left->args[0].get();
+            }
+            operands.push_back(left);
+            std::string out = "(";
+            for (auto it = operands.rbegin(); it != operands.rend(); ++it) {  // binds follow the text's order
+                if (it != operands.rbegin()) out += " " + op + " ";
+                out += node(**it);
+            }
+            return out + ")";
         }
         if (op == "=") return equal(n, o_.exact);
         if (op == "==") return equal(n, true);
@@ -258,6 +271,28 @@ class Compiler {
     }
 };
 
+// Whether SQLite's parser, whose stack is small and fixed, can read the expression in the deepest place
+// where the engine puts one (a key term inside a row value of a keyset condition), with room to spare. It is
+// read on a connection of its own without tables: names are resolved only after parsing, so what fails here
+// for another reason than the parser's limits does not count.
+bool sqliteCanParse(const std::string& expr) {
+    struct Scratch {
+        sqlite3* db = nullptr;
+        Scratch() { sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr); }
+        ~Scratch() { sqlite3_close(db); }
+    };
+    thread_local Scratch scratch;
+    if (!scratch.db) return true;
+    std::string sql = "SELECT 1 WHERE 1 AND ((((1, ((" + expr + ") COLLATE GENERAL)) > (?, ?))))";
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(scratch.db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
+    sqlite3_finalize(st);
+    if (rc == SQLITE_OK) return true;
+    std::string_view e = sqlite3_errmsg(scratch.db);
+    return e.find("parser stack overflow") == std::string_view::npos &&
+           e.find("too large") == std::string_view::npos;
+}
+
 }  // namespace
 
 Result<SqlExpr> compileSql(const Condition& c, const CompileOptions& options) {
@@ -265,6 +300,9 @@ Result<SqlExpr> compileSql(const Condition& c, const CompileOptions& options) {
     SqlExpr out;
     out.sql = comp.node(c.root());
     if (!comp.error.isOk()) return comp.error;
+    // What would overflow SQLite's parser is refused here, before any statement on the data is prepared.
+    if (!sqliteCanParse(out.sql))
+        return Status::fail(err::Syntax, "Syntaxfehler in \"" + c.text() + "\": zu tief verschachtelt");
     out.binds = std::move(comp.binds);
     out.type = c.type();
     return out;

@@ -28,6 +28,8 @@ struct CompileOptions {
     text::Formats formats;
 };
 
+// A condition nested too deeply for SQLite's parser (which reads about 15 to 45 levels, by kind) is
+// err::Syntax.
 Result<SqlExpr> compileSql(const Condition& c, const CompileOptions& options);
 
 // Parses and compiles in one step; `wantType` refuses an expression of another type (e.g. a filter that is

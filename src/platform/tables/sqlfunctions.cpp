@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/tables/sqlcompile.h"
+#include "platform/tables/sqlite.h"
 #include "platform/text/collation.h"
 #include "platform/text/germanformat.h"
 #include "platform/text/rounding.h"
@@ -16,7 +17,14 @@ namespace kalvera::tables {
 
 namespace {
 
-constexpr long long kMaxBuilt = 1'000'000;  // longest text SPACE/REPLICATE/PAD may build
+// The longest text that SPACE, REPLICATE, PADL and PADR build, in bytes: the longest character string of
+// the xBase dialect the conditions follow.
+constexpr long long kMaxBuilt = 16'777'184;
+
+void tooLong(sqlite3_context* ctx) {
+    std::string m = std::string(kFunctionFault) + "Text länger als " + std::to_string(kMaxBuilt) + " Zeichen";
+    sqlite3_result_error(ctx, m.c_str(), -1);
+}
 
 bool anyNull(int argc, sqlite3_value** argv) {
     for (int i = 0; i < argc; ++i)
@@ -40,7 +48,8 @@ long long intArg(sqlite3_value* v) {
 }
 
 void resultText(sqlite3_context* ctx, std::string_view s) {
-    sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    // An empty view may have no data; SQLite would read a null pointer as NULL.
+    sqlite3_result_text(ctx, s.data() ? s.data() : "", static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
 text::Date dateArg(sqlite3_value* v) { return text::Date::fromKey(textArg(v)); }
@@ -52,7 +61,7 @@ bool builtLength(sqlite3_context* ctx, sqlite3_value* v, long long& n) {
     n = intArg(v);
     if (n < 0) n = 0;
     if (n > kMaxBuilt) {
-        sqlite3_result_error(ctx, "Text zu lang", -1);
+        tooLong(ctx);
         return false;
     }
     return true;
@@ -169,10 +178,10 @@ KV_FN(kvSpace) {
 KV_FN(kvReplicate) {
     std::string_view s = textArg(argv[0]);
     long long n = intArg(argv[1]);
-    if (n < 0) n = 0;
-    if (static_cast<long long>(s.size()) * n > kMaxBuilt)
-        return sqlite3_result_error(ctx, "Text zu lang", -1);
+    if (n <= 0 || s.empty()) return resultText(ctx, std::string_view());
+    if (n > kMaxBuilt / static_cast<long long>(s.size())) return tooLong(ctx);  // no product that overflows
     std::string out;
+    out.reserve(s.size() * static_cast<std::size_t>(n));
     for (long long i = 0; i < n; ++i) out += s;
     resultText(ctx, out);
 }

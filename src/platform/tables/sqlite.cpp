@@ -45,9 +45,16 @@ Status sqliteFailure(sqlite3* db, int rc, std::string_view what) {
     std::string msg = std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     if (base == SQLITE_BUSY || base == SQLITE_LOCKED) return Status::fail(err::FileAccessDenied, msg);
     if (base == SQLITE_CANTOPEN) return Status::fail(err::FileNotFound, msg);
-    if (base == SQLITE_ERROR && db &&
-        std::string_view(sqlite3_errmsg(db)).find("syntax") != std::string_view::npos)
-        return Status::fail(err::Syntax, msg);
+    if (base == SQLITE_TOOBIG) return Status::fail(err::InvalidValue, msg);
+    if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return Status::fail(err::KeyNotUnique, msg);
+    if (base == SQLITE_ERROR && db) {
+        std::string_view e = sqlite3_errmsg(db);
+        // A statement SQLite cannot read is a fault of the expression, not of the file.
+        for (std::string_view mark : {"syntax", "parser stack overflow", "too large", "too many terms"})
+            if (e.find(mark) != std::string_view::npos) return Status::fail(err::Syntax, msg);
+        if (e.rfind(kFunctionFault, 0) == 0) return Status::fail(err::InvalidValue, msg);
+    }
     return Status::fail(err::Io, msg);
 }
 

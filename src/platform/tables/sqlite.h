@@ -46,7 +46,10 @@ std::string columnText(sqlite3_stmt* stmt, int column);
 Status exec(sqlite3* db, std::string_view sql);
 // Runs one statement without results with its values bound; a failing step is reported as `what`.
 Status exec(sqlite3* db, std::string_view sql, const std::vector<Value>& binds, std::string_view what);
+// A failure of SQLite as a status: texts SQLite cannot read give err::Syntax, a value refused by one of the
+// engine's SQL functions (its message starts with kFunctionFault) err::InvalidValue, the rest err::Io.
 Status sqliteFailure(sqlite3* db, int rc, std::string_view what);
+inline constexpr std::string_view kFunctionFault = "Wert: ";
 
 // A transaction that rolls back unless committed.
 class Transaction {

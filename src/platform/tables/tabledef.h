@@ -44,6 +44,7 @@ struct IndexTag {
     std::string key;           // key expression, e.g. "UPPER(kasse)" or "DTOS(fd) + ft"
     std::string forCondition;  // rows in the tag, e.g. "!DELETED()"; empty: all rows
     bool descending = false;   // the tag's default direction
+    bool unique = false;       // a second row with the same key (among the tag's rows) is refused
     friend bool operator==(const IndexTag&, const IndexTag&) = default;
 };
 

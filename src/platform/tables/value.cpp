@@ -1,6 +1,7 @@
 #include "platform/tables/value.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/text/utf8.h"
 
@@ -45,8 +46,14 @@ double Value::asNumber() const {
 
 std::int64_t Value::asInteger() const {
     if (auto* i = std::get_if<std::int64_t>(&v_)) return *i;
-    if (auto* d = std::get_if<double>(&v_))
-        return std::isfinite(*d) ? static_cast<std::int64_t>(std::trunc(*d)) : 0;
+    if (auto* d = std::get_if<double>(&v_)) {
+        // Outside the range of 64-bit integers a conversion is undefined: such values answer the nearest end.
+        constexpr double kTop = 9223372036854775808.0;  // 2^63
+        if (!std::isfinite(*d)) return 0;
+        if (*d >= kTop) return std::numeric_limits<std::int64_t>::max();
+        if (*d < -kTop) return std::numeric_limits<std::int64_t>::min();
+        return static_cast<std::int64_t>(std::trunc(*d));
+    }
     return 0;
 }
 

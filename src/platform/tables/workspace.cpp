@@ -52,7 +52,7 @@ Result<Cursor*> Workspace::useFile(const std::filesystem::path& file, const UseO
     if (auto it = freeFiles_.find(k); it != freeFiles_.end()) {
         db = it->second;
     } else {
-        auto opened = Database::open(file, Database::Mode::Shared, false);
+        auto opened = Database::open(file, Database::Mode::Shared, false, settings_.lockRetry);
         if (!opened) return opened.status();
         db = *opened;
         freeFiles_.emplace(k, db);

@@ -17,11 +17,12 @@ double roundHalfAway(double value, int decimals) {
     double exact = std::strtod(buf, nullptr);
     double scale = std::pow(10.0, decimals);
     double scaled = exact * scale;
-    double r = std::round(scaled);  // std::round is half away from zero
-    // Guard against scaled values such as 267.49999999999997 that stand for 267.5: a few units in the last
-    // place of the scaled value, never more, or every large value would count as a half.
+    if (std::fabs(scaled) >= 4503599627370496.0) return exact;  // 2^52: no fraction left to round
+    double r = std::round(scaled);                              // std::round is half away from zero
+    // Guard against scaled values such as 267.49999999999997 that stand for 267.5; the error of the
+    // fraction grows with the size of the scaled value, not with the number of decimals.
     double diff = std::fabs(scaled - std::trunc(scaled));
-    if (std::fabs(diff - 0.5) < 16 * DBL_EPSILON * std::max(1.0, std::fabs(scaled)))
+    if (std::fabs(diff - 0.5) < std::max(1e-9, 2 * DBL_EPSILON * std::fabs(scaled)))
         r = std::trunc(scaled) + (scaled < 0 ? -1.0 : 1.0);
     return r / scale;
 }

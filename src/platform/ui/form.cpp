@@ -2,7 +2,12 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
+
+#include "platform/ui/mainwindow.h"
+#include "platform/ui/placement.h"
 
 namespace kalvera::ui {
 
@@ -22,7 +27,8 @@ Form::~Form() {
 
 void Form::setCaption(const QString& caption) {
     setWindowTitle(caption);
-    setAccessibleName(caption.isEmpty() ? name() : caption);
+    // With a caption, assistive technology reads the window title itself.
+    setAccessibleName(caption.isEmpty() ? name() : QString());
 }
 
 bool Form::requestClose() {
@@ -42,11 +48,54 @@ void Form::release() {
     close();
 }
 
+void Form::setVisible(bool visible) {
+    if (visible && !isVisible()) takeOwner();
+    QWidget::setVisible(visible);
+}
+
 void Form::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        if (!placed_ && owner_) {
+            placed_ = true;
+            placeOverOwner();
+        }
+    }
     QWidget::showEvent(event);
     if (!event->spontaneous()) {
         open_ = true;
         released_ = false;
+    }
+}
+
+void Form::takeOwner() {
+    if (!owner_ || parentWidget()) return;
+    // Window systems keep only dialog-type windows in front of the window they belong to.
+    if (windowType() == Qt::Window) setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    // A Qt modality would now block the owner, and with it its toolbar; the caller of a modal form
+    // waits in runModal instead.
+    setWindowModality(Qt::NonModal);
+    QWidget* top = owner_->window();
+    top->winId();  // the owner may not have been shown yet
+    winId();
+    windowHandle()->setTransientParent(top->windowHandle());
+}
+
+void Form::placeOverOwner() {
+    QWidget* top = owner_->window();
+    const auto* main = qobject_cast<const MainWindow*>(top);
+    const QRect area = main ? main->formArea() : top->frameGeometry();
+    const QScreen* s = top->screen();
+    if (!s) return;
+    // The form gets the same frame as its owner; before it is shown its own frame is not known.
+    const QMargins frame = frameMargins(*top);
+    const QSize outer = size().grownBy(frame);
+    const QPoint corner = formFramePosition(outer, area, s->availableGeometry(), placement_);
+    move(corner + QPoint(frame.left(), frame.top()));
+}
+
+void Form::closePopups() {
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->isWindow() && w->isVisible()) w->close();
     }
 }
 
@@ -60,6 +109,7 @@ void Form::closeEvent(QCloseEvent* event) {
         }
     }
     event->accept();
+    closePopups();
     if (open_) {
         open_ = false;
         emit closed();

@@ -18,6 +18,7 @@ void FormRegistry::add(Form* form) {
         if (f == form) return;
     }
     forms_ << QPointer<Form>(form);
+    if (owner_ && !form->owner() && form != owner_) form->setOwner(owner_);
     connect(form, &Form::closed, this, [this, form] { remove(form); });
     connect(form, &QObject::destroyed, this, &FormRegistry::remove);
     connect(form, &Form::activated, this, [this, form] { raiseToTop(form); });

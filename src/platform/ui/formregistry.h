@@ -16,6 +16,11 @@ class FormRegistry : public QObject {
   public:
     explicit FormRegistry(QObject* parent = nullptr) : QObject(parent) {}
 
+    // The window every registered form belongs to (the main window): a form without an owner of its
+    // own gets it when it is registered.
+    void setOwnerWindow(QWidget* owner) { owner_ = owner; }
+    QWidget* ownerWindow() const { return owner_; }
+
     // Registers an opened form; it becomes the active form. Adding a registered form changes nothing.
     void add(Form* form);
     // Registers the form and shows it; the caller goes on (modeless).
@@ -42,6 +47,7 @@ class FormRegistry : public QObject {
     void remove(QObject* form);
     void raiseToTop(Form* form);
 
+    QPointer<QWidget> owner_;
     QList<QPointer<Form>> forms_;       // opening order
     QList<QPointer<Form>> activation_;  // last activated last
 };

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <algorithm>
 
 #include "platform/ui/accessible.h"
 
@@ -14,7 +15,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) { setObjectName("h
 
 void MainWindow::setCaption(const QString& caption) {
     setWindowTitle(caption);
-    setAccessibleName(caption);
+    // With a caption, assistive technology reads the window title itself.
+    setAccessibleName(caption.isEmpty() ? objectName() : QString());
 }
 
 QString MainWindow::caption() const { return windowTitle(); }
@@ -91,6 +93,18 @@ void MainWindow::dockTopToolBar(QToolBar* toolBar) {
     toolBar->setFloatable(false);
     toolBar->setAllowedAreas(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, toolBar);
+}
+
+QRect MainWindow::formArea() const {
+    QRect area(mapToGlobal(QPoint(0, 0)), size());
+    int top = area.top();
+    const auto bottomOf = [](const QWidget* w) { return w->mapToGlobal(QPoint(0, w->height())).y(); };
+    if (QWidget* bar = menuWidget(); bar && bar->isVisible()) top = std::max(top, bottomOf(bar));
+    for (QToolBar* t : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+        if (t->isVisible() && toolBarArea(t) == Qt::TopToolBarArea) top = std::max(top, bottomOf(t));
+    }
+    area.setTop(std::min(top, area.bottom()));
+    return area;
 }
 
 void MainWindow::closeForGood() {

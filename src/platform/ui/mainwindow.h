@@ -43,6 +43,9 @@ class MainWindow : public QMainWindow {
     // The navigation toolbar, docked at the top for the whole run; neither movable nor floatable.
     void dockTopToolBar(QToolBar* toolBar);
 
+    // Where forms open: the window's part below its menu bar and top toolbars, in screen coordinates.
+    QRect formArea() const;
+
     // Called instead of closing when the window's close is requested (close box, the system's
     // shut-down). Without a handler the request is ignored.
     void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/accessible.h"
+#include "platform/ui/formregistry.h"
 
 namespace kalvera::ui {
 
@@ -66,7 +67,7 @@ class TextWindow : public QDialog {
   public:
     TextWindow(QWidget* parent, const QString& name, const QString& text, bool closeOnDeactivate)
         : QDialog(parent), closeOnDeactivate_(closeOnDeactivate) {
-        nameControl(this, name);
+        nameControl(this, name, text);  // read aloud by what it says
         auto* layout = new QVBoxLayout(this);
         label_ = named(new QLabel(text, this), "text");
         label_->setWordWrap(true);
@@ -103,16 +104,42 @@ class TextWindow : public QDialog {
     bool wasActive_ = false;
 };
 
+// Hands the focus back to the dialog's owner when the dialog ends, however it ends.
+class FocusReturn {
+  public:
+    explicit FocusReturn(QWidget* owner) : owner_(owner) {}
+    ~FocusReturn() {
+        if (!owner_ || !owner_->isVisible()) return;
+        QWidget* w = owner_->window();
+        w->raise();
+        w->activateWindow();
+    }
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+  private:
+    QPointer<QWidget> owner_;
+};
+
 }  // namespace
 
-QtDialogs::QtDialogs(QWidget* parent) : parent_(parent) {}
+QtDialogs::QtDialogs(QWidget* parent, const FormRegistry* forms) : parent_(parent), forms_(forms) {}
+
+QWidget* QtDialogs::owner() const {
+    if (forms_) {
+        if (Form* f = forms_->active(); f && f->isOpen() && f->isVisible()) return f;
+    }
+    return parent_;
+}
 
 QtDialogs::~QtDialogs() { delete standing_.data(); }
 
 Answer QtDialogs::messageBox(const Message& message) {
-    QMessageBox box(parent_);
-    nameControl(&box, QStringLiteral("meldung"), message.title);
-    box.setWindowTitle(message.title);
+    FocusReturn back(owner());
+    QMessageBox box(owner());
+    const QString title = effectiveTitle(message.title);
+    nameControl(&box, QStringLiteral("meldung"), title);
+    box.setWindowTitle(title);
     box.setText(message.text);
     box.setIcon(qtIcon(message.icon));
     const QList<Answer> offered = answersOf(message.buttons);
@@ -144,8 +171,9 @@ Answer QtDialogs::messageBox(const Message& message) {
 }
 
 void QtDialogs::timedMessage(const QString& caption, const QString& text, int timeoutMs) {
-    TextWindow w(parent_, QStringLiteral("pv_ww"), text, true);
-    w.setWindowTitle(caption);
+    FocusReturn back(owner());
+    TextWindow w(owner(), QStringLiteral("pv_ww"), text, true);
+    w.setWindowTitle(effectiveTitle(caption));
     w.setWindowFlag(Qt::WindowStaysOnTopHint);
     w.addCloseButton(QStringLiteral("beenden"));
     w.startTimeout(timeoutMs);
@@ -154,7 +182,8 @@ void QtDialogs::timedMessage(const QString& caption, const QString& text, int ti
 
 void QtDialogs::runWait(const QString& text, int timeoutMs) {
     clearWaitWindow();
-    TextWindow w(parent_, QStringLiteral("wartefenster"), text, false);
+    FocusReturn back(owner());
+    TextWindow w(owner(), QStringLiteral("wartefenster"), text, false);
     w.setWindowFlag(Qt::FramelessWindowHint);
     w.startTimeout(timeoutMs);
     w.exec();
@@ -169,7 +198,7 @@ void QtDialogs::waitForKey(const QString& text) { runWait(text, 0); }
 
 void QtDialogs::showWaitWindow(const QString& text) {
     clearWaitWindow();
-    auto* w = new QLabel(text, parent_, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    auto* w = new QLabel(text, owner(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     nameControl(w, QStringLiteral("wartefenster"), text);
     w->setAttribute(Qt::WA_ShowWithoutActivating);
     w->setAttribute(Qt::WA_QuitOnClose, false);
@@ -188,9 +217,10 @@ void QtDialogs::clearWaitWindow() {
 
 std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString& title,
                                            const QString& preset) {
-    QInputDialog d(parent_);
-    nameControl(&d, QStringLiteral("eingabe"), title);
-    d.setWindowTitle(title);
+    FocusReturn back(owner());
+    QInputDialog d(owner());
+    nameControl(&d, QStringLiteral("eingabe"), effectiveTitle(title));
+    d.setWindowTitle(effectiveTitle(title));
     d.setLabelText(prompt);
     d.setTextValue(preset);
     d.setOkButtonText(QStringLiteral("OK"));
@@ -200,7 +230,8 @@ std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString&
 }
 
 std::optional<QDate> QtDialogs::calendar(const QDate& on) {
-    QDialog d(parent_);
+    FocusReturn back(owner());
+    QDialog d(owner());
     nameControl(&d, QStringLiteral("kalender"), QStringLiteral("Kalender"));
     d.setWindowTitle(QStringLiteral("Kalender"));
     auto* layout = new QVBoxLayout(&d);
@@ -223,8 +254,9 @@ std::optional<QDate> QtDialogs::calendar(const QDate& on) {
 
 std::optional<QString> QtDialogs::openFile(const QString& title, const QStringList& extensions,
                                            const QString& folder) {
-    QFileDialog d(parent_, title, folder);
-    nameControl(&d, QStringLiteral("dateiwahl"), title);
+    FocusReturn back(owner());
+    QFileDialog d(owner(), effectiveTitle(title), folder);
+    nameControl(&d, QStringLiteral("dateiwahl"), effectiveTitle(title));
     d.setFileMode(QFileDialog::ExistingFile);
     d.setAcceptMode(QFileDialog::AcceptOpen);
     if (!extensions.isEmpty()) {

@@ -1,6 +1,8 @@
 #pragma once
-// Dialogs shown as Qt windows over the main window. Every dialog runs its own event loop, so timers,
-// the toolbar and other windows go on working while it waits.
+// Dialogs shown as Qt windows. Every dialog runs its own event loop, so timers, the toolbar and other
+// windows go on working while it waits. A dialog is owned by the program's active form (else by the
+// main window): it appears over that form, and when it ends the form is raised and gets the focus
+// back, so that the window manager never lets the form fall behind the main window.
 
 #include <QPointer>
 #include <QWidget>
@@ -11,7 +13,8 @@ namespace kalvera::ui {
 
 class QtDialogs : public Dialogs {
   public:
-    explicit QtDialogs(QWidget* parent = nullptr);
+    // parent: the main window; forms: the open forms, whose active one owns the dialogs.
+    explicit QtDialogs(QWidget* parent = nullptr, const class FormRegistry* forms = nullptr);
     ~QtDialogs() override;
 
     Answer messageBox(const Message& message) override;
@@ -29,10 +32,14 @@ class QtDialogs : public Dialogs {
     // The window standing for showWaitWindow, null when none (for tests and the frame).
     QWidget* standingWaitWindow() const { return standing_; }
 
+    // The window that owns the next dialog.
+    QWidget* owner() const;
+
   private:
     void runWait(const QString& text, int timeoutMs);
 
     QPointer<QWidget> parent_;
+    QPointer<const FormRegistry> forms_;
     QPointer<QWidget> standing_;
 };
 

@@ -23,6 +23,10 @@ qsizetype defaultButtonIndex(const Message& message, qsizetype count) {
     return i >= 0 && i < count ? i : 0;
 }
 
+QString Dialogs::effectiveTitle(const QString& title) const {
+    return title.trimmed().isEmpty() ? programName_ : title;
+}
+
 int Dialogs::effectiveTimeoutMs(const Message& message) const {
     if (message.timeoutMs <= 0) return 0;
     if (message.explains && message.timeoutMs < minimumReadableMs_) return minimumReadableMs_;

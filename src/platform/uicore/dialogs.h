@@ -64,6 +64,12 @@ class Dialogs {
     virtual std::optional<QString> openFile(const QString& title, const QStringList& extensions,
                                             const QString& folder = {}) = 0;
 
+    // The title a window really gets: a title or caption that is empty (or only blanks) shows the
+    // program's name, never a window without a title or the executable's file name.
+    QString effectiveTitle(const QString& title) const;
+    const QString& programName() const { return programName_; }
+    void setProgramName(const QString& name) { programName_ = name; }
+
     int minimumReadableMs() const { return minimumReadableMs_; }
     void setMinimumReadableMs(int ms) { minimumReadableMs_ = ms < 0 ? 0 : ms; }
     // The time-out a message box really gets (see Message::explains).
@@ -71,6 +77,7 @@ class Dialogs {
 
   private:
     int minimumReadableMs_ = kDefaultMinimumReadableMs;
+    QString programName_ = QStringLiteral("Kalvera");
 };
 
 }  // namespace kalvera::ui

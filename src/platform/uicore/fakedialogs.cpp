@@ -26,7 +26,7 @@ QStringList FakeDialogs::shownTexts() const {
 }
 
 Answer FakeDialogs::messageBox(const Message& message) {
-    Shown s = make(Kind::MessageBox, message.text, message.title);
+    Shown s = make(Kind::MessageBox, message.text, effectiveTitle(message.title));
     s.buttons = message.buttons;
     s.icon = message.icon;
     s.defaultButton = message.defaultButton;
@@ -43,7 +43,7 @@ Answer FakeDialogs::messageBox(const Message& message) {
 }
 
 void FakeDialogs::timedMessage(const QString& caption, const QString& text, int timeoutMs) {
-    Shown s = make(Kind::TimedMessage, text, caption);
+    Shown s = make(Kind::TimedMessage, text, effectiveTitle(caption));
     s.requestedTimeoutMs = s.timeoutMs = timeoutMs;
     shown_ << s;
 }
@@ -72,7 +72,7 @@ void FakeDialogs::clearWaitWindow() {
 
 std::optional<QString> FakeDialogs::inputBox(const QString& prompt, const QString& title,
                                              const QString& preset) {
-    Shown s = make(Kind::InputBox, prompt, title);
+    Shown s = make(Kind::InputBox, prompt, effectiveTitle(title));
     s.preset = preset;
     shown_ << s;
     return take(inputs_);
@@ -87,7 +87,7 @@ std::optional<QDate> FakeDialogs::calendar(const QDate& on) {
 
 std::optional<QString> FakeDialogs::openFile(const QString& title, const QStringList& extensions,
                                              const QString& folder) {
-    Shown s = make(Kind::OpenFile, {}, title);
+    Shown s = make(Kind::OpenFile, {}, effectiveTitle(title));
     s.extensions = extensions;
     s.folder = folder;
     shown_ << s;

@@ -44,6 +44,10 @@ struct aufgezeichnet : ebmdienste {
         aufrufe << QStringLiteral("info ") + ort;
         return Status::ok();
     }
+    double hlocalresult(bool ftp_is_ok) override {
+        aufrufe << QStringLiteral("hlocalresult %1").arg(ftp_is_ok);
+        return -1;
+    }
 };
 
 class EbmKontaktseite : public ::testing::Test {

@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDoubleSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -11,14 +17,20 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
+#include "contacts/ebmdienste.h"
 #include "contacts/kontaktfixture.h"
 #include "contacts/pv_run_logik.h"
+#include "contacts/ui/belegfenster.h"
 #include "contacts/ui/ebmkontaktseite.h"
 #include "contacts/ui/erfassungsseite.h"
 #include "contacts/ui/kontaktlistenseite.h"
+#include "contacts/ui/lfdvon_bis.h"
 #include "contacts/ui/neuposition.h"
 #include "contacts/ui/positionscontainer.h"
+#include "contacts/ui/seite_goae.h"
+#include "contacts/ui/seite_rechnung.h"
 #include "frame/services/tabellenwerte.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/mainwindow.h"
@@ -42,10 +54,11 @@ class PvRun : public ::testing::Test {
         g.nutzer = std::make_unique<nutzer>();
         g.nutzer->kennzeichen = QStringLiteral(" ab c");
         g.pidna = 4711;
-        fenster = new pv_run(g, &abrechnung, nullptr, ordner / "temp" / "programm");
+        fenster = new pv_run(g, &abrechnung, dienste(), ordner / "temp" / "programm");
         ASSERT_TRUE(fenster->Init());
         fenster->show();
     }
+    virtual ebmdienste* dienste() { return nullptr; }
     void TearDown() override {
         if (fenster) fenster->freigeben();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -183,6 +196,37 @@ TEST_F(PvRun, RenumberPopupMovesAPosition) {
     EXPECT_EQ(r, QStringList({"1b", "2c", "3a"}));
 }
 
+// The billing windows stand behind an interface; the window hands them its contact table.
+class belegaufrufe : public belegfenster {
+  public:
+    QStringList aufrufe;
+    tables::Cursor* kontakte = nullptr;
+    std::function<void()> zurueck;
+    void privatrechnung(QWidget*, tables::Workspace&, tables::Cursor& k, std::function<void()> z) override {
+        aufrufe << QStringLiteral("privatrechnung");
+        kontakte = &k;
+        zurueck = std::move(z);
+    }
+    void bestatterrechnung(QWidget*, tables::Workspace&, tables::Cursor& k, std::function<void()> z) override {
+        aufrufe << QStringLiteral("bestatterrechnung");
+        kontakte = &k;
+        zurueck = std::move(z);
+    }
+};
+
+TEST_F(PvRun, BillingButtonsOpenThePluggedWindowsForTheContactTable) {
+    klick(fenster, "Privatrechnung");  // nothing plugged in: nothing happens
+    belegaufrufe belege;
+    fenster->setBelegfenster(&belege);
+    klick(fenster, "Privatrechnung");
+    klick(fenster, "brief");
+    EXPECT_EQ(belege.aufrufe, (QStringList{"privatrechnung", "bestatterrechnung"}));
+    EXPECT_EQ(belege.kontakte, &fenster->logik().kontakte());
+    ASSERT_TRUE(belege.zurueck);
+    belege.zurueck();
+    EXPECT_EQ(fenster->pageframe()->currentIndex(), 0);
+}
+
 TEST_F(PvRun, DiscardReturnsToTheList) {
     klick(fenster, "neu_goae");
     EXPECT_EQ(fenster->pageframe()->currentIndex(), 2);
@@ -191,6 +235,122 @@ TEST_F(PvRun, DiscardReturnsToTheList) {
     EXPECT_EQ(fenster->pageframe()->currentIndex(), 0);
     EXPECT_TRUE(control<QPushButton>(fenster, "neu_ebm")->isEnabled());
     EXPECT_EQ(fenster->seite1()->grid()->model()->rowCount(), 0);
+}
+
+// The billing members of the entry pages, with the distance a look-up server left.
+struct entfernungsdienste : ebmdienste {
+    double km = 12.345;
+    std::vector<bool> gefragt;
+    int modify1210(const QString&) override { return 0; }
+    Status ortsuche(const ebmeinstellungen&, long long, const QString&) override { return Status::ok(); }
+    Status kmpruefung(const ebmeinstellungen&, long long, const QString&, const QString&,
+                      const QString&) override {
+        return Status::ok();
+    }
+    Status ortsinfo(const ebmeinstellungen&, const QString&) override { return Status::ok(); }
+    double hlocalresult(bool ftp_is_ok) override {
+        gefragt.push_back(ftp_is_ok);
+        return km;
+    }
+};
+
+class PvRunEntfernung : public PvRun {
+  protected:
+    entfernungsdienste d;
+    ebmdienste* dienste() override { return &d; }
+};
+
+TEST_F(PvRunEntfernung, TheLookedUpDistanceGoesIntoTheActiveEntryPage) {
+    klick(fenster, "neu_ebm");
+    ASSERT_EQ(fenster->pageframe()->currentWidget(), fenster->seite2());
+    fenster->ftp_is_ok = true;
+    fenster->hlocalresultknopf()->click();
+    EXPECT_EQ(d.gefragt, std::vector<bool>{true});
+    EXPECT_DOUBLE_EQ(fenster->seite2()->km()->value(), 12.3);  // the field shows one decimal
+    EXPECT_DOUBLE_EQ(fenster->logik().kontakte().value("km_haus")->asNumber(), 12.3);
+    EXPECT_EQ(fenster->focusWidget(), fenster->seite2()->km());
+    // no distance found: the field keeps its value
+    d.km = -1;
+    fenster->ftp_is_ok = false;
+    fenster->hlocalresultknopf()->click();
+    EXPECT_EQ(d.gefragt, (std::vector<bool>{true, false}));
+    EXPECT_DOUBLE_EQ(fenster->seite2()->km()->value(), 12.3);
+
+    klick(fenster, "verwerfen");
+    klick(fenster, "neu_goae");
+    ASSERT_EQ(fenster->pageframe()->currentWidget(), fenster->seite3());
+    d.km = 7.25;
+    fenster->hlocalresultknopf()->click();
+    EXPECT_DOUBLE_EQ(fenster->seite3()->km()->value(), 7.3);
+    EXPECT_EQ(fenster->focusWidget(), fenster->seite3()->km());
+    EXPECT_FALSE(fenster->hlocalresultknopf()->isVisible());
+}
+
+// The annex road: the range popup, "Druck", page 4 showing the annex, and the copy button.
+TEST_F(PvRun, AnnexIsBuiltIntoPageFourAndCopied) {
+    {
+        tables::Workspace w(tables::Settings::unbuffered());
+        auto k = w.use(db, "kontakte");
+        auto l = w.use(db, "lfdposit");
+        ASSERT_TRUE(k.isOk() && l.isOk());
+        for (int n : {7, 8}) {
+            ASSERT_TRUE((*k)->appendBlank().isOk());
+            ASSERT_TRUE((*k)->replace({{"lfdnr", tables::Value(n)},
+                                       {"abart", tables::Value("E")},
+                                       {"namen", wert(QStringLiteral("Müller%1").arg(n))},
+                                       {"vornamen", tables::Value("Erika")},
+                                       {"zeitpunkt", wert(QDateTime(QDate(2025, 4, n), QTime(9, 0)))},
+                                       {"jahr", tables::Value(25)},
+                                       {"patienten", tables::Value(1)}})
+                            .isOk());
+            ASSERT_TRUE((*l)->appendBlank().isOk());
+            ASSERT_TRUE((*l)->replace({{"lfdnr", tables::Value(n)},
+                                       {"pos", tables::Value(1)},
+                                       {"ckey", tables::Value("01210")},
+                                       {"postext", tables::Value("01210 - Notfallpauschale")},
+                                       {"anz", tables::Value(1)},
+                                       {"pkt", tables::Value(120)},
+                                       {"betrag", tables::Value(11.94)}})
+                            .isOk());
+        }
+    }
+    ASSERT_TRUE(fenster->logik().kontakte().top().isOk());
+    EXPECT_FALSE(fenster->pageframe()->isTabEnabled(3)) << "page 4 waits for an annex";
+
+    klick(fenster->seite1(), "Command2");
+    lfdvon_bis* popup = fenster->anlagenpopup();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_LT(popup->y(), fenster->height()) << "moved into view";
+    EXPECT_EQ(control<QSpinBox>(popup, "lfdvon")->value(), 7);
+    EXPECT_EQ(control<QSpinBox>(popup, "lfdbis")->value(), 8);
+    EXPECT_TRUE(control<QCheckBox>(popup, "sortieren")->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(popup, "ausblenden")->isChecked());
+    klick(popup, "druck");
+    EXPECT_GE(popup->y(), fenster->height()) << "parked below the window";
+
+    EXPECT_TRUE(fenster->pageframe()->isTabEnabled(3));
+    EXPECT_EQ(fenster->pageframe()->currentIndex(), 3);
+    const QString text = fenster->seite4()->rtfprot()->toPlainText();
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("1) Müller7, Erika, geb.:"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Summe der Beträge:       23,88")));
+    EXPECT_TRUE(control<QLabel>(fenster->seite4(), "zeitbedarf")
+                    ->text()
+                    .endsWith(QString::fromUtf8(" Sekunden für Auswertung mit Sortierung")));
+
+    klick(fenster->seite4(), "Command1");
+    const QMimeData* m = QApplication::clipboard()->mimeData();
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->hasHtml());
+    EXPECT_TRUE(m->html().contains(QStringLiteral("font-weight")) ||
+                m->html().contains(QStringLiteral("<b>")))
+        << "the bold lines go along";
+    EXPECT_EQ(m->text(), text);
+    EXPECT_EQ(dialoge.standingWaitText(), QStringLiteral("alles ist markiert!,Strg+c --> Zwischenablage!"));
+
+    // back on page 1, page 4 is disabled again
+    fenster->pageframe()->setCurrentIndex(0);
+    EXPECT_EQ(fenster->pageframe()->currentIndex(), 0);
+    EXPECT_FALSE(fenster->pageframe()->isTabEnabled(3));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "frame/logon/notabmeld.h"
 #include "frame/logon/nutzeranmeldung.h"
 #include "frame/logon/sitzung.h"
+#include "platform/ui/accessible.h"
 #include "qstring_druck.h"
 
 namespace kalvera::test {
@@ -428,7 +429,7 @@ TEST_F(Anmeldfenster, ControlsCarryTheirNamesAndStartLogsOn) {
     EXPECT_EQ(name->text(), "MAX");
     EXPECT_EQ(kennwort->echoMode(), QLineEdit::Password);
     EXPECT_EQ(kennwort->maxLength(), 10);
-    EXPECT_EQ(start->accessibleName(), start->text());
+    EXPECT_EQ(ui::spokenName(start), ui::plainCaption(start->text()));
     EXPECT_TRUE(liste->isVisibleTo(f));
     EXPECT_TRUE(liste->text().startsWith("EVA("));
 

@@ -53,7 +53,38 @@ TEST(Geheimnis, DamagedKeyFileIsRefused) {
     EXPECT_FALSE(geheimschluessel::laden(tmp.path()).isOk());
 }
 
-TEST(Geheimnis, MaskShowsNothingOfTheContent) {
+unsigned modus(const QString& pfad) {
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(pfad).constData(), &st), 0) << pfad.toStdString();
+    return st.st_mode & 0777;
+}
+
+TEST(Geheimnis, OrdnerNurFuerDenEigentuemerUndEinLesbarerSchluesselWirdPrivat) {
+    const mode_t alt = ::umask(0);  // the folder must not take its mode from the umask
+    QTemporaryDir tmp;
+    const QString ordner = tmp.filePath("konfig");
+    ASSERT_TRUE(geheimschluessel::laden(ordner).isOk());
+    EXPECT_EQ(modus(ordner), 0700u);
+    const QString datei = QDir(ordner).filePath(geheimschluessel::dateiname());
+    EXPECT_EQ(modus(datei), 0600u);
+    auto erst = geheimschluessel::laden(ordner);
+    ASSERT_TRUE(erst.isOk());
+    EXPECT_TRUE(erst->hinweis().isEmpty());
+    for (mode_t offen : {0644, 0604, 0640}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(ordner).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), offen), 0);
+        auto k = geheimschluessel::laden(ordner);
+        ASSERT_TRUE(k.isOk()) << k.status().message;
+        EXPECT_FALSE(k->hinweis().isEmpty()) << std::oct << offen;
+        EXPECT_EQ(modus(datei), 0600u);
+        EXPECT_EQ(modus(ordner), 0700u);
+        // the same key as before: what it encrypted, it still decrypts
+        EXPECT_EQ(k->entschluesseln(erst->verschluesseln("x")).value_or("<leer>"), "x");
+    }
+    ::umask(alt);
+}
+
+TEST(Geheimnis, MaskeZeigtNichtsVomInhalt) {
     EXPECT_EQ(maskiert(""), "");
     EXPECT_EQ(maskiert("1234567"), "********");
     EXPECT_EQ(maskiert("x"), "********");

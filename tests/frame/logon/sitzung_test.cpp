@@ -66,7 +66,39 @@ TEST(Startsperre, AnOrphanedFileDoesNotBlock) {
     EXPECT_TRUE(startsperre::aktiv(tmp.path()));
 }
 
-TEST(Sitzungssperre, AliveWhileASessionHoldsIt) {
+TEST(Startsperre, DieDateiEinesAbgestuerztenProgrammsWirdUebernommen) {
+    QTemporaryDir tmp;
+    int bereit[2];
+    ASSERT_EQ(::pipe(bereit), 0);
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        auto s = startsperre::anlegen(tmp.path(), QDateTime(QDate(2024, 1, 1), QTime(7, 0)));
+        const char c = s.isOk() ? '1' : '0';
+        (void)!::write(bereit[1], &c, 1);
+        for (;;) ::pause();
+    }
+    char c = 0;
+    ASSERT_EQ(::read(bereit[0], &c, 1), 1);
+    ASSERT_EQ(c, '1');
+    EXPECT_EQ(startsperre::anlegen(tmp.path(), QDateTime::currentDateTime()).status().number, err::FileInUse);
+    ::kill(kind, SIGKILL);
+    ::waitpid(kind, nullptr, 0);
+    ::close(bereit[0]);
+    ::close(bereit[1]);
+    const QString datei = QDir(tmp.path()).filePath(startsperre::dateiname());
+    ASSERT_TRUE(QFile::exists(datei));  // left behind with its row
+    auto a = startsperre::anlegen(tmp.path(), QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+    ASSERT_TRUE(a.isOk()) << a.status().message;
+    tables::Workspace ws(tables::Settings::unbuffered());
+    auto k = ws.useFile(pfad(datei));
+    ASSERT_TRUE(k.isOk()) << k.status().message;
+    EXPECT_EQ(k.value()->count().valueOr(0), 1);
+    ASSERT_TRUE(k.value()->top().isOk());
+    EXPECT_EQ(zeitfeld(*k.value(), "zeit").value_or(QDateTime()), QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+}
+
+TEST(Sitzungssperre, LebtSolangeEineSitzungSieHaelt) {
     QTemporaryDir tmp;
     EXPECT_FALSE(sitzungssperre::lebt(tmp.path(), "MAX"));
     auto a = sitzungssperre::halten(tmp.path(), "MAX");

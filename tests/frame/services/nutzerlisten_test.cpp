@@ -47,7 +47,8 @@ TEST(Nutzerlisten, CaptionsWithTheUserMark) {
         const char* nutzeran;
     };
     for (const Fall& f : {Fall{"mk   ", "(mk):Nutzer", "mk(2):"}, Fall{"zrk  ", "(*):Nutzer", "zrk(2):"},
-                          Fall{" ab", "(ab):Nutzer", " ab(2):"}}) {
+                          Fall{" ab", "(ab):Nutzer", " ab(2):"},
+                          Fall{"   ", "Kalvera", "(2):"}}) {  // nobody logged on yet: no "():"
         g.nutzer->kennzeichen = f.kennzeichen;
         EXPECT_EQ(cm(g, "Nutzer"), f.cm) << f.kennzeichen;
         EXPECT_EQ(nutzeran(g, 2), f.nutzeran) << f.kennzeichen;

@@ -70,6 +70,13 @@ TEST_F(Kurzmeldung, ChoosesTheWindow) {
     }
 }
 
+TEST_F(Kurzmeldung, BeforeTheLogOnTheTitleIsTheProgramsName) {
+    g.nutzer->kennzeichen = "  ";
+    pv_wwFormular(g, "Positionen wurden bereinigt!", 2);
+    ASSERT_EQ(dialoge.shown().size(), 1);
+    EXPECT_EQ(dialoge.shown()[0].title, QString("Kalvera"));
+}
+
 TEST_F(Kurzmeldung, Latin1ReportsTheFirstWideCharacter) {
     EXPECT_TRUE(latin1(g, "abc 123"));
     EXPECT_TRUE(dialoge.shown().isEmpty());

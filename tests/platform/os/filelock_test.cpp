@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -67,7 +69,9 @@ TEST_F(FileLockTest, ModesConflictWithinOneProcess) {
         ASSERT_TRUE(a);
         auto b = FileLock::acquire(file, {c.second, c.secondStart, 1, 0ms, true});
         EXPECT_EQ(b.isOk(), c.granted);
-        if (!c.granted) EXPECT_EQ(b.status().number, err::FileInUse);
+        if (!c.granted) {
+            EXPECT_EQ(b.status().number, err::FileInUse);
+        }
     }
 }
 
@@ -121,6 +125,62 @@ TEST_F(FileLockTest, MissingFolderAndBadRange) {
     EXPECT_EQ(FileLock::acquire(file, {FileLock::Mode::Shared, 0, 0, 0ms, true}).status().number,
               err::InvalidValue);
     EXPECT_FALSE(*FileLock::heldElsewhere(dir / "none.lck", FileLock::Mode::Exclusive));
+}
+
+}  // namespace
+
+namespace {
+
+using os::LockFile;
+using os::LockMode;
+
+TEST_F(FileLockTest, OneDescriptionCarriesManyRangesThatConflictOnlyWithOthers) {
+    auto mine = LockFile::open(file);
+    auto other = LockFile::open(file);
+    ASSERT_TRUE(mine && other);
+    LockFile& m = mine.value();
+    LockFile& o = other.value();
+    for (long long b = 10; b < 20; ++b) ASSERT_TRUE(m.lock(b, 1, LockMode::Exclusive));
+    EXPECT_TRUE(m.lock(15, 1, LockMode::Exclusive));  // its own ranges never conflict
+    EXPECT_EQ(o.lock(15, 1, LockMode::Shared).number, err::FileInUse);
+    m.unlock(15, 1);
+    EXPECT_TRUE(o.lock(15, 1, LockMode::Shared));
+    EXPECT_EQ(o.lock(14, 1, LockMode::Shared).number, err::FileInUse);  // its neighbours stay locked
+    EXPECT_EQ(m.lock(15, 1, LockMode::Exclusive).number, err::FileInUse);
+    m.close();
+    EXPECT_TRUE(o.lock(10, 10, LockMode::Exclusive));
+}
+
+TEST_F(FileLockTest, NewLockFilesFollowTheFolderAndOthersNeverWrite) {
+    mode_t oldMask = umask(0);
+    struct Case {
+        std::filesystem::perms folder;
+        unsigned expected;
+    } cases[] = {
+        {std::filesystem::perms(0700), 0600},
+        {std::filesystem::perms(0750), 0640},
+        {std::filesystem::perms(0775), 0664},
+        {std::filesystem::perms(0777), 0664},
+    };
+    for (const auto& c : cases) {
+        auto sub = dir / ("f" + std::to_string(static_cast<unsigned>(c.folder)));
+        std::filesystem::create_directories(sub);
+        std::filesystem::permissions(sub, c.folder);
+        ASSERT_TRUE(FileLock::acquire(sub / "x.lck"));
+        auto p = std::filesystem::status(sub / "x.lck").permissions();
+        EXPECT_EQ(static_cast<unsigned>(p) & 0777, c.expected) << std::oct << static_cast<unsigned>(c.folder);
+    }
+    // A file of an older version that others could write loses that bit.
+    auto old = dir / "old.lck";
+    {
+        std::FILE* f = std::fopen(old.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    std::filesystem::permissions(old, std::filesystem::perms(0666));
+    ASSERT_TRUE(FileLock::acquire(old));
+    EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(old).permissions()) & 0777, 0664u);
+    umask(oldMask);
 }
 
 }  // namespace

@@ -44,6 +44,10 @@ TEST_F(ChangesTest, StoredValuesFitTheirFields) {
         {"i", Value(2147483648LL), err::InvalidValue, {}},
         {"i", Value(3.0), 0, Value::integer(3)},
         {"i", Value(3.5), err::InvalidValue, {}},
+        {"i", Value(1e300), err::InvalidValue, {}},  // checked before any conversion
+        {"i", Value(-1e19), err::InvalidValue, {}},
+        {"i", Value(-2147483647.0), 0, Value::integer(-2147483647)},
+        {"n", Value(1e300), err::InvalidValue, {}},
         {"l", Value(true), 0, Value(true)},
         {"l", Value(1), err::InvalidValue, {}},
         {"d", Value(Date{2024, 2, 29}), 0, Value(Date{2024, 2, 29})},

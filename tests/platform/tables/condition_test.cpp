@@ -23,9 +23,10 @@ class ConditionTest : public TablesTest {
     std::string matches(const std::string& cond, std::vector<Value> params = {}) {
         if (auto s = c->setFilter(cond, std::move(params)); !s) return "!" + std::to_string(s.number);
         std::string out;
-        for (Status s = c->top(); s && !c->eof(); s = c->skip()) out += std::to_string(c->recno());
-        EXPECT_TRUE(c->setFilter("").isOk());
-        return out;
+        Status st = c->top();
+        for (; st && !c->eof(); st = c->skip()) out += std::to_string(c->recno());
+        EXPECT_TRUE(c->setFilter(""));
+        return st ? out : "!" + std::to_string(st.number);
     }
 
     Cursor* c = nullptr;
@@ -194,6 +195,107 @@ TEST(ConditionCompile, IndexKeysInlineLiteralsSafely) {
     EXPECT_EQ(compileTag({"t", "namen = ?1", "", false}, fields).status().number, err::Syntax);
     EXPECT_EQ(compileTag({"bad name", "namen", "", false}, fields).status().number, err::InvalidValue);
     EXPECT_EQ(compileTag({"t", "namen", "namen", false}, fields).status().number, err::Syntax);
+}
+
+std::string repeated(std::string_view part, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += part;
+    return out;
+}
+
+std::string nested(std::string_view open, std::string_view inner, std::string_view close, int n) {
+    return repeated(open, n) + std::string(inner) + repeated(close, n);
+}
+
+std::string orChain(int terms) {
+    std::string out = "lfdnr = 1";
+    for (int i = 1; i < terms; ++i) out += " OR lfdnr = " + std::to_string(i + 1);
+    return out;
+}
+
+// Absurd nesting and chains are refused by the compiler with a syntax status before any statement exists;
+// what the bounds let through runs in SQLite.
+TEST_F(ConditionTest, NestingAndLengthBoundsAsTable) {
+    struct Case {
+        std::string cond;
+        const char* rows;  // "!10": refused as syntax
+    } cases[] = {
+        {nested("(", "lfdnr = 1", ")", 1000), "!10"},
+        {nested("(", "lfdnr = 1", ")", kMaxNesting), "1"},
+        {nested("(", "lfdnr = 1", ")", kMaxNesting + 1), "!10"},
+        {repeated("NOT ", 46) + "lfdnr = 1", "!10"},  // would overflow SQLite's parser
+        {repeated("NOT ", 1000) + "lfdnr = 1", "!10"},
+        {repeated("NOT ", 10) + "lfdnr = 1", "1"},
+        {repeated(".NOT. ", 11) + "lfdnr = 1", "234"},
+        {nested("UPPER(", "namen", ")", 10) + " = 'MÜLLER'", "14"},
+        {nested("UPPER(", "namen", ")", 40) + " = 'MÜLLER'", "!10"},
+        {"lfdnr = " + repeated("-", 1000) + "1", "!10"},
+        {"lfdnr = " + repeated("2^", 500) + "1", "!10"},
+        {orChain(200), "1234"},  // a long flat chain is no nesting
+        {orChain(kMaxTreeDepth + 10), "!10"},
+    };
+    for (const auto& cs : cases) {
+        auto compiled = compileText(cs.cond, c->fields(), {}, {}, ExprType::Logical);
+        bool refused = std::string_view(cs.rows) == "!10";
+        EXPECT_EQ(compiled.isOk(), !refused) << cs.cond.substr(0, 60) << ": " << compiled.status().message;
+        if (refused) {
+            EXPECT_EQ(compiled.status().number, err::Syntax) << cs.cond.substr(0, 60);
+        }
+        EXPECT_EQ(matches(cs.cond), cs.rows) << cs.cond.substr(0, 60);
+    }
+}
+
+// The deepest expression of each kind that the compiler lets through is read by SQLite, as a filter on an
+// ordered cursor and as an index key.
+TEST_F(ConditionTest, WhatTheBoundLetsThroughSqliteReads) {
+    struct Form {
+        const char *open, *inner, *close, *tail;
+    } forms[] = {
+        {"UPPER(", "namen", ")", " = 'X'"},
+        {"LEN(ALLTRIM(STR(", "lfdnr", ")))", " = 1"},
+        {"NOT ", "lfdnr = 1", "", ""},
+        {"-(", "lfdnr", ")", " = 1"},
+        {"IIF(lfdnr = 1, ", "betrag", ", 0)", " > 1"},
+    };
+    ASSERT_TRUE(c->setOrder("namen"));
+    for (const auto& f : forms) {
+        int deepest = 0;
+        for (int n = 1; n < 100; ++n) {
+            std::string cond = nested(f.open, f.inner, f.close, n) + f.tail;
+            if (!compileText(cond, c->fields(), {}, {}, ExprType::Logical)) break;
+            deepest = n;
+        }
+        ASSERT_GT(deepest, 3) << f.open;
+        std::string cond = nested(f.open, f.inner, f.close, deepest) + f.tail;
+        ASSERT_TRUE(c->setFilter(cond)) << cond;
+        for (Status s = c->top(); !c->eof(); s = c->skip()) ASSERT_TRUE(s) << cond << ": " << s.message;
+        auto located = c->locate(cond);
+        EXPECT_TRUE(located) << cond << ": " << located.status().message;
+        ASSERT_TRUE(c->setFilter(""));
+    }
+    ASSERT_TRUE(c->setOrder(""));
+    int deepest = 0;
+    for (int n = 1; n < 100; ++n) {
+        if (!compileText(nested("UPPER(", "namen", ")", n), c->fields(), {}, {}, std::nullopt)) break;
+        deepest = n;
+    }
+    ws.reset();
+    Status added = db->addTag("kontakte", {"tief", nested("UPPER(", "namen", ")", deepest), "", false});
+    EXPECT_TRUE(added) << added.message;
+}
+
+// A text function's result has a bound; beyond it the statement fails with a status, not an exhausted
+// memory or a minute of work.
+TEST_F(ConditionTest, TextFunctionResultsAreBounded) {
+    EXPECT_EQ(matches("LEN(REPLICATE('', 72^7)) = 0"), "1234");
+    EXPECT_EQ(matches("LEN(REPLICATE('ab', 8388592)) = 16777184 AND lfdnr = 1"), "1");
+    for (const char* cond : {"LEN(REPLICATE(SPACE(10000), 10^15)) > 0", "LEN(REPLICATE('ab', 8388593)) > 0",
+                             "LEN(SPACE(10^9)) > 0", "LEN(PADL(namen, 10^12)) > 0"}) {
+        ASSERT_TRUE(c->setFilter(cond)) << cond;
+        Status s = c->top();
+        EXPECT_EQ(s.number, err::InvalidValue) << cond << ": " << s.message;
+        ASSERT_TRUE(c->setFilter(""));
+    }
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <chrono>
+#include <thread>
+
 #include "fixture.h"
 
 using namespace kalvera;
@@ -109,13 +112,36 @@ TEST_F(DatabaseTest, FreeTableFiles) {
 }
 
 TEST_F(DatabaseTest, ExclusiveDatabase) {
-    auto exclusive = Database::open(db->file(), Database::Mode::Exclusive);
+    auto exclusive =
+        Database::open(db->file(), Database::Mode::Exclusive, true, std::chrono::milliseconds(50));
     EXPECT_EQ(exclusive.status().number, err::FileAccessDenied);  // our shared handle is open
     db.reset();
     exclusive = Database::open(Database::sharedFile(folder), Database::Mode::Exclusive);
     ASSERT_TRUE(exclusive);
-    EXPECT_EQ(Database::openProgramFolder(folder).status().number, err::FileAccessDenied);
+    EXPECT_EQ(Database::openProgramFolder(folder, Database::Mode::Shared, std::chrono::milliseconds(50))
+                  .status()
+                  .number,
+              err::FileAccessDenied);
     EXPECT_EQ(Database::openProgramFolder(folder / "fehlt").status().number, err::FileNotFound);
+}
+
+}  // namespace
+
+namespace {
+
+// Opening waits for a database held exclusively as long as the workspaces wait for their locks.
+TEST_F(DatabaseTest, OpenRetriesForTheLockRetryTime) {
+    db.reset();
+    auto exclusive = Database::open(Database::sharedFile(folder), Database::Mode::Exclusive);
+    ASSERT_TRUE(exclusive);
+    std::thread releaser([held = std::move(exclusive).value()]() mutable {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        held.reset();
+    });
+    auto shared = Database::openProgramFolder(folder);  // the default retry: the workspace setting
+    releaser.join();
+    EXPECT_TRUE(shared) << shared.status().message;
+    EXPECT_EQ(kLockRetry, Settings::form().lockRetry);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -141,8 +142,8 @@ TEST_F(LockingTest, AnotherProcessHoldsLocksUntilKilled) {
         if (!cdb) _exit(1);
         Workspace w(Settings::form(), "child");
         Cursor* k = *w.use(*cdb, "kontakte");
-        EXPECT_TRUE(k->goTo(2).isOk());
-        EXPECT_TRUE(k->replace("betrag", Value(99)).isOk());  // locked and buffered, never committed
+        if (!k->goTo(2) || !k->replace("betrag", Value(99)))
+            _exit(1);  // locked and buffered, never committed
         Workspace x(Settings::form(), "exclusive");
         ready();
         std::this_thread::sleep_for(60s);
@@ -230,6 +231,89 @@ TEST_F(LockingTest, ProcessKilledInTheMiddleOfCommitsLeavesConsistentRows) {
         sqlite3_close(raw);
     }
     EXPECT_GT(highest, 0) << "the child never committed";
+}
+
+namespace {
+int openDescriptors() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+}  // namespace
+
+TEST_F(LockingTest, BufferedChangeOfAHundredThousandRowsLocksAndCommitsUnderTheDefaultFileLimit) {
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+    struct rlimit limit = old;
+    limit.rlim_cur = std::min<rlim_t>(old.rlim_cur, 1024);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(db->file().c_str(), &raw), SQLITE_OK);
+        registerSqlFunctions(raw);  // the index keys use them
+        ASSERT_EQ(
+            sqlite3_exec(raw,
+                         "WITH RECURSIVE n(i) AS (SELECT 4 UNION ALL SELECT i + 1 FROM n WHERE i < 100003) "
+                         "INSERT INTO kontakte (lfdnr) SELECT i FROM n",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    int before = openDescriptors();
+    Workspace w(Settings::form(), "bulk");
+    Cursor* k = *w.use(db, "kontakte");
+    auto changed = k->replaceWhere({{"betrag", Value(7)}}, "");
+    ASSERT_TRUE(changed) << changed.status().message;
+    EXPECT_EQ(*changed, 100003);
+    EXPECT_LT(openDescriptors() - before, 16);
+    Workspace other(quick(), "other");
+    Cursor* o = *other.use(db, "kontakte");
+    for (std::int64_t r : {1, 50000, 100003}) EXPECT_EQ(o->lock(r).number, err::RecordLocked) << r;
+    Status committed = k->commit();
+    EXPECT_TRUE(committed) << committed.message;
+    EXPECT_EQ(*o->count("betrag = 7"), 100003);
+    for (std::int64_t r : {1, 50000, 100003}) EXPECT_TRUE(o->lock(r)) << r;
+    setrlimit(RLIMIT_NOFILE, &old);
+}
+
+// Four programs each add one to the same field a hundred times through goTo, lock, read, replace and
+// commit: every increment must arrive.
+TEST_F(LockingTest, FourProcessesIncrementingOneFieldUnderLocksLoseNothing) {
+    constexpr int kProcesses = 4;
+    constexpr int kRounds = 100;
+    std::filesystem::path dbFile = db->file();
+    std::vector<pid_t> workers;
+    for (int p = 0; p < kProcesses; ++p) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            auto cdb = Database::open(dbFile);
+            if (!cdb) _exit(1);
+            Workspace w(Settings::form(), "worker");
+            Cursor* k = *w.use(*cdb, "kontakte");
+            for (int round = 0; round < kRounds; ++round) {
+                if (!k->goTo(1)) _exit(2);
+                Status locked = k->lock();
+                while (locked.number == err::RecordLocked) locked = k->lock();
+                if (!locked) _exit(3);
+                double seen = k->value("betrag")->asNumber();
+                if (!k->replace("betrag", Value(seen + 1))) _exit(4);
+                if (!k->commit()) _exit(5);
+                k->unlock();
+            }
+            _exit(0);
+        }
+        workers.push_back(pid);
+    }
+    for (pid_t pid : workers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "worker ended with " << status;
+    }
+    Workspace a(quick(), "after");
+    Cursor* k = *a.use(db, "kontakte");
+    ASSERT_TRUE(k->goTo(1));
+    EXPECT_EQ(k->value("betrag")->asNumber(), 1 + kProcesses * kRounds);
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <chrono>
+#include <thread>
+
 #include "fixture.h"
 
 using namespace kalvera;
@@ -47,13 +50,17 @@ TEST_F(NavigationTest, OrdersWithEqualKeysInRecordOrder) {
         std::optional<bool> descending;
         const char* order;
     } cases[] = {
-        {"", std::nullopt, "12345"},      {"lfdnr", std::nullopt, "42153"},     {"lfdnr", true, "35124"},
+        {"", std::nullopt, "12345"},
+        {"lfdnr", std::nullopt, "42153"},
+        {"lfdnr", true, "35124"},
         {"namen", std::nullopt, "25134"},  // Mayer before Müller (ü = u), the two Müller by record number
-        {"namen", true, "43152"},         {"neueste", std::nullopt, "23145"},    // a descending tag: newest
-                                                                                 // first, equal keys reversed
-                                                                                 // too
-        {"neueste", false, "54132"},      {"namen_lfd", std::nullopt, "25134"},  // Adam, Mayer, Müller 5,
-                                                                                 // müller 9, Zander
+        {"namen", true, "43152"},
+        {"neueste", std::nullopt, "23145"},  // a descending tag: newest
+                                             // first, equal keys reversed
+                                             // too
+        {"neueste", false, "54132"},
+        {"namen_lfd", std::nullopt, "25134"},  // Adam, Mayer, Müller 5,
+                                               // müller 9, Zander
     };
     for (const auto& cs : cases) {
         ASSERT_TRUE(c->setOrder(cs.tag, cs.descending)) << cs.tag;
@@ -227,6 +234,57 @@ TEST_F(NavigationTest, SecondAliasHasItsOwnPointerOrderAndFilter) {
     EXPECT_EQ(ws->use(db, "kontakte", {.alias = "KONTAKTE2"}).status().number, err::AliasInUse);
     ASSERT_TRUE(ws->close("kontakte2"));
     EXPECT_EQ(ws->cursor("kontakte2"), nullptr);
+}
+
+// Skips read rows ahead in pages; what this program writes shows at once, what another program commits
+// shows once the page has run out or aged.
+TEST_F(NavigationTest, SkipsReadAheadButNeverBehindAChange) {
+    ASSERT_TRUE(c->setOrder("lfdnr"));
+    ASSERT_TRUE(c->top());   // lfdnr 1: record 4
+    ASSERT_TRUE(c->skip());  // lfdnr 3: record 2, the page holds the rest
+    Workspace same(Settings::unbuffered(), "same");
+    Cursor* s = *same.use(db, "kontakte");
+    ASSERT_TRUE(s->goTo(1));
+    ASSERT_TRUE(s->replace("betrag", Value(11)));  // lfdnr 5, next in c's order
+    ASSERT_TRUE(c->skip());
+    EXPECT_EQ(c->recno(), 1);
+    EXPECT_EQ(c->value("betrag")->asNumber(), 11);
+
+    auto other = Database::open(db->file());
+    ASSERT_TRUE(other);
+    Workspace elsewhere(Settings::unbuffered(), "elsewhere");
+    Cursor* o = *elsewhere.use(*other, "kontakte");
+    ASSERT_TRUE(o->goTo(5));
+    ASSERT_TRUE(o->replace("betrag", Value(55)));                 // lfdnr 7, next in c's order
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // longer than a page stands
+    ASSERT_TRUE(c->skip());
+    EXPECT_EQ(c->recno(), 5);
+    EXPECT_EQ(c->value("betrag")->asNumber(), 55);
+    ASSERT_TRUE(c->skip());
+    ASSERT_TRUE(c->skip());
+    EXPECT_TRUE(c->eof());
+}
+
+// The position of a row in the current order is the number of visible rows before it, equal keys and
+// descending orders included.
+TEST_F(NavigationTest, RowsBeforeTheCurrentOne) {
+    struct Case {
+        const char* order;
+        bool descending;
+        const char* filter;
+    } cases[] = {
+        {"", false, ""},        {"namen", false, ""},          {"namen", true, ""},
+        {"neueste", false, ""}, {"lfdnr", false, "lfdnr > 2"}, {"", true, "betrag <> 3"},
+    };
+    for (const auto& cs : cases) {
+        ASSERT_TRUE(c->setOrder(cs.order, cs.descending));
+        ASSERT_TRUE(c->setFilter(cs.filter));
+        std::int64_t i = 0;
+        for (Status st = c->top(); st && !c->eof(); st = c->skip(), ++i)
+            EXPECT_EQ(*c->rowsBefore(), i) << cs.order << " " << i;
+        EXPECT_EQ(*c->rowsBefore(), i) << cs.order;  // at eof: all
+        EXPECT_EQ(*c->count(), i) << cs.order;
+    }
 }
 
 }  // namespace

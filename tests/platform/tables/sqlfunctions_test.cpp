@@ -39,21 +39,34 @@ TEST_F(SqlFunctionsTest, ANullArgumentGivesNull) {
 }
 
 TEST_F(SqlFunctionsTest, BuiltTextsHaveABoundedLength) {
+    const std::string refused = "!" + std::string(kFunctionFault);
     struct Case {
         const char* expr;
-        const char* result;
+        std::string result;
     } cases[] = {
         {"kv_space(3) || '|'", "   |"},
         {"kv_space(-2) || '|'", "|"},
         {"kv_padl('ab', 4, '*')", "**ab"},
         {"kv_padr('ab', -1, '*') || '|'", "|"},
         {"kv_replicate('ab', 3)", "ababab"},
-        {"kv_space(1000001)", "!Text zu lang"},
-        {"kv_padl('ab', 1000001, ' ')", "!Text zu lang"},
-        {"kv_padr('ab', 1000001, ' ')", "!Text zu lang"},
-        {"kv_replicate('ab', 500001)", "!Text zu lang"},
+        {"length(kv_replicate('ab', 8388592))", "16777184"},  // the longest text
+        {"length(kv_space(16777184))", "16777184"},
+        {"kv_space(16777185)", refused},
+        {"kv_padl('ab', 16777185, ' ')", refused},
+        {"kv_padr('ab', 16777185, ' ')", refused},
+        {"kv_replicate('ab', 8388593)", refused},
+        // a product beyond 64 bits, and an empty text repeated a trillion times
+        {"kv_replicate(kv_space(10000), 1e15)", refused},
+        {"kv_replicate('', 1e15) || '|'", "|"},
+        {"kv_replicate('', 72.0 * 72 * 72 * 72 * 72 * 72 * 72) || '|'", "|"},
     };
-    for (const auto& c : cases) EXPECT_EQ(eval(c.expr), c.result) << c.expr;
+    for (const auto& c : cases) {
+        std::string got = eval(c.expr);
+        if (c.result == refused)
+            EXPECT_EQ(got.rfind(refused, 0), 0u) << c.expr << " gave " << got.substr(0, 80);
+        else
+            EXPECT_EQ(got, c.result) << c.expr;
+    }
 }
 
 }  // namespace

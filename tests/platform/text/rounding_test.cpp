@@ -28,3 +28,12 @@ TEST(RoundHalfAway, DecimalValueNotBinaryImage) {
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(roundHalfAway(c.in, c.dec), c.out) << c.in;
 }
+
+TEST(RoundHalfAway, ManyDecimalsLeaveAValueThatHasNoMore) {
+    // With 14 decimals the scaled value is large; a whole fraction is not mistaken for a half.
+    EXPECT_EQ(roundHalfAway(0.5, 14), 0.5);
+    EXPECT_EQ(roundHalfAway(1.0, 14), 1.0);
+    EXPECT_DOUBLE_EQ(roundHalfAway(1 / 1.0389, 14), 0.96255655019732);
+    EXPECT_EQ(roundHalfAway(273.15, 14), 273.15);
+    EXPECT_EQ(roundHalfAway(1e300, 2), 1e300);
+}

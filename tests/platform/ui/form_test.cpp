@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/ui/formregistry.h"
 #include "platform/ui/mainwindow.h"
@@ -154,4 +155,34 @@ TEST(ModalRunner, DestroyedFormEndsTheWait) {
     auto* f = new Form("pv_ww");
     QTimer::singleShot(10, qApp, [f] { delete f; });
     EXPECT_TRUE(runModal(*f));
+}
+
+TEST(Form, ItsPopupsCloseWithIt) {
+    Form f("pv_run");
+    auto* diagnosen = new QWidget(&f, Qt::Tool);
+    auto* seite = new QWidget(&f);
+    auto* tief = new QWidget(seite, Qt::Window);  // a popup opened from one of the form's pages
+    f.show();
+    diagnosen->show();
+    tief->show();
+    f.release();
+    EXPECT_FALSE(diagnosen->isVisible());
+    EXPECT_FALSE(tief->isVisible());
+}
+
+TEST(Form, OwnedFormIsADialogOfItsOwnerAndBlocksNothing) {
+    MainWindow main;
+    main.show();
+    Form f("pv_run");
+    f.setWindowModality(Qt::WindowModal);  // would block the owner once it is the form's transient parent
+    FormRegistry reg;
+    reg.setOwnerWindow(&main);  // the registry hands every form the main window as its owner
+    QTimer::singleShot(0, &f, [&] {
+        EXPECT_EQ(f.windowHandle()->transientParent(), main.windowHandle());
+        EXPECT_EQ(f.windowType(), Qt::Dialog);
+        EXPECT_EQ(f.windowModality(), Qt::NonModal);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        f.release();
+    });
+    EXPECT_TRUE(reg.runModal(&f));
 }

@@ -74,7 +74,7 @@ TEST(MainWindow, CloseRequestGoesToTheHandler) {
 
 TEST(Accessible, ControlNameAndCaption) {
     struct Case {
-        QString name, caption, accessibleName;
+        QString name, caption, spoken;
     } cases[] = {
         {"Start1", "&Anmelden", "Anmelden"},
         {"neu_goae", "Neu->GOÄ", "Neu->GOÄ"},
@@ -83,10 +83,17 @@ TEST(Accessible, ControlNameAndCaption) {
         {"leer", "  ", "leer"},
     };
     for (const auto& c : cases) {
-        QPushButton b;
-        QPushButton* same = named(&b, c.name, c.caption);
+        // A button shows its caption and is read by it; a field is read by the caption it is given,
+        // else by its control name.
+        QPushButton b(c.caption);
+        QPushButton* same = named(&b, c.name);
         EXPECT_EQ(same, &b);
         EXPECT_EQ(b.objectName(), c.name);
-        EXPECT_EQ(b.accessibleName(), c.accessibleName) << c.name.toStdString();
+        if (!c.caption.trimmed().isEmpty()) {
+            EXPECT_EQ(spokenName(&b), c.spoken) << c.name.toStdString();
+        }
+        QLineEdit f;
+        named(&f, c.name, c.caption);
+        EXPECT_EQ(spokenName(&f), c.spoken) << c.name.toStdString();
     }
 }

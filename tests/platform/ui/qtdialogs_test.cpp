@@ -4,10 +4,15 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include "platform/ui/accessible.h"
+#include "platform/ui/form.h"
+#include "platform/ui/formregistry.h"
 
 using namespace kalvera::ui;
 
@@ -119,7 +124,7 @@ TEST(QtDialogs, NonWaitingWaitWindowStandsUntilReplacedOrCleared) {
     d.showWaitWindow("Neustart wird  ausgelöst...");
     EXPECT_FALSE(first && first->isVisible());
     ASSERT_TRUE(d.standingWaitWindow());
-    EXPECT_EQ(d.standingWaitWindow()->accessibleName(), "Neustart wird  ausgelöst...");
+    EXPECT_EQ(spokenName(d.standingWaitWindow()), "Neustart wird  ausgelöst...");
     d.clearWaitWindow();
     EXPECT_EQ(d.standingWaitWindow(), nullptr);
 }
@@ -141,4 +146,29 @@ TEST(QtDialogs, CalendarReturnsThePickedDateOrNothing) {
         w->findChild<QPushButton*>("abbrechen")->click();
     });
     EXPECT_EQ(d.calendar(QDate(2024, 12, 24)), std::nullopt);
+}
+
+TEST(QtDialogs, DialogsBelongToTheActiveForm) {
+    QWidget main;
+    main.show();
+    FormRegistry forms;
+    QtDialogs d(&main, &forms);
+    EXPECT_EQ(d.owner(), &main);  // no form open: the main window
+
+    Form f("pv_run");
+    forms.showModeless(&f);
+    EXPECT_EQ(d.owner(), &f);
+    QWidget* boxParent = nullptr;
+    onDialog(0, [&](QWidget* w) {
+        boxParent = w ? w->parentWidget() : nullptr;
+        if (w) static_cast<QDialog*>(w)->reject();
+    });
+    d.messageBox({"Datensatz wirklich löschen?", "Kalvera", Buttons::YesNo});
+    EXPECT_EQ(boxParent, &f);
+    d.showWaitWindow("Daten werden geladen ...");
+    EXPECT_EQ(d.standingWaitWindow()->parentWidget(), &f);
+    d.clearWaitWindow();
+
+    f.release();
+    EXPECT_EQ(d.owner(), &main);
 }

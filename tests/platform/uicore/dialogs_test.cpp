@@ -102,3 +102,19 @@ TEST(FakeDialogs, WaitWindows) {
     EXPECT_EQ(d.shown()[6].title, "(ZRK):Meldung");
     EXPECT_EQ(d.shown()[6].timeoutMs, 2000);
 }
+
+TEST(FakeDialogs, TitlesMadeOfNothingShowTheProgramsName) {
+    FakeDialogs d;
+    d.messageBox({"Daten wurden geändert; Bitte erst speichern!", ""});
+    d.messageBox({"Anmeldename ist falsch!", "   "});
+    d.timedMessage("", "Satz wurde gespeichert", 0);
+    d.messageBox({"Das Formular pv_run ist schon aktiv", "-PV-"});
+    d.setProgramName("Kalvera Test");
+    d.inputBox("Kennzeichen", "", "");
+    ASSERT_EQ(d.shown().size(), 5);
+    EXPECT_EQ(d.shown()[0].title, "Kalvera");
+    EXPECT_EQ(d.shown()[1].title, "Kalvera");
+    EXPECT_EQ(d.shown()[2].title, "Kalvera");
+    EXPECT_EQ(d.shown()[3].title, "-PV-");  // a title the program gives stays
+    EXPECT_EQ(d.shown()[4].title, "Kalvera Test");
+}
