@@ -77,7 +77,7 @@ tables::Cursor* formzrk::tabelle() const {
 
 void formzrk::aliaswaehlen() {
     if (tables::Workspace* ws = arbeitsbereich(); ws && !alias.isEmpty())
-        (void)ws->select(alias.toStdString());
+        proceedDespite(ws->select(alias.toStdString()), "an alias closed meanwhile leaves no selection");
 }
 
 void formzrk::leisteauffrischen() {
@@ -247,7 +247,7 @@ bool formzrk::satzgespeichert() {
             if (zustand && zustand->find('3') != std::string::npos) {
                 c->revert();
                 neuaufnahme = false;
-                if (c->eof()) (void)c->bottom();
+                if (c->eof()) proceedDespite(c->bottom(), "navigation: the form shows the row it stands on");
             }
         }
         return true;
@@ -279,7 +279,7 @@ void formzrk::rückgängig() {
     if (c) c->revert();
     neuaufnahme = false;
     satzbearbeitungende();
-    if (c && c->eof()) (void)c->bottom();
+    if (c && c->eof()) proceedDespite(c->bottom(), "navigation: the form shows the row it stands on");
     satzposende();
 }
 
@@ -326,8 +326,8 @@ bool formzrk::satzjetztlöschen() {
     }
     neuaufnahme = false;
     satzbearbeitungende();
-    if (!c->eof()) (void)c->skip(1);
-    if (c->eof()) (void)c->bottom();
+    if (!c->eof()) proceedDespite(c->skip(1), "navigation: the form shows the row it stands on");
+    if (c->eof()) proceedDespite(c->bottom(), "navigation: the form shows the row it stands on");
     hinweis(QStringLiteral("Satz wurde gelöscht"));
     satzposende();
     return true;
@@ -353,7 +353,7 @@ bool formzrk::nächster() {
     if (!satzgespeichert()) return false;
     if (tables::Cursor* c = tabelle(); c && !c->eof()) {
         fehler(c->skip(1), QStringLiteral("nächster"), __LINE__);
-        if (c->eof()) (void)c->bottom();
+        if (c->eof()) proceedDespite(c->bottom(), "navigation: the form shows the row it stands on");
     }
     satzposende();
     return true;
@@ -363,7 +363,7 @@ bool formzrk::voriger() {
     if (!satzgespeichert()) return false;
     if (tables::Cursor* c = tabelle()) {
         if (c->eof())
-            (void)c->bottom();
+            proceedDespite(c->bottom(), "navigation: the form shows the row it stands on");
         else
             fehler(c->skip(-1), QStringLiteral("voriger"), __LINE__);
     }
@@ -392,11 +392,11 @@ bool formzrk::suchen(bool weitersuchen) {
         // A condition the engine refuses is not kept.
         fehler(gefunden.status(), QStringLiteral("suchen"), __LINE__, suchbedingung);
         suchbedingung.clear();
-        (void)c->top();
+        proceedDespite(c->top(), "navigation: the form shows the row it stands on");
     } else if (!*gefunden) {
         meldung(QStringLiteral("Bedingung ") + suchbedingung + QStringLiteral(" wurde nicht gefunden"),
                 ui::Icon::Exclamation);
-        (void)c->top();
+        proceedDespite(c->top(), "navigation: the form shows the row it stands on");
     }
     leisteauffrischen();
     satzposende();
@@ -507,7 +507,7 @@ bool formzrk::Init(formzrk* Master, const QString& Index, const QVariant& Wert, 
                        filterbedingung);
             if (!Index.isEmpty()) index(Index);
             if (!Wert.isValid() || Wert.toString().isEmpty()) {
-                (void)c->top();
+                proceedDespite(c->top(), "navigation: the form shows the row it stands on");
             } else {
                 blättern(QStringLiteral("a"));
                 tables::SeekOptions o;
@@ -519,7 +519,7 @@ bool formzrk::Init(formzrk* Master, const QString& Index, const QVariant& Wert, 
                     o);
                 if (!r || !*r) {
                     masterneuaufnahme = Neuaufnehmen;
-                    (void)c->top();
+                    proceedDespite(c->top(), "navigation: the form shows the row it stands on");
                 }
             }
             indexliste.clear();
