@@ -201,7 +201,7 @@ TEST_F(Anmeldung, SecondUserIsAsked) {
     EXPECT_TRUE(nutzerfeld("EVA", "angemeldet").asLogical());
 }
 
-TEST_F(Anmeldung, AbsturzbereinigungNurFuerBeendeteSitzungen) {
+TEST_F(Anmeldung, CrashCleanUpOnlyForEndedSessions) {
     tabellenAnlegen();
     nutzerAnlegen({"EVA", "eva", "", true, uhr.now(), ""});
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});

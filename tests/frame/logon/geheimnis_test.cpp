@@ -59,7 +59,7 @@ unsigned modus(const QString& pfad) {
     return st.st_mode & 0777;
 }
 
-TEST(Geheimnis, OrdnerNurFuerDenEigentuemerUndEinLesbarerSchluesselWirdPrivat) {
+TEST(Geheimnis, FolderOwnerOnlyAndAReadableKeyBecomesPrivate) {
     const mode_t alt = ::umask(0);  // the folder must not take its mode from the umask
     QTemporaryDir tmp;
     const QString ordner = tmp.filePath("konfig");
@@ -84,7 +84,7 @@ TEST(Geheimnis, OrdnerNurFuerDenEigentuemerUndEinLesbarerSchluesselWirdPrivat) {
     ::umask(alt);
 }
 
-TEST(Geheimnis, MaskeZeigtNichtsVomInhalt) {
+TEST(Geheimnis, MaskShowsNothingOfTheContent) {
     EXPECT_EQ(maskiert(""), "");
     EXPECT_EQ(maskiert("1234567"), "********");
     EXPECT_EQ(maskiert("x"), "********");

@@ -66,7 +66,7 @@ TEST(Startsperre, AnOrphanedFileDoesNotBlock) {
     EXPECT_TRUE(startsperre::aktiv(tmp.path()));
 }
 
-TEST(Startsperre, DieDateiEinesAbgestuerztenProgrammsWirdUebernommen) {
+TEST(Startsperre, TheFileOfACrashedProgramIsTakenOver) {
     QTemporaryDir tmp;
     int bereit[2];
     ASSERT_EQ(::pipe(bereit), 0);
