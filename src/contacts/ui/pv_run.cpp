@@ -116,17 +116,17 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     containerverbergen();
 
     connect(neu_ebm_, &QPushButton::clicked, this, [this] {
-        logik_->neu_ebm();
+        proceedDespite(logik_->neu_ebm(), "the logic has told the user why no new contact was started");
         zustandanwenden();
         seite2_->feld(QStringLiteral("Namen"))->setFocus();
     });
     connect(neu_goae_, &QPushButton::clicked, this, [this] {
-        logik_->neu_goae();
+        proceedDespite(logik_->neu_goae(), "the logic has told the user why no new contact was started");
         zustandanwenden();
         seite3_->feld(QStringLiteral("Namen"))->setFocus();
     });
     connect(neu_iv_goae_, &QPushButton::clicked, this, [this] {
-        logik_->neu_iv_goae();
+        proceedDespite(logik_->neu_iv_goae(), "the logic has told the user why no new contact was started");
         zustandanwenden();
         seite3_->feld(QStringLiteral("Namen"))->setFocus();
     });
@@ -162,7 +162,7 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     }
     connect(neuposition_, &neuposition::abbrechen, this, &pv_run::containerverbergen);
     connect(neuposition_, &neuposition::verschieben, this, [this](int alt, int neu) {
-        logik_->verschieben(alt, neu);
+        logik_->gemeldet(logik_->verschieben(alt, neu), QStringLiteral("verschieben"));
         containerverbergen();
         if (erfassungsseite* s = erfassung()) {
             s->positionenzeigen();
@@ -193,7 +193,7 @@ void pv_run::positionsknoepfeverbinden(erfassungsseite* seite) {
     positionscontainer* c = seite->container();
     connect(c, &positionscontainer::loeschen, this, [this, seite, c] {
         c->grid()->setFocus();
-        logik_->positionloeschen(c->aktuelleposition());
+        logik_->gemeldet(logik_->positionloeschen(c->aktuelleposition()), QStringLiteral("positionloeschen"));
         seite->positionenzeigen();
     });
     connect(c, &positionscontainer::umnummerieren, this, [this, c] {
