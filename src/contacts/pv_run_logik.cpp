@@ -5,6 +5,7 @@
 #include "contacts/fensteroeffnung.h"
 #include "contacts/gemeinsamspeichern.h"
 #include "contacts/lfdpositfortschreiben.h"
+#include "contacts/parameterpruefung.h"
 #include "daten/kontakttabellen.h"
 #include "frame/context/globale.h"
 #include "frame/context/nutzer.h"
@@ -314,10 +315,8 @@ int pv_run_logik::datenfehler(int seite) {
 // --- save and discard
 
 pv_run_logik::speicherergebnis pv_run_logik::speichern() {
-    if (aktiveseite_ == 5) {
-        einstellungenspeichern();
-        return speicherergebnis::gespeichert;
-    }
+    if (aktiveseite_ == 5)
+        return einstellungenspeichern() ? speicherergebnis::gespeichert : speicherergebnis::fehlgeschlagen;
     if (aktiveseite_ != 2 && aktiveseite_ != 3) return speicherergebnis::nichtgefragt;
     const int seite = aktiveseite_;
     const seitenfelder& f = this->seite(seite);
@@ -435,20 +434,57 @@ bool pv_run_logik::einstellungenspeichern() {
     frage.buttons = ui::Buttons::YesNo;
     frage.icon = ui::Icon::Question;
     ws_.select("parameter");
-    if (g_.dialoge->messageBox(frage) == ui::Answer::Yes) {
-        melden(QStringLiteral("Die Parameterdaten wurden gespeichert!"), QString());
-    } else {
-        zurueckschreiben(*parameter_, parametersatz);
+    if (g_.dialoge->messageBox(frage) != ui::Answer::Yes) {
+        if (Status s = zurueckschreiben(*parameter_, parametersatz); !s) {
+            melden(QString::fromStdString(s.message), QStringLiteral("Parameter"));
+            return false;
+        }
+        if (!parameterabschliessen()) return false;
         melden(QStringLiteral("Parameterdaten wurden nicht verändert!"), QString());
+        return true;
     }
-    return parameterabschliessen();
+    // The settings are shared by every workstation: changing them is the right of the settings' keeper,
+    // checked here where they are stored. Refused, the record goes back to what it was.
+    if (!g_.nutzer || !g_.nutzer->autorisiert(1)) {
+        melden(QStringLiteral("Die Parameterdaten dürfen Sie nicht ändern: Ihnen fehlt das Recht dazu!"),
+               QStringLiteral("Parameter"));
+        if (Status s = zurueckschreiben(*parameter_, parametersatz); s) parameterabschliessen();
+        return false;
+    }
+    // A refused value keeps the page open with everything typed, so that it can be corrected.
+    if (auto fehler = parameterfehler(*parameter_)) {
+        melden(*fehler, QStringLiteral("Parameter"));
+        return false;
+    }
+    if (!parameterabschliessen()) return false;
+    melden(QStringLiteral("Die Parameterdaten wurden gespeichert!"), QString());
+    return true;
+}
+
+ui::Dialogs* pv_run_logik::dialoge() const { return g_.dialoge; }
+
+QString pv_run_logik::emailpasswort() const {
+    const QString gespeichert = textvon(*parameter_, "emailpassw");
+    if (gespeichert.isEmpty() || !schutz) return QString();
+    return schutz->entschluesseln(gespeichert).value_or(QString());
+}
+
+Status pv_run_logik::emailpasswortsetzen(const QString& klartext) {
+    if (klartext.isEmpty()) return parameter_->replace("emailpassw", wert(QString()));
+    if (!schutz)
+        return Status::fail(err::NotPermitted,
+                            "Das E-mail-Passwort kann ohne Schlüssel nicht geschützt gespeichert werden");
+    return parameter_->replace("emailpassw", wert(schutz->verschluesseln(klartext)));
 }
 
 bool pv_run_logik::einstellungenverwerfen() {
     if (containerverbergen) containerverbergen();
     melden(QStringLiteral("Parametereinstellungen werden nicht geändert!"), QString());
     ws_.select("parameter");
-    zurueckschreiben(*parameter_, parametersatz);
+    if (Status s = zurueckschreiben(*parameter_, parametersatz); !s) {
+        melden(QString::fromStdString(s.message), QStringLiteral("Parameter"));
+        return false;
+    }
     return parameterabschliessen();
 }
 

@@ -26,11 +26,15 @@ namespace kalvera {
 
 struct globale;
 class abrechnungsanschluss;
+class geheimnisschutz;
 
 namespace tables {
 class Cursor;
 class Workspace;
 }  // namespace tables
+namespace ui {
+class Dialogs;
+}
 
 // The controls of an entry page that no field is bound to; the new-contact buttons and the correction
 // fill them, the save reads them.
@@ -97,6 +101,7 @@ class pv_run_logik {
     // contact (the page itself is activated by the caller).
     void korrekturzustand(int seite);
     abrechnungsanschluss* abrechnung() const { return abrechnung_; }
+    ui::Dialogs* dialoge() const;
 
     // The checks of entry page 2 or 3 (0: may be saved; 1..7 the last failing check).
     int datenfehler(int seite);
@@ -108,6 +113,13 @@ class pv_run_logik {
 
     // "Einstellungen" of page 1: the settings state with page 5 active.
     void einstellungen();
+    // The e-mail password of the settings record in clear text (an older record's clear text as it is);
+    // empty when there is none or it cannot be read with this account's key.
+    QString emailpasswort() const;
+    // Stores the typed password in protected form into the buffered record; refused without protection.
+    Status emailpasswortsetzen(const QString& klartext);
+    // The protection of the stored secrets (not owned; may stay null, then no password is taken).
+    const geheimnisschutz* schutz = nullptr;
 
     // --- positions
     // The part of every picker: a row with the contact's running number and the number n + 1, then the

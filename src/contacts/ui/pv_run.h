@@ -47,6 +47,7 @@ class pv_run : public formparameter {
     seite_goae* seite3() const { return seite3_; }
     neuposition* neupositionpopup() const { return neuposition_; }
     seite_rechnung* seite4() const { return seite4_; }
+    seite_einstellungen* seite5() const { return seite5_; }
     lfdvon_bis* anlagenpopup() const { return lfdvon_bis_; }
     kkassenfenster* kkassenpopup() const { return kkassen_; }
 
