@@ -363,6 +363,38 @@ TEST_F(PvRunLogik, TwoGoaeContactsCorrectedOneAfterTheOtherKeepTheirMultipliers)
     w.closeAll();
 }
 
+TEST_F(PvRunLogik, AMissingInsurerIsOfferedAndLookedUpAgain) {
+    testing::kkassenanlegen(u->db);
+    tables::Workspace w;
+    auto l2 = u->neuelogik(w, "b");
+    QStringList angeboten;
+    l2->kkassenfehlen = [&](const QString& k) { angeboten << k; };
+    ASSERT_TRUE(l2->neu_goae().isOk());
+    testing::kontaktumgebung::gueltigfuellen(*l2, QStringLiteral("Neukunde"));
+    l2->kontakte().replace("kkasse", wert(QStringLiteral("Neue PKV")));
+    ASSERT_TRUE(l2->positionanfuegen(goaezeile("1", 4.66)).isOk());
+    ASSERT_EQ(l2->speichern(), pv_run_logik::speicherergebnis::gespeichert);
+    EXPECT_TRUE(angeboten.isEmpty());
+
+    ASSERT_EQ(*kontaktkorrektur(*l2, w), 3);
+    ASSERT_TRUE(l2->seiteaktivieren(3));
+    EXPECT_EQ(angeboten, QStringList({"Neue PKV"}));
+    EXPECT_TRUE(u->dialoge.shownTexts().contains(QStringLiteral(">Neue PKV< fehlt in KKassen-Datei")));
+    EXPECT_EQ(l2->ckkfaktor, QStringLiteral("2,300"));
+    // the insurer is added while the list is open; its closing looks the contact's insurer up again
+    {
+        tables::Workspace andere(tables::Settings::unbuffered());
+        auto k = andere.use(u->db, "kkassen").value();
+        ASSERT_TRUE(k->appendBlank().isOk());
+        ASSERT_TRUE(
+            k->replace({{"kasse", tables::Value("Neue PKV")}, {"faktor", tables::Value(1.8)}}).isOk());
+    }
+    ASSERT_TRUE(l2->kkassenfaktorneu().isOk());
+    EXPECT_EQ(l2->ckkfaktor, QStringLiteral("1,800"));
+    EXPECT_EQ(l2->summen(3).summeergebnis1, QStringLiteral("8,39"));  // 4.66 x 1.8
+    w.closeAll();
+}
+
 TEST_F(PvRunLogik, PositionsDeleteAndMoveRenumber) {
     ASSERT_TRUE(l.neu_ebm().isOk());
     for (const char* k : {"a", "b", "c", "d"}) ASSERT_TRUE(l.positionanfuegen(ebmzeile(k, 1.0)).isOk());

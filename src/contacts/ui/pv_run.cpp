@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -33,6 +34,7 @@
 #include "frame/context/nutzer.h"
 #include "frame/context/programmsteuerung.h"
 #include "frame/services/tabellenwerte.h"
+#include "frame/texts/texte.h"
 #include "platform/text/richtextbox.h"
 #include "platform/ui/accessible.h"
 #include "platform/ui/mainwindow.h"
@@ -77,9 +79,17 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     neu_iv_goae_->setToolTip(QStringLiteral("Patient der Integrierten Versorgung"));
     speichern_ = knopf(QStringLiteral("speichern"), QStringLiteral("speichern"), 400);
     verwerfen_ = knopf(QStringLiteral("verwerfen"), QStringLiteral("verwerfen"), 470);
-    beenden_ = knopf(QStringLiteral("beenden"), QStringLiteral("×"), fensterbreite - 40);
+    beenden_ = knopf(QStringLiteral("beenden"), QString(), fensterbreite - 40);
     beenden_->setFixedWidth(30);
-    ui::nameControl(beenden_, QStringLiteral("beenden"));
+    beenden_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    {
+        // a picture button whose tooltip is the text of its key; read as "schließen" while the text
+        // table lacks the key
+        const QString tipp = T(g, QStringLiteral("TT0466"));
+        const bool fehlt = tipp == QStringLiteral("TT0466");
+        ui::namePictureButton(beenden_, QStringLiteral("beenden"), fehlt ? QStringLiteral("schließen") : tipp,
+                              tipp);
+    }
     hlocalresult_ = knopf(QStringLiteral("hlocalresult"), QString(), 0);
     ui::namePictureButton(hlocalresult_, QStringLiteral("hlocalresult"),
                           QStringLiteral("Entfernung vom Suchserver übernehmen"));
