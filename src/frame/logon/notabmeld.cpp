@@ -6,9 +6,9 @@
 #include "frame/context/arbeitsordner.h"
 #include "frame/context/globale.h"
 #include "frame/context/nutzer.h"
-#include "frame/logon/rechfiles.h"
 #include "frame/logon/sitzung.h"
 #include "frame/services/tabellenwerte.h"
+#include "frame/services/zeit.h"
 #include "frame/texts/fehlerbehandlung.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
@@ -90,7 +90,7 @@ void notabmeld(globale& g) {
                     QStringLiteral("notabmeld()"));
     kurzmeldung(g, QStringLiteral("Abm. des Nutzers =") + n.kennzeichen, QStringLiteral("Kalvera-Abmeldung"));
 
-    const QDateTime jetzt = g.uhr ? g.uhr->now() : QDateTime::currentDateTime();
+    const QDateTime jetzt = zeitpunkt(g);
     std::vector<std::pair<std::string, tables::Value>> werte = {{"angemeldet", tables::Value(false)}};
     if (c->fieldIndex("abmeldzeit") >= 0) werte.emplace_back("abmeldzeit", wert(jetzt));
     mitfehlerbehandlung(
@@ -106,13 +106,16 @@ void notabmeld(globale& g) {
         });
 
     if (n.sitzung) n.sitzung->freigeben();
-    // the running program's own working files
-    QDir(arbeitsordner(g)).removeRecursively();
+    // The running program's working tables (its positions, ortcursor, rechfiles) live in its own working
+    // folder, which goes with it whoever else is logged in.
+    if (Status s = eigenenArbeitsordnerEntfernen(g); !s)
+        qWarning("Kalvera: Arbeitsordner: %s", s.message.c_str());
 
-    if (angemeldet <= 1) {
-        leeren(g, *ws, db.value(), "positionen", false);
-        if (g.dialoge) g.dialoge->waitWindow(QStringLiteral("Positionen wurden bereinigt!"), 1000);
-        leeren(g, *ws, db.value(), "ortcursor", false);
+    // Shared tables only when this was the one live session: each is opened exclusively first, so a table
+    // that another program holds keeps its rows.
+    if (angemeldet == 1) {
+        if (leeren(g, *ws, db.value(), "positionen", false) && db.value()->hasTable("positionen") && g.dialoge)
+            g.dialoge->waitWindow(QStringLiteral("Positionen wurden bereinigt!"), 1000);
         ws->close(alias);
         leeren(g, *ws, db.value(), "nutzer", true);
         tables::UseOptions o;
