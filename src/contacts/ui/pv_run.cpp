@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -17,8 +18,9 @@
 #include "contacts/fensteroeffnung.h"
 #include "contacts/lfdbereich.h"
 #include "contacts/pv_run_logik.h"
-#include "contacts/ui/ebmkontaktseite.h"
 #include "contacts/ui/belegfenster.h"
+#include "contacts/ui/ebmkontaktseite.h"
+#include "contacts/ui/kkassenfenster.h"
 #include "contacts/ui/kontaktlistenseite.h"
 #include "contacts/ui/lfdvon_bis.h"
 #include "contacts/ui/neuposition.h"
@@ -30,6 +32,7 @@
 #include "frame/context/navigationsleiste.h"
 #include "frame/context/nutzer.h"
 #include "frame/context/programmsteuerung.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/text/richtextbox.h"
 #include "platform/ui/accessible.h"
 #include "platform/ui/mainwindow.h"
@@ -86,7 +89,7 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     pageframe1_->setGeometry(0, rahmenoben, fensterbreite, rahmenhoehe);
     seite1_ = new kontaktlistenseite(g, *logik_, *arbeitsbereich(), pageframe1_);
     seite2_ = new ebmkontaktseite(g, *logik_, *arbeitsbereich(), dienste, pageframe1_);
-    seite3_ = new seite_goae(g, *logik_, pageframe1_);
+    seite3_ = new seite_goae(g, *logik_, *arbeitsbereich(), pageframe1_);
     seite4_ = new seite_rechnung(pageframe1_);
     seite5_ = new seite_einstellungen(*logik_, pageframe1_);
     pageframe1_->addTab(seite1_, QStringLiteral("Arzt-Patienten-Kontakte"));
@@ -107,6 +110,8 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     connect(seite4_, &seite_rechnung::markiert, this, [this] {
         kontext().dialoge->showWaitWindow(QStringLiteral("alles ist markiert!,Strg+c --> Zwischenablage!"));
     });
+    kkassen_ = new kkassenfenster(this);
+    kkassenverbinden();
     resize(fensterbreite, rahmenoben + rahmenhoehe + 50);
     containerverbergen();
 
@@ -138,11 +143,13 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     connect(hlocalresult_, &QPushButton::clicked, this, &pv_run::hlocalresult);
     connect(seite1_, &kontaktlistenseite::privatrechnung, this, [this] {
         if (belege_)
-            belege_->privatrechnung(this, *arbeitsbereich(), logik_->kontakte(), [this] { seite1_->zeigen(); });
+            belege_->privatrechnung(this, *arbeitsbereich(), logik_->kontakte(),
+                                    [this] { seite1_->zeigen(); });
     });
     connect(seite1_, &kontaktlistenseite::bestatterrechnung, this, [this] {
         if (belege_)
-            belege_->bestatterrechnung(this, *arbeitsbereich(), logik_->kontakte(), [this] { seite1_->zeigen(); });
+            belege_->bestatterrechnung(this, *arbeitsbereich(), logik_->kontakte(),
+                                       [this] { seite1_->zeigen(); });
     });
     connect(seite1_->einstellungenknopf(), &QPushButton::clicked, this, [this] {
         logik_->einstellungen();
@@ -257,6 +264,32 @@ void pv_run::neu_enabled(bool an) {
 void pv_run::containerverbergen() {
     neuposition_->move(0, height());
     lfdvon_bis_->move(0, height());
+    kkassen_->hide();
+    seite3_->goaeverbergen();
+}
+
+void pv_run::kkassenverbinden() {
+    auto oeffnen = [this](QLineEdit*, const QPoint& linksoben) {
+        kkassen_->kkassenselect(logik_->kkassen(), linksoben, textvon(logik_->kontakte(), "kasse"));
+    };
+    connect(seite2_, &ebmkontaktseite::kassenliste, this, oeffnen);
+    connect(seite3_, &seite_goae::kassenliste, this, oeffnen);
+    connect(kkassen_, &kkassenfenster::gewaehlt, this, [this](const kkassenwahl& w) {
+        (void)logik_->kkassenuebernommen(w);
+        kkassenfehlt_ = false;
+        if (erfassungsseite* s = erfassung()) s->fuellen();
+    });
+    connect(kkassen_, &kkassenfenster::geschlossen, this, [this] {
+        // the list was offered because the contact's insurer is missing: look it up again
+        if (kkassenfehlt_) (void)logik_->kkassenfaktorneu();
+        kkassenfehlt_ = false;
+        if (erfassungsseite* s = erfassung()) s->positionenzeigen();
+    });
+    logik_->kkassenfehlen = [this](const QString& kkasse) {
+        kkassenfehlt_ = true;
+        const QPoint knopf = seite3_->kassenknopf()->mapTo(this, QPoint(seite3_->kassenknopf()->width(), 0));
+        kkassen_->kkassenselect(logik_->kkassen(), knopf, kkasse);
+    };
 }
 
 void pv_run::anlageoeffnen() {
@@ -276,7 +309,10 @@ void pv_run::anlagedrucken() {
     const anlagenwahl w = lfdvon_bis_->wahl();
     containerverbergen();
     if (!abrechnung_) return;
-    text::RichTextBox box(*seite4_->rtfprot()->document());
+    // Built away from the view, so that it is not laid out line by line, then shown whole.
+    QTextEdit* ansicht = seite4_->rtfprot();
+    text::RichTextBox box;
+    box.document().setDefaultFont(ansicht->document()->defaultFont());
     auto zeit = abrechnung_->rechnungsanlage(*arbeitsbereich(), box, w);
     if (!zeit) {
         ui::Message m;
@@ -287,6 +323,7 @@ void pv_run::anlagedrucken() {
         kontext().dialoge->messageBox(m);
         return;
     }
+    ansicht->setDocument(box.document().clone(ansicht));
     seite4_->zeitbedarf()->setText(*zeit);
     logik_->anlagezeigen();
     zustandanwenden();

@@ -14,8 +14,8 @@ namespace {
 struct TempDir {
     fs::path path;
     TempDir() {
-        char tmpl[] = "/tmp/kalvera_workfolders_XXXXXX";
-        path = mkdtemp(tmpl);
+        std::string tmpl = (fs::temp_directory_path() / "kalvera_workfolders_XXXXXX").string();
+        path = mkdtemp(tmpl.data());
     }
     ~TempDir() { fs::remove_all(path); }
     fs::path folder(const std::string& name, bool withFile = true) const {
