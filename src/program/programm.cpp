@@ -26,8 +26,8 @@
 #include "frame/logon/notabmeld.h"
 #include "frame/logon/nutzerformular.h"
 #include "frame/logon/sitzung.h"
-#include "frame/services/tabellenwerte.h"
 #include "frame/services/tabellentexte.h"
+#include "frame/services/tabellenwerte.h"
 #include "ftp/ftp_service.h"
 #include "platform/docs/office.h"
 #include "platform/net/connectionstate.h"
@@ -124,18 +124,19 @@ int programmausfuehren(const programmstart& start) {
         }
         return f;
     });
-    verzeichnis.eintragen(QStringLiteral("info"),
-                          [programmdatei = start.programmdatei](globale& g, const QVariantList&) -> ui::Form* {
-                              std::optional<QString> office;
-                              if (const auto o = docs::findOffice())
-                                  office = QString::fromStdString(o->version.empty() ? o->program : o->version);
-                              auto* f = new info(g, systemangabenLesen(programmdatei, office));
-                              if (!f->Init()) {
-                                  delete f;
-                                  return nullptr;
-                              }
-                              return f;
-                          });
+    verzeichnis.eintragen(
+        QStringLiteral("info"),
+        [programmdatei = start.programmdatei](globale& g, const QVariantList&) -> ui::Form* {
+            std::optional<QString> office;
+            if (const auto o = docs::findOffice())
+                office = QString::fromStdString(o->version.empty() ? o->program : o->version);
+            auto* f = new info(g, systemangabenLesen(programmdatei, office));
+            if (!f->Init()) {
+                delete f;
+                return nullptr;
+            }
+            return f;
+        });
 
     // The shut-down request and the window's close go to the handler the environment installs; before the
     // environment is set and after it is restored they end the program at once.
@@ -193,7 +194,8 @@ int programmausfuehren(const programmstart& start) {
         if (!c) return 1;
         int live = 0;
         for (Status s = (*c)->top(); s && !(*c)->eof(); s = (*c)->skip())
-            if (feld(**c, "angemeldet").asLogical() && sitzungssperre::lebt(datenordner, textvon(**c, "nutzer")))
+            if (feld(**c, "angemeldet").asLogical() &&
+                sitzungssperre::lebt(datenordner, textvon(**c, "nutzer")))
                 ++live;
         return live;
     };

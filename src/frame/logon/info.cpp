@@ -68,7 +68,8 @@ QString betriebsart(int typ) {
     }
 }
 
-systemangaben systemangabenLesen(const QString& programmdatei, const std::optional<QString>& textverarbeitung) {
+systemangaben systemangabenLesen(const QString& programmdatei,
+                                 const std::optional<QString>& textverarbeitung) {
     const os::OsInfo os = os::osInfo();
     systemangaben a;
     a.betriebssystem = systembezeichnung();
@@ -215,8 +216,9 @@ void info::sprachewaehlen(const QString& sprache) {
 }
 
 QString info::hilfelesen(const QString& sprache) const {
-    QFile f(QDir(kontext().aplpfad).filePath(QStringLiteral("Hilfe/") + sprache + QLatin1Char('/') + hilfedateinamen +
-                                            QStringLiteral(".UTF")));
+    QFile f(QDir(kontext().aplpfad)
+                .filePath(QStringLiteral("Hilfe/") + sprache + QLatin1Char('/') + hilfedateinamen +
+                          QStringLiteral(".UTF")));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 

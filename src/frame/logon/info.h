@@ -23,15 +23,16 @@ class optiongroupzrk;
 // What the form shows of the machine; the program fills it from the operating system and the document layer,
 // a test sets it.
 struct systemangaben {
-    QString betriebssystem;  // name and release
-    QString version;         // the system's version text
-    int betriebsart = 1;     // 1 workstation, 2 domain controller, 3 server
-    QString programmdatei;   // the running program's file
+    QString betriebssystem;                   // name and release
+    QString version;                          // the system's version text
+    int betriebsart = 1;                      // 1 workstation, 2 domain controller, 3 server
+    QString programmdatei;                    // the running program's file
     std::optional<QString> textverarbeitung;  // the word processor's version text; none when not installed
     QString rechnername;
     QStringList details;  // "name: value" lines of the details window
 };
-systemangaben systemangabenLesen(const QString& programmdatei, const std::optional<QString>& textverarbeitung);
+systemangaben systemangabenLesen(const QString& programmdatei,
+                                 const std::optional<QString>& textverarbeitung);
 
 // "Einzelplatz", "Domaincontroller", "Server", or ">" + value + "<".
 QString betriebsart(int typ);

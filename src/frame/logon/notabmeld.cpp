@@ -114,7 +114,8 @@ void notabmeld(globale& g) {
     // Shared tables only when this was the one live session: each is opened exclusively first, so a table
     // that another program holds keeps its rows.
     if (angemeldet == 1) {
-        if (leeren(g, *ws, db.value(), "positionen", false) && db.value()->hasTable("positionen") && g.dialoge)
+        if (leeren(g, *ws, db.value(), "positionen", false) && db.value()->hasTable("positionen") &&
+            g.dialoge)
             g.dialoge->waitWindow(QStringLiteral("Positionen wurden bereinigt!"), 1000);
         ws->close(alias);
         leeren(g, *ws, db.value(), "nutzer", true);

@@ -8,9 +8,9 @@
 #include <QTest>
 
 #include "frame/anmeldtestkontext.h"
+#include "frame/context/arbeitsordner.h"
 #include "frame/logon/anmeldfenster.h"
 #include "frame/logon/geheimnis.h"
-#include "frame/context/arbeitsordner.h"
 #include "frame/logon/notabmeld.h"
 #include "frame/logon/nutzeranmeldung.h"
 #include "frame/logon/sitzung.h"

@@ -54,13 +54,12 @@ TEST_F(Info, ShowsTheWorkstationAndWritesItsNameIntoTheCompanyRecord) {
     EXPECT_EQ(f.Text4->text(), QFileInfo(angaben.programmdatei).lastModified().date().toString("dd.MM.yyyy"));
     EXPECT_EQ(f.Text7->text(), QDir(prog).filePath("daten/pvdaten.db"));
     EXPECT_EQ(f.Text8->text(), "PRAXIS1");
-    EXPECT_EQ(QString::fromStdString(
-                  [&] {
-                      tables::Workspace ws;
-                      auto c = ws.use(db, "pvxfirma");
-                      (void)(*c)->top();
-                      return (*c)->value("aplname")->display();
-                  }())
+    EXPECT_EQ(QString::fromStdString([&] {
+                  tables::Workspace ws;
+                  auto c = ws.use(db, "pvxfirma");
+                  (void)(*c)->top();
+                  return (*c)->value("aplname")->display();
+              }())
                   .trimmed(),
               "PRAXIS1");
     EXPECT_EQ(f.Label10->text(), "LibreOffice -Version LibreOffice 7.4.7.2");
