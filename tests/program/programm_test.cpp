@@ -256,6 +256,39 @@ TEST_F(Programm, LogsOnOpensTheContactsWindowAndQuits) {
     EXPECT_FALSE(QFileInfo::exists(ordner.filePath("programm/pvsperre.dbf")));
 }
 
+TEST_F(Programm, MenuPadsOpenTheUsersFormAndTheSystemInformation) {
+    anmelden(buch);
+    QString nutzerzeile, system;
+    buch.dazu(
+        "contacts window up", [] { return fenster("pv_run") != nullptr; },
+        [this] {
+            ui::MainWindow* bildschirm = kontext->bildschirm;
+            ASSERT_NE(bildschirm, nullptr);
+            ASSERT_NE(bildschirm->menuItem("nutzer"), nullptr);
+            bildschirm->menuItem("nutzer")->trigger();
+        });
+    buch.dazu(
+        "users form", [] { return fenster("nutzer") != nullptr; },
+        [&] {
+            nutzerzeile = kind<QLineEdit>(fenster("nutzer"), "Text1")->text();
+            auto* f = qobject_cast<ui::Form*>(fenster("nutzer"));
+            ASSERT_NE(f, nullptr);
+            EXPECT_TRUE(f->requestClose());
+            kontext->bildschirm->menuItem("system")->trigger();
+        });
+    buch.dazu(
+        "system information", [] { return fenster("info") != nullptr; },
+        [&] {
+            system = kind<QLineEdit>(fenster("info"), "Text1")->text();
+            klicken(fenster("info"), "beenden");
+        });
+    beenden(buch);
+    EXPECT_EQ(programmausfuehren(start), 0);
+    EXPECT_TRUE(buch.fertig()) << "waiting for: " << buch.offen().toStdString();
+    EXPECT_EQ(nutzerzeile, "ADMIN");
+    EXPECT_TRUE(system.startsWith("Linux")) << system.toStdString();
+}
+
 TEST_F(Programm, EveryWindowIsReadByItsCaptionOrName) {
     QStringList fehler;
     buch.dazu(

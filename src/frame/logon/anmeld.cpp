@@ -109,6 +109,12 @@ void anmeld::altdatenbereinigen() {
         anmeldefehler = true;
         return;
     }
+    // every error of this step is only noted: a row locked elsewhere shows no box at start
+    struct still {
+        anmeldedaten& d;
+        explicit still(anmeldedaten& x) : d(x) { d.fehlerstill = true; }
+        ~still() { d.fehlerstill = false; }
+    } ruhe(daten_);
     for (const auto& z : zeilen_) {
         const bool anderertag = !z.an_ab_zeit || z.an_ab_zeit->date().day() != t.date().day();
         if (anderertag && !sitzungssperre::lebt(daten_.datenordner(), z.nutzer)) {
@@ -473,6 +479,7 @@ bool anmeld::einrichten(const nutzersatz& zeile) {
         u_.rechenwerk->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("pv_res"), n_.pv_resdn);
         u_.rechenwerk->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("resultate"), n_.resultatedn);
     }
+    g_.resdn = n_.resultatedn;
 
     const auto programm = textverarbeitung_suchen();
     n_.wordexis = programm.has_value();

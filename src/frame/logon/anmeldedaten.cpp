@@ -100,7 +100,7 @@ Status anmeldedaten::schreiben(const char* tabelle, long long satz,
     for (const auto& w : werte)
         if (t.fieldIndex(w.first) >= 0) vorhanden.push_back(w);
     if (vorhanden.empty()) return Status::fail(err::FieldNotFound, werte.front().first);
-    return mitfehlerbehandlung(g_, QStringLiteral("anmeld"), 0, QStringLiteral("replace"), [&]() -> Status {
+    auto ersetzen = [&]() -> Status {
         if (Status s = t.goTo(satz); !s) return s;
         if (Status s = t.replace(vorhanden); !s) {
             t.revert();
@@ -109,7 +109,9 @@ Status anmeldedaten::schreiben(const char* tabelle, long long satz,
         Status s = t.commit();
         if (!s) t.revert();
         return s;
-    });
+    };
+    if (fehlerstill) return ersetzen();
+    return mitfehlerbehandlung(g_, QStringLiteral("anmeld"), 0, QStringLiteral("replace"), ersetzen);
 }
 
 Status anmeldedaten::angemeldet_setzen(long long satz, bool angemeldet) {

@@ -6,9 +6,9 @@
 #include "frame/context/arbeitsordner.h"
 #include "frame/context/globale.h"
 #include "frame/context/nutzer.h"
-#include "frame/logon/rechfiles.h"
 #include "frame/logon/sitzung.h"
 #include "frame/services/tabellenwerte.h"
+#include "frame/services/zeit.h"
 #include "frame/texts/fehlerbehandlung.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
@@ -91,7 +91,7 @@ void notabmeld(globale& g) {
                     QStringLiteral("notabmeld()"));
     kurzmeldung(g, QStringLiteral("Abm. des Nutzers =") + n.kennzeichen, QStringLiteral("Kalvera-Abmeldung"));
 
-    const QDateTime jetzt = g.uhr ? g.uhr->now() : QDateTime::currentDateTime();
+    const QDateTime jetzt = zeitpunkt(g);
     std::vector<std::pair<std::string, tables::Value>> werte = {{"angemeldet", tables::Value(false)}};
     if (c->fieldIndex("abmeldzeit") >= 0) werte.emplace_back("abmeldzeit", wert(jetzt));
     // A failure has gone to the error handler; the session lock below is given back all the same, so that the
@@ -110,14 +110,17 @@ void notabmeld(globale& g) {
     proceedDespite(abgemeldet, "the error handler has reported it; the log-off goes on");
 
     if (n.sitzung) n.sitzung->freigeben();
-    // the running program's own working files
-    QDir(arbeitsordner(g)).removeRecursively();
+    // The running program's working tables (its positions, ortcursor, rechfiles) live in its own working
+    // folder, which goes with it whoever else is logged in.
+    if (Status s = eigenenArbeitsordnerEntfernen(g); !s)
+        qWarning("Kalvera: Arbeitsordner: %s", s.message.c_str());
 
-    if (angemeldet <= 1) {
-        // Each failure has gone to the error handler; the log-off goes on with the other tables.
-        if (leeren(g, *ws, db.value(), "positionen", false) && g.dialoge)
+    // Shared tables only when this was the one live session: each is opened exclusively first, so a table
+    // that another program holds keeps its rows. Each failure has gone to the error handler.
+    if (angemeldet == 1) {
+        if (leeren(g, *ws, db.value(), "positionen", false) && db.value()->hasTable("positionen") &&
+            g.dialoge)
             g.dialoge->waitWindow(QStringLiteral("Positionen wurden bereinigt!"), 1000);
-        proceedDespite(leeren(g, *ws, db.value(), "ortcursor", false), "reported by leeren");
         proceedDespite(ws->close(alias), "the users table is opened exclusively next");
         proceedDespite(leeren(g, *ws, db.value(), "nutzer", true), "reported by leeren");
         tables::UseOptions o;

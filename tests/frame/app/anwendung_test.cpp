@@ -200,6 +200,8 @@ TEST_F(Anwendung, DatabaseThatCannotBeOpenedIsReportedAndEndsTheStart) {
 }
 
 TEST_F(Anwendung, RunAndQuitThroughTheShutDownHandler) {
+    // the caller's own menu bar comes back at the quit
+    fenster.addPad("aufrufer", "&Aufrufer", [] {});
     anwendung anw(g, haken(), aufrufer());
     ASSERT_TRUE(anw.Init());
     EXPECT_TRUE(g.fehlerbehandlung);
@@ -222,6 +224,8 @@ TEST_F(Anwendung, RunAndQuitThroughTheShutDownHandler) {
     EXPECT_EQ(enden, std::vector<int>{0});
     EXPECT_FALSE(anw.symbolleiste);
     EXPECT_EQ(fenster.menuItem("kontakte"), nullptr);  // the menu bar is restored
+    ASSERT_NE(fenster.menuItem("aufrufer"), nullptr);
+    EXPECT_EQ(fenster.menuItem("aufrufer")->text(), "&Aufrufer");
     erwarteAufruferumgebung();
 }
 

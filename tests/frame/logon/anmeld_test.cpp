@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "frame/anmeldtestkontext.h"
+#include "frame/context/arbeitsordner.h"
 #include "frame/logon/anmeldfenster.h"
 #include "frame/logon/geheimnis.h"
 #include "frame/logon/notabmeld.h"
@@ -71,6 +72,7 @@ TEST_F(Anmeldung, RightPasswordLogsOnAndSetsUp) {
     EXPECT_EQ(rechentabellen.aufrufe, QStringList({"pv_save=pv_save_MAX.dbf", "pv_res=pv_res_MAX.dbf",
                                                    "resultate=resultate_MAX.dbf"}));
     EXPECT_TRUE(QFile::exists(n.resultatedn));
+    EXPECT_EQ(g.resdn, n.resultatedn);
 
     // the plain password became a salted hash
     EXPECT_EQ(nutzerfeld("MAX", "kennwort").trimmed(), "");
@@ -398,7 +400,13 @@ TEST_F(Anmeldung, LogOffLeavesOtherProgramsWorkingTables) {
     auto max = sitzungssperre::halten(datenordner(), "MAX");
     g.nutzer->kennzeichen = "MAX";
     g.nutzer->sitzung = std::make_unique<sitzungssperre>(std::move(max.value()));
+    // this program's working tables go with it, whoever else is logged in
+    ASSERT_TRUE(QDir().mkpath(arbeitsordner(g)));
+    QFile ortcursor(QDir(arbeitsordner(g)).filePath("ortcursor.dbf"));
+    ASSERT_TRUE(ortcursor.open(QIODevice::WriteOnly));
+    ortcursor.close();
     notabmeld(g);
+    EXPECT_FALSE(QFileInfo::exists(arbeitsordner(g)));
     EXPECT_FALSE(nutzerfeld("MAX", "angemeldet").asLogical());
     EXPECT_TRUE(nutzerfeld("EVA", "angemeldet").asLogical());
     EXPECT_EQ(zeilen("positionen"), 1);
