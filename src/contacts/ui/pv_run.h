@@ -26,6 +26,7 @@ class ebmkontaktseite;
 class kontaktlistenseite;
 class seite_rechnung;
 class lfdvon_bis;
+class nachschlagesteuerung;
 
 class pv_run : public formparameter {
     Q_OBJECT
@@ -47,6 +48,7 @@ class pv_run : public formparameter {
     neuposition* neupositionpopup() const { return neuposition_; }
     seite_rechnung* seite4() const { return seite4_; }
     lfdvon_bis* anlagenpopup() const { return lfdvon_bis_; }
+    nachschlagesteuerung* nachschlag() const { return nachschlag_; }
 
     // Enables or disables the three new-contact buttons together.
     void neu_enabled(bool an);
@@ -76,6 +78,9 @@ class pv_run : public formparameter {
     // "Erzeugung Rechnungsanlage" and the popup's "Druck".
     void anlageoeffnen();
     void anlagedrucken();
+    // "Suche..." of page 1 and the end of the search.
+    void kontaktsuche();
+    void sucheende(std::int64_t satznr);
 
     std::unique_ptr<pv_run_logik> logik_;
     QElapsedTimer oeffnungsuhr_;
@@ -87,6 +92,7 @@ class pv_run : public formparameter {
     seite_einstellungen* seite5_ = nullptr;
     neuposition* neuposition_ = nullptr;
     lfdvon_bis* lfdvon_bis_ = nullptr;
+    nachschlagesteuerung* nachschlag_ = nullptr;
     abrechnungsanschluss* abrechnung_ = nullptr;
     QPushButton* neu_ebm_ = nullptr;
     QPushButton* neu_goae_ = nullptr;
