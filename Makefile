@@ -18,7 +18,9 @@ build-release: deps
 	@cmake --build $(BUILD_REL) -j $(JOBS) -- --no-print-directory
 
 test: build-test
-	@cd $(BUILD_TEST) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD_TEST) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
 
 run: build-release
 	@scripts/prepare-demo.sh $(BUILD_REL) $(DEMO_DIR)

@@ -22,7 +22,9 @@ function(kalvera_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES
       TIMEOUT ${KALVERA_TEST_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
+      # One variable only: the discovered tests' properties are split once more at every ";". The
+      # sanitizers' options come from `make test`.
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # kalvera_library(<target> SOURCES ... LIBS ...): a library of one src/ folder.

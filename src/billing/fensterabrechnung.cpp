@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "billing/ebmkorrekturen.h"
-#include "billing/kkfaktor.h"
+#include "contacts/kkfaktor.h"
 #include "billing/rechnungsanlage.h"
 #include "contacts/arbeitspositionen.h"
 #include "frame/context/globale.h"

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "billing/anlagenzeilen.h"
 #include "billing/rechnungsnummer.h"
 #include "platform/docs/odtdocument.h"
 #include "platform/docs/odtpackage.h"
@@ -39,7 +40,8 @@ QString plz5(const QString& plz) {
 std::vector<std::pair<QString, QString>> rechnungsplatzhalter(const rechnungsdaten& d) {
     const namenszeilen n = namensregel(d.empfaenger);
     const QString titel = d.empfaenger.titel.trimmed();
-    const QString betrag = QString::fromStdString(text::fixedNumber(d.rechnungsbetrag, 7, 2)).trimmed();
+    // in full however large: a collective invoice can pass 10 000 euro
+    const QString betrag = spalte(d.rechnungsbetrag, 0, 2);
     return {
         {QStringLiteral("<rechnr>"), d.rn1.trimmed() + QStringLiteral("/") + d.rn2.trimmed()},
         {QStringLiteral("<datum>"), d.rechnungsdatum.trimmed()},

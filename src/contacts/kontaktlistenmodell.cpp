@@ -139,7 +139,7 @@ int kontaktlistenmodell::zeilevon(std::int64_t satznr) const {
     // Elsewhere: its place in the order is the number of visible rows before it.
     zeigerhalter halter(k_);
     if (!k_.goTo(satznr)) return -1;
-    auto vor = k_.rowsBefore();
+    auto vor = k_.rowsBefore(anzahl_);
     if (!vor || *vor >= anzahl_) return -1;
     const int zeile = static_cast<int>(*vor);
     return fensterauf(zeile) && nummern_[static_cast<size_t>(zeile - erste_)] == satznr ? zeile : -1;

@@ -45,7 +45,7 @@ class kontaktlistenmodell : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
     // Rows read at a time, and the most the window keeps.
-    static constexpr int fenstergroesse = 128;
+    static constexpr int fenstergroesse = 64;
 
   private:
     // Makes the window hold `zeile`; false when the rows cannot be read.

@@ -5,6 +5,7 @@
 #include "contacts/fensteroeffnung.h"
 #include "contacts/gemeinsamspeichern.h"
 #include "contacts/lfdpositfortschreiben.h"
+#include "contacts/parameterpruefung.h"
 #include "daten/kontakttabellen.h"
 #include "frame/context/globale.h"
 #include "frame/context/nutzer.h"
@@ -66,17 +67,21 @@ Status pv_run_logik::oeffnen() {
     auto w = arbeitspositionenoeffnen(ws_, arbeitsordner_);
     if (!w) return w.status();
     positionen_ = std::make_unique<arbeitspositionen>(**w);
-    for (const char* katalog : {"kkassen", "ebm"}) {
+    for (const char* katalog : {"kkassen", "ebm", "goae"}) {
         if (db->hasTable(katalog)) {
             tables::UseOptions o;
             o.noSelect = true;
-            o.order = std::string(katalog) == "ebm" ? "cebmkey" : "kasse";
+            const std::string name = katalog;
+            o.order = name == "ebm" ? "cebmkey" : name == "kkassen" ? "kasse" : "";
             if (auto c = ws_.use(db, katalog, o); !c) {
                 o.order.clear();
                 ws_.use(db, katalog, o);
             }
         }
     }
+    if (tables::Cursor* k = ws_.cursor("kkassen"))
+        kkassen_ = std::make_unique<kkassenliste>(*k, *g_.dialoge,
+                                                  [this] { return g_.nutzer && g_.nutzer->autorisiert(1); });
     ws_.select("kontakte");
 
     const QDate heute = g_.uhr->today();
@@ -145,8 +150,12 @@ void pv_run_logik::seitebetreten(int seite) {
             break;
         case 3:
             summen3_ = summenanzeige();
-            if (abrechnung_)
-                ckkfaktor = abrechnung_->kkassenfaktorbestimmung(ws_, textvon(*kontakte_, "kkasse"));
+            if (abrechnung_) {
+                const QString kkasse = textvon(*kontakte_, "kkasse").trimmed();
+                ckkfaktor = abrechnung_->kkassenfaktorbestimmung(ws_, kkasse);
+                if (!kkasse.isEmpty() && kkassen_ && !kkassen_->vorhanden(kkasse) && kkassenfehlen)
+                    kkassenfehlen(kkasse);
+            }
             wegegeldaktualisieren();
             if (!korrekturmodus && page3ivfrage) {
                 warten(QStringLiteral("IV wird im Feld Kasse gespeichert!"), 1000);
@@ -189,6 +198,7 @@ Status pv_run_logik::neu_iv_goae() { return neu(3, true); }
 void pv_run_logik::korrekturzustand(int seite) {
     zustand_ = seite == 2 ? fensterzustand::ebmerfassung : fensterzustand::goaeerfassung;
     neuerkontakt_ = false;
+    faktorkontakt_ = -1;  // the stored rows stand at the contact's own multiplier, not at the last one's
 }
 
 Status pv_run_logik::naechstenummerziehen(QDate& datum, int& hh, int& mm, QChar& art, bool& leer) {
@@ -242,6 +252,7 @@ Status pv_run_logik::neu(int seite, bool iv) {
     zustand_ = seite == 2 ? fensterzustand::ebmerfassung : fensterzustand::goaeerfassung;
     korrekturmodus = false;
     neuerkontakt_ = true;
+    faktorkontakt_ = -1;
     if (Status s = positionen_->leeren(); !s) return s;
     if (seite == 3) page3ivfrage = iv;
 
@@ -264,7 +275,6 @@ Status pv_run_logik::neu(int seite, bool iv) {
     f.mm = mm;
     lastdata = false;
     if (seite == 3) ckkfaktor = QStringLiteral("2,3");
-    angewandterfaktor_ = standardfaktor;
     seiteaktivieren(seite);
     return Status::ok();
 }
@@ -305,10 +315,8 @@ int pv_run_logik::datenfehler(int seite) {
 // --- save and discard
 
 pv_run_logik::speicherergebnis pv_run_logik::speichern() {
-    if (aktiveseite_ == 5) {
-        einstellungenspeichern();
-        return speicherergebnis::gespeichert;
-    }
+    if (aktiveseite_ == 5)
+        return einstellungenspeichern() ? speicherergebnis::gespeichert : speicherergebnis::fehlgeschlagen;
     if (aktiveseite_ != 2 && aktiveseite_ != 3) return speicherergebnis::nichtgefragt;
     const int seite = aktiveseite_;
     const seitenfelder& f = this->seite(seite);
@@ -426,20 +434,57 @@ bool pv_run_logik::einstellungenspeichern() {
     frage.buttons = ui::Buttons::YesNo;
     frage.icon = ui::Icon::Question;
     ws_.select("parameter");
-    if (g_.dialoge->messageBox(frage) == ui::Answer::Yes) {
-        melden(QStringLiteral("Die Parameterdaten wurden gespeichert!"), QString());
-    } else {
-        zurueckschreiben(*parameter_, parametersatz);
+    if (g_.dialoge->messageBox(frage) != ui::Answer::Yes) {
+        if (Status s = zurueckschreiben(*parameter_, parametersatz); !s) {
+            melden(QString::fromStdString(s.message), QStringLiteral("Parameter"));
+            return false;
+        }
+        if (!parameterabschliessen()) return false;
         melden(QStringLiteral("Parameterdaten wurden nicht verändert!"), QString());
+        return true;
     }
-    return parameterabschliessen();
+    // The settings are shared by every workstation: changing them is the right of the settings' keeper,
+    // checked here where they are stored. Refused, the record goes back to what it was.
+    if (!g_.nutzer || !g_.nutzer->autorisiert(1)) {
+        melden(QStringLiteral("Die Parameterdaten dürfen Sie nicht ändern: Ihnen fehlt das Recht dazu!"),
+               QStringLiteral("Parameter"));
+        if (Status s = zurueckschreiben(*parameter_, parametersatz); s) parameterabschliessen();
+        return false;
+    }
+    // A refused value keeps the page open with everything typed, so that it can be corrected.
+    if (auto fehler = parameterfehler(*parameter_)) {
+        melden(*fehler, QStringLiteral("Parameter"));
+        return false;
+    }
+    if (!parameterabschliessen()) return false;
+    melden(QStringLiteral("Die Parameterdaten wurden gespeichert!"), QString());
+    return true;
+}
+
+ui::Dialogs* pv_run_logik::dialoge() const { return g_.dialoge; }
+
+QString pv_run_logik::emailpasswort() const {
+    const QString gespeichert = textvon(*parameter_, "emailpassw");
+    if (gespeichert.isEmpty() || !schutz) return QString();
+    return schutz->entschluesseln(gespeichert).value_or(QString());
+}
+
+Status pv_run_logik::emailpasswortsetzen(const QString& klartext) {
+    if (klartext.isEmpty()) return parameter_->replace("emailpassw", wert(QString()));
+    if (!schutz)
+        return Status::fail(err::NotPermitted,
+                            "Das E-mail-Passwort kann ohne Schlüssel nicht geschützt gespeichert werden");
+    return parameter_->replace("emailpassw", wert(schutz->verschluesseln(klartext)));
 }
 
 bool pv_run_logik::einstellungenverwerfen() {
     if (containerverbergen) containerverbergen();
     melden(QStringLiteral("Parametereinstellungen werden nicht geändert!"), QString());
     ws_.select("parameter");
-    zurueckschreiben(*parameter_, parametersatz);
+    if (Status s = zurueckschreiben(*parameter_, parametersatz); !s) {
+        melden(QString::fromStdString(s.message), QStringLiteral("Parameter"));
+        return false;
+    }
     return parameterabschliessen();
 }
 
@@ -500,17 +545,37 @@ Status pv_run_logik::positionenneuberechnen() {
         r = positionen_->neuberechnen(gebuehrenordnung::ebm, nullptr);
         if (r) lastcebmkey = r->letzterschluessel;
     } else {
-        faktorwechsel w{kkfaktorwert(ckkfaktor).value_or(standardfaktor), angewandterfaktor_};
+        const long long kontakt = ganzzahlvon(*kontakte_, "lfdnr");
+        const double bisher = faktorkontakt_ == kontakt ? angewandterfaktor_ : standardfaktor;
+        faktorwechsel w{kkfaktorwert(ckkfaktor).value_or(standardfaktor), bisher};
         r = positionen_->neuberechnen(gebuehrenordnung::goae, &w);
         if (r) {
             lastcgoaekey = r->letzterschluessel;
             angewandterfaktor_ = w.neu;
+            faktorkontakt_ = kontakt;
         }
     }
     if (!r) return r.status();
     summenanzeigen(aktiveseite_, r->summen);
     if (beiaenderung) beiaenderung();
     return Status::ok();
+}
+
+Status pv_run_logik::kkassenuebernommen(const kkassenwahl& wahl) {
+    if (Status s = kontakte_->replace("kkasse", wert(wahl.kasse)); !s) return s;
+    ckkfaktor = wahl.ckkfaktor;
+    return positionenneuberechnen();
+}
+
+Status pv_run_logik::kkassenfaktorneu() {
+    if (abrechnung_) ckkfaktor = abrechnung_->kkassenfaktorbestimmung(ws_, textvon(*kontakte_, "kkasse"));
+    return positionenneuberechnen();
+}
+
+double pv_run_logik::goepktsatz() const {
+    tables::Cursor& p = *parameter_;
+    if (p.eof()) (void)p.top();
+    return p.eof() ? 0 : zahlvon(p, "goepktsatz");
 }
 
 wegegeldsaetze pv_run_logik::saetze() const {

@@ -6,6 +6,7 @@
 
 #include "billing/kontaktfensterabrechnung.h"
 #include "billing/ui/abrechnungsfenster.h"
+#include "contacts/parameterpruefung.h"
 #include "contacts/ui/pv_run_eintrag.h"
 #include "daten/texttabellen.h"
 #include "evaluation/rechentabellen.h"
@@ -20,6 +21,7 @@
 #include "frame/forms/toolbarzrk.h"
 #include "frame/logon/anmeldfenster.h"
 #include "frame/logon/einstellungen.h"
+#include "frame/logon/geheimnis.h"
 #include "frame/logon/notabmeld.h"
 #include "frame/services/tabellentexte.h"
 #include "ftp/ftp_service.h"
@@ -35,6 +37,23 @@
 #include "platform/uicore/clock.h"
 
 namespace kalvera {
+
+namespace {
+// The settings record's e-mail password, protected with the key of the user's account.
+class schluesselschutz : public geheimnisschutz {
+  public:
+    explicit schluesselschutz(const geheimschluessel* k) : k_(k) {}
+    bool da() const { return k_ != nullptr; }
+    QString verschluesseln(const QString& klartext) const override { return k_->verschluesseln(klartext); }
+    std::optional<QString> entschluesseln(const QString& gespeichert) const override {
+        if (!geheimschluessel::verschluesselt(gespeichert)) return gespeichert;
+        return k_->entschluesseln(gespeichert);
+    }
+
+  private:
+    const geheimschluessel* k_;
+};
+}  // namespace
 
 QString startsprache(const kommandozeile& k) {
     return k.parameterzahl > 1 ? spracheAusSchalter(k.p2.value_or(QString())) : QStringLiteral("deu");
@@ -87,8 +106,10 @@ int programmausfuehren(const programmstart& start) {
 
     // The contacts window and its billing members.
     kontaktfensterabrechnung abrechnung(g, dialoge, {}, start.browser);
-    abrechnungsfenster belege(g, nullptr);
-    pv_run_eintragen(verzeichnis, abrechnung, abrechnung, &belege);
+    abrechnungsfenster belege(g);
+    auto schluessel = geheimschluessel::laden(umgebung.konfigordner);
+    schluesselschutz schutz(schluessel.isOk() ? &*schluessel : nullptr);
+    pv_run_eintragen(verzeichnis, abrechnung, abrechnung, &belege, schutz.da() ? &schutz : nullptr);
 
     // The shut-down request and the window's close go to the handler the environment installs; before the
     // environment is set and after it is restored they end the program at once.

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "abrechnungsfixture.h"
-#include "qstring_druck.h"
 #include "platform/tables/cursor.h"
+#include "qstring_druck.h"
 
 namespace kalvera {
 namespace {
@@ -183,6 +183,15 @@ TEST(Rechnungstext, TheInvoiceDialogsTextsComeFromTheBuilder) {
     EXPECT_NEAR(iv->betrag, 962.90, 1e-9);
     EXPECT_EQ(iv->anredenamen, QStringLiteral(" Lindner"));
     EXPECT_EQ(bau.ivadressesetzen().vname, QStringLiteral("Klinikum am Seepark"));
+}
+
+TEST(Rechnungstext, TheDocumentsAmountIsWrittenInFull) {
+    rechnungsdaten d;
+    d.rechnungsbetrag = 12345.675;
+    bool gefunden = false;
+    for (const auto& [platzhalter, wert] : rechnungsplatzhalter(d))
+        if (wert == QStringLiteral("12345,68 Euro")) gefunden = true;
+    EXPECT_TRUE(gefunden) << "no asterisks for a collective invoice beyond 10 000 euro";
 }
 
 }  // namespace

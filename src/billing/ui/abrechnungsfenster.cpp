@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "billing/editoraufsicht.h"
-#include "billing/rechnungstexte.h"
+#include "billing/rechnungstext.h"
 #include "billing/ui/brieffenster.h"
 #include "billing/ui/fensterzustand.h"
 #include "billing/ui/privatrechnung.h"
@@ -19,19 +19,6 @@
 
 namespace kalvera {
 
-namespace {
-
-// Until the invoice text builder is plugged in, the dialog says so instead of making an empty invoice.
-class ohnetexte : public rechnungstexte {
-  public:
-    Result<goaerechnung> drucklfdnr_1goae(long long, bool) override {
-        return Result<goaerechnung>::fail(err::FileNotFound, "der Rechnungstext der GOÄ-Positionen fehlt");
-    }
-    rechnungsempfaenger ivadressesetzen() override { return {}; }
-};
-
-}  // namespace
-
 struct abrechnungsfenster::Teile {
     explicit Teile(globale& g)
         : editor(prozesse, docs::findOffice(),
@@ -42,24 +29,27 @@ struct abrechnungsfenster::Teile {
     docs::OfficeEditor editor;
     hauptfenster fenster;
     editoraufsicht aufsicht;
-    ohnetexte ersatz;
+    std::unique_ptr<rechnungstextbau> texte;
     std::unique_ptr<kalvera::privatrechnung> rechnung;
     std::unique_ptr<brieffenster> brief;
 };
 
-abrechnungsfenster::abrechnungsfenster(globale& g, rechnungstexte* texte) : g_(g), texte_(texte) {}
+abrechnungsfenster::abrechnungsfenster(globale& g) : g_(g) {}
 abrechnungsfenster::~abrechnungsfenster() = default;
 
 void abrechnungsfenster::vorbereiten() {
     if (!t_) t_ = std::make_unique<Teile>(g_);
 }
 
-void abrechnungsfenster::privatrechnung(QWidget* fenster, tables::Workspace&, tables::Cursor& kontakte,
+void abrechnungsfenster::privatrechnung(QWidget* fenster, tables::Workspace& ws, tables::Cursor& kontakte,
                                         std::function<void()> zurueck) {
     vorbereiten();
+    // The invoice text is built on the contacts window's tables.
+    t_->rechnung.reset();
+    t_->texte = std::make_unique<rechnungstextbau>(ws, *g_.dialoge);
     t_->rechnung = std::make_unique<kalvera::privatrechnung>(
-        privatrechnung_logik::dienste{g_.sys2008, kontakte, texte_ ? *texte_ : t_->ersatz, t_->editor,
-                                      t_->aufsicht, t_->fenster, *g_.dialoge, *g_.uhr},
+        privatrechnung_logik::dienste{g_.sys2008, kontakte, *t_->texte, t_->editor, t_->aufsicht, t_->fenster,
+                                      *g_.dialoge, *g_.uhr},
         fenster);
     QObject::connect(t_->rechnung.get(), &kalvera::privatrechnung::geschlossen, fenster, zurueck);
     if (!t_->rechnung->oeffnen()) t_->rechnung.reset();

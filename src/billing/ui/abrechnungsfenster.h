@@ -9,12 +9,10 @@
 namespace kalvera {
 
 struct globale;
-class rechnungstexte;
 
 class abrechnungsfenster : public belegfenster {
   public:
-    // `texte`: the invoice text builder; without one the dialog says that the text is missing.
-    abrechnungsfenster(globale& g, rechnungstexte* texte);
+    explicit abrechnungsfenster(globale& g);
     ~abrechnungsfenster() override;
 
     void privatrechnung(QWidget* fenster, tables::Workspace& ws, tables::Cursor& kontakte,
@@ -27,7 +25,6 @@ class abrechnungsfenster : public belegfenster {
     void vorbereiten();
 
     globale& g_;
-    rechnungstexte* texte_;
     std::unique_ptr<Teile> t_;
 };
 

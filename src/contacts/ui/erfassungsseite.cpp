@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "contacts/ebmseitenregeln.h"
 #include "contacts/pv_run_logik.h"
 #include "contacts/ui/positionscontainer.h"
 #include "frame/context/globale.h"
@@ -53,9 +54,8 @@ erfassungsseite::erfassungsseite(globale& g, pv_run_logik& logik, int nummer, QW
         if (fuellt_) return;
         const int jahr = g_.uhr->today().year();
         datumpruefung p = datumvervollstaendigen(gebdat_->text(), jahr);
-        QDate d = p.gueltig ? p.datum : QDate();
         // a two-digit year read into the future belongs to the century before
-        if (d.isValid() && d.year() > jahr) d = d.addYears(-100);
+        const QDate d = geburtsdatumkorrigiert(p.gueltig ? p.datum : QDate(), g_.uhr->today());
         gebdat_->setText(d.isValid() ? datumstext(d) : QString());
         logik_.kontakte().replace("gebdat", wert(d));
     });
@@ -178,20 +178,13 @@ erfassungsseite::erfassungsseite(globale& g, pv_run_logik& logik, int nummer, QW
     connect(mm_, &QSpinBox::valueChanged, this, [this](int v) {
         if (fuellt_) return;
         // the minute wraps into the hour; the date stays
-        int h = hh_->value();
-        if (v >= 60) {
-            v = 0;
-            h = (h + 1) % 24;
-        } else if (v < 0) {
-            v = 55;
-            h = (h + 23) % 24;
-        }
+        const uhrzeit z = minutenueberlauf({hh_->value(), v});
         fuellt_ = true;
-        mm_->setValue(v);
-        hh_->setValue(h);
+        mm_->setValue(z.minute);
+        hh_->setValue(z.stunde);
         fuellt_ = false;
-        logik_.seite(nummer_).hh = h;
-        logik_.seite(nummer_).mm = v;
+        logik_.seite(nummer_).hh = z.stunde;
+        logik_.seite(nummer_).mm = z.minute;
         emit wegegeldgeaendert();
     });
     ++zeile;

@@ -100,15 +100,6 @@ Status nachschlagesteuerung::oeffnen(const std::shared_ptr<tables::Database>& db
         QStringLiteral("gebuehren"), n_->katalog("gebuehren"),
         {{"betrag", QStringLiteral("Betrag"), false}, {"grund", QStringLiteral("Grund"), false}}, knoepfe,
         true, form_);
-    if (ws_.isOpen("kkassen")) {
-        kkassen_ = new nachschlagefenster(
-            QStringLiteral("kkassen"), *ws_.cursor("kkassen"),
-            {{"kasse", QStringLiteral("Kasse"), true}, {"faktor", QStringLiteral("Faktor"), true}},
-            nachschlagefenster::katalogknoepfe(false, false), true, form_);
-        connect(kkassen_, &nachschlagefenster::gewaehlt, this, [this](aktion a) {
-            kkassenuebernahme(a == aktion::uebernahme ? kkassen_->aktuellersatz() : 0);
-        });
-    }
     icd_ = new icdfenster(*n_, form_);
     suchen_ = new suchfenster(g_, *n_, form_);
     ortfehler_ = ui::named(new QLabel(QStringLiteral("Fehler in Ortsbezeichnung !"), form_),
@@ -208,9 +199,6 @@ void nachschlagesteuerung::verbinden(ebmkontaktseite* seite) {
     connect(seite, &ebmkontaktseite::ortslistefokus, this, [this] {
         if (ortsnamenliste_ && ortsnamenliste_->isVisible()) ortsnamenliste_->liste()->setFocus();
     });
-    connect(seite, &ebmkontaktseite::kassenliste, this, [this, seite](QLineEdit* ziel, const QPoint& p) {
-        kkassenselect(ziel, p, seite->feld(QStringLiteral("kasse"))->text());
-    });
     connect(seite, &ebmkontaktseite::icdeingabe, this, &nachschlagesteuerung::icdeingabe);
     connect(seite, &ebmkontaktseite::nfgeingabe, this,
             [this](const QString&, QLineEdit* betrag, QLineEdit* grund) { nfgeingabe(betrag, grund); });
@@ -220,7 +208,7 @@ void nachschlagesteuerung::verbinden(ebmkontaktseite* seite) {
 }
 
 void nachschlagesteuerung::verbergen() {
-    for (nachschlagefenster* f : {aerzte_, patienten_, strassen_, ortsnamenliste_, kkassen_, gebuehren_})
+    for (nachschlagefenster* f : {aerzte_, patienten_, strassen_, ortsnamenliste_, gebuehren_})
         if (f) f->parken();
     if (icd_) icd_->parken();
     if (ortfehler_) ortfehler_->hide();
@@ -407,40 +395,6 @@ void nachschlagesteuerung::ortpruefen(const QString& text, QLineEdit* feld) {
     } else if (*n == 1 && feld->text() != logik_.lastortkorrekt) {
         schreiben(feld, logik_.lastortkorrekt);
     }
-}
-
-// --- insurer list
-
-void nachschlagesteuerung::kkassenselect(QLineEdit* ziel, const QPoint& linksoben, const QString& start) {
-    if (!kkassen_) {
-        g_.dialoge->waitWindow(QStringLiteral("Die Liste der Krankenkassen fehlt."), 2000);
-        return;
-    }
-    kkreferenz_ = ziel;
-    merken();
-    tables::Cursor& k = *ws_.cursor("kkassen");
-    const QString name = start.trimmed();
-    auto f = k.locate("ALLTRIM(kasse) == ?1", {wert(name)});
-    if (f && !*f && !name.isEmpty())
-        f = k.locate("UPPER(LEFT(kasse, 1)) == ?1", {wert(name.left(1).toUpper())});
-    if (!f) meldungzeigen(g_, f.status(), QStringLiteral("Krankenkassen"));
-    kkassen_->zeigen(linksoben);
-    zurueck();
-}
-
-void nachschlagesteuerung::kkassenuebernahme(std::int64_t satznr) {
-    tables::Cursor& k = *ws_.cursor("kkassen");
-    auto n = k.recCount();
-    if (satznr >= 1 && n && satznr <= *n && k.goTo(satznr)) {
-        schreiben(kkreferenz_, textvon(k, "kasse"));
-        logik_.ckkfaktor = QString::number(zahlvon(k, "faktor"), 'f', 3)
-                               .replace(QLatin1Char('.'), QLatin1Char(','))
-                               .rightJustified(5);
-    } else {
-        g_.dialoge->waitWindow(QStringLiteral("Abbruch KKassenuebernahme!"), 1000);
-    }
-    kkassen_->parken();
-    zurueck();
 }
 
 // --- ICD

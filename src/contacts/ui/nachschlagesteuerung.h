@@ -1,6 +1,6 @@
 #pragma once
 // The look-ups of the contacts window: it owns their popups (children of the window, so they close with
-// it), answers the entry points of the EBM page (patient history, street, places, insurer list, doctors,
+// it), answers the entry points of the EBM page (patient history, street, places, doctors,
 // emergency fee, ICD, the online ICD catalogue) and runs the contact search of page 1. The decisions are
 // nachschlagen's; this class binds them to the controls and moves the focus.
 
@@ -57,8 +57,6 @@ class nachschlagesteuerung : public QObject {
     void ortsliste(long long plz, QLineEdit* feld, QWidget* danach);
     void ortsnameneintrag(const QString& ort);
     void ortpruefen(const QString& text, QLineEdit* feld);
-    void kkassenselect(QLineEdit* ziel, const QPoint& linksoben, const QString& start);
-    void kkassenuebernahme(std::int64_t satznr);
     void icdeingabe(QPlainTextEdit* feld);
     void icduebernahme(std::int64_t satznr);
     void nfgeingabe(QLineEdit* betrag, QLineEdit* grund);
@@ -76,7 +74,6 @@ class nachschlagesteuerung : public QObject {
     nachschlagefenster* patienten() const { return patienten_; }
     nachschlagefenster* strassen() const { return strassen_; }
     nachschlagefenster* ortsnamenliste() const { return ortsnamenliste_; }
-    nachschlagefenster* kkassen() const { return kkassen_; }
     nachschlagefenster* gebuehren() const { return gebuehren_; }
     icdfenster* icd() const { return icd_; }
     suchfenster* suchen() const { return suchen_; }
@@ -100,7 +97,6 @@ class nachschlagesteuerung : public QObject {
     nachschlagefenster* patienten_ = nullptr;
     nachschlagefenster* strassen_ = nullptr;
     nachschlagefenster* ortsnamenliste_ = nullptr;
-    nachschlagefenster* kkassen_ = nullptr;
     nachschlagefenster* gebuehren_ = nullptr;
     icdfenster* icd_ = nullptr;
     suchfenster* suchen_ = nullptr;
@@ -109,7 +105,7 @@ class nachschlagesteuerung : public QObject {
 
     // the targets of the running look-ups
     std::string a_;  // the alias selected before a popup opened
-    QPointer<QLineEdit> arztreferenz_, kkreferenz_, nfgreferenz1_, nfgreferenz2_, ortreferenz_;
+    QPointer<QLineEdit> arztreferenz_, nfgreferenz1_, nfgreferenz2_, ortreferenz_;
     QPointer<QWidget> arztfolgereferenz_;
     QPointer<erfassungsseite> namenseite_;
     QPointer<QPlainTextEdit> icdreferenz_;

@@ -26,9 +26,9 @@ positionscontainer::positionscontainer(gebuehrenordnung ordnung, QWidget* parent
         grid_->setColumnHidden(1, true);  // the key column is hidden on page 2
     l->addWidget(grid_, 0, 0, 1, 8);
 
-    l->addWidget(
-        ui::named(new QLabel(QStringLiteral("Pos."), this), QStringLiteral("Label1"), QStringLiteral("Pos.")),
-        1, 0);
+    const QString poslabel =
+        ordnung == gebuehrenordnung::goae ? QStringLiteral("Positionen") : QStringLiteral("Pos.");
+    l->addWidget(ui::named(new QLabel(poslabel, this), QStringLiteral("Label1"), poslabel), 1, 0);
     summepos_ = anzeige("summepos", QStringLiteral("Summe der Beträge"));
     l->addWidget(summepos_, 1, 1);
     summeergebnis1_ = anzeige("summeergebnis1", QStringLiteral("Summe  Anz*Betrag"));
@@ -37,18 +37,22 @@ positionscontainer::positionscontainer(gebuehrenordnung ordnung, QWidget* parent
     l->addWidget(summeergebnis2_, 1, 3);
     if (ordnung == gebuehrenordnung::goae) {
         summeergebnis2_->hide();
-        summeauslagen_ = anzeige("summeauslagen", QStringLiteral("Summe Auslagen"));
+        summeauslagen_ = anzeige("summeauslagen", QStringLiteral("Summe  Anz*Betrag"));
         l->addWidget(summeauslagen_, 1, 3);
-        summepunkte_ = anzeige("summepunkte", QStringLiteral("Summe Punkte"));
+        summepunkte_ = anzeige("summepunkte", QStringLiteral("Summe Ergebnis2"));
         l->addWidget(summepunkte_, 1, 4);
-        wegegeld_ = anzeige("wegegeld", QStringLiteral("Wegegeld"));
+        l->addWidget(new QLabel(QStringLiteral("Wegegeld:"), this), 2, 0);
+        wegegeld_ = anzeige("wegegeld", QStringLiteral("aus km & Besuchszeit nach §8 berechnetes Wegegeld "));
         l->addWidget(wegegeld_, 2, 1);
-        teilerstring_ = ui::named(new QLabel(this), QStringLiteral("teilerstring"));
+        teilerstring_ =
+            ui::named(new QLabel(QStringLiteral("( ... /x)"), this), QStringLiteral("teilerstring"));
         teilerstring_->hide();
         l->addWidget(teilerstring_, 2, 2);
-        summeohneauslagen_ = anzeige("summeohneauslagen", QStringLiteral("Summe ohne Auslagen"));
+        summeohneauslagen_ =
+            anzeige("summeohneauslagen", QStringLiteral("Summe aus Beträgen und Wegegeld ohne Auslagen"));
         l->addWidget(summeohneauslagen_, 2, 3);
-        kkfaktor_ = anzeige("ckkfaktor", QStringLiteral("KK-spez. Faktor wenn allg. Faktor=2,3    "));
+        kkfaktor_ = anzeige("Text3", QStringLiteral("KK-spez. Faktor wenn allg. Faktor=2,3    "));
+        kkfaktor_->setFocusPolicy(Qt::ClickFocus);  // skipped by the Tab key
         l->addWidget(kkfaktor_, 2, 4);
     }
 

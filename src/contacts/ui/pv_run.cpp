@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -17,8 +18,9 @@
 #include "contacts/fensteroeffnung.h"
 #include "contacts/lfdbereich.h"
 #include "contacts/pv_run_logik.h"
-#include "contacts/ui/ebmkontaktseite.h"
 #include "contacts/ui/belegfenster.h"
+#include "contacts/ui/ebmkontaktseite.h"
+#include "contacts/ui/kkassenfenster.h"
 #include "contacts/ui/kontaktlistenseite.h"
 #include "contacts/ui/lfdvon_bis.h"
 #include "contacts/ui/nachschlagesteuerung.h"
@@ -31,6 +33,7 @@
 #include "frame/context/navigationsleiste.h"
 #include "frame/context/nutzer.h"
 #include "frame/context/programmsteuerung.h"
+#include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 #include "platform/text/richtextbox.h"
 #include "platform/ui/accessible.h"
@@ -91,7 +94,7 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     pageframe1_->setGeometry(0, rahmenoben, fensterbreite, rahmenhoehe);
     seite1_ = new kontaktlistenseite(g, *logik_, *arbeitsbereich(), pageframe1_);
     seite2_ = new ebmkontaktseite(g, *logik_, *arbeitsbereich(), dienste, pageframe1_);
-    seite3_ = new seite_goae(g, *logik_, pageframe1_);
+    seite3_ = new seite_goae(g, *logik_, *arbeitsbereich(), pageframe1_);
     seite4_ = new seite_rechnung(pageframe1_);
     seite5_ = new seite_einstellungen(*logik_, pageframe1_);
     pageframe1_->addTab(seite1_, QStringLiteral("Arzt-Patienten-Kontakte"));
@@ -115,6 +118,8 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     connect(seite4_, &seite_rechnung::markiert, this, [this] {
         kontext().dialoge->showWaitWindow(QStringLiteral("alles ist markiert!,Strg+c --> Zwischenablage!"));
     });
+    kkassen_ = new kkassenfenster(this);
+    kkassenverbinden();
     resize(fensterbreite, rahmenoben + rahmenhoehe + 50);
     containerverbergen();
 
@@ -146,11 +151,13 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     connect(hlocalresult_, &QPushButton::clicked, this, &pv_run::hlocalresult);
     connect(seite1_, &kontaktlistenseite::privatrechnung, this, [this] {
         if (belege_)
-            belege_->privatrechnung(this, *arbeitsbereich(), logik_->kontakte(), [this] { seite1_->zeigen(); });
+            belege_->privatrechnung(this, *arbeitsbereich(), logik_->kontakte(),
+                                    [this] { seite1_->zeigen(); });
     });
     connect(seite1_, &kontaktlistenseite::bestatterrechnung, this, [this] {
         if (belege_)
-            belege_->bestatterrechnung(this, *arbeitsbereich(), logik_->kontakte(), [this] { seite1_->zeigen(); });
+            belege_->bestatterrechnung(this, *arbeitsbereich(), logik_->kontakte(),
+                                       [this] { seite1_->zeigen(); });
     });
     connect(seite1_->einstellungenknopf(), &QPushButton::clicked, this, [this] {
         logik_->einstellungen();
@@ -288,6 +295,8 @@ void pv_run::containerverbergen() {
     neuposition_->move(0, height());
     lfdvon_bis_->move(0, height());
     if (nachschlag_) nachschlag_->verbergen();
+    kkassen_->hide();
+    seite3_->goaeverbergen();
 }
 
 void pv_run::kontaktsuche() {
@@ -304,6 +313,30 @@ void pv_run::sucheende(std::int64_t satznr) {
     tables::Cursor& k = logik_->kontakte();
     auto n = k.recCount();
     if (satznr > 0 && n && satznr <= *n && k.goTo(satznr)) seite1_->zeigen();
+}
+
+void pv_run::kkassenverbinden() {
+    auto oeffnen = [this](QLineEdit*, const QPoint& linksoben) {
+        kkassen_->kkassenselect(logik_->kkassen(), linksoben, textvon(logik_->kontakte(), "kasse"));
+    };
+    connect(seite2_, &ebmkontaktseite::kassenliste, this, oeffnen);
+    connect(seite3_, &seite_goae::kassenliste, this, oeffnen);
+    connect(kkassen_, &kkassenfenster::gewaehlt, this, [this](const kkassenwahl& w) {
+        (void)logik_->kkassenuebernommen(w);
+        kkassenfehlt_ = false;
+        if (erfassungsseite* s = erfassung()) s->fuellen();
+    });
+    connect(kkassen_, &kkassenfenster::geschlossen, this, [this] {
+        // the list was offered because the contact's insurer is missing: look it up again
+        if (kkassenfehlt_) (void)logik_->kkassenfaktorneu();
+        kkassenfehlt_ = false;
+        if (erfassungsseite* s = erfassung()) s->positionenzeigen();
+    });
+    logik_->kkassenfehlen = [this](const QString& kkasse) {
+        kkassenfehlt_ = true;
+        const QPoint knopf = seite3_->kassenknopf()->mapTo(this, QPoint(seite3_->kassenknopf()->width(), 0));
+        kkassen_->kkassenselect(logik_->kkassen(), knopf, kkasse);
+    };
 }
 
 void pv_run::anlageoeffnen() {
@@ -323,7 +356,10 @@ void pv_run::anlagedrucken() {
     const anlagenwahl w = lfdvon_bis_->wahl();
     containerverbergen();
     if (!abrechnung_) return;
-    text::RichTextBox box(*seite4_->rtfprot()->document());
+    // Built away from the view, so that it is not laid out line by line, then shown whole.
+    QTextEdit* ansicht = seite4_->rtfprot();
+    text::RichTextBox box;
+    box.document().setDefaultFont(ansicht->document()->defaultFont());
     auto zeit = abrechnung_->rechnungsanlage(*arbeitsbereich(), box, w);
     if (!zeit) {
         ui::Message m;
@@ -334,6 +370,7 @@ void pv_run::anlagedrucken() {
         kontext().dialoge->messageBox(m);
         return;
     }
+    ansicht->setDocument(box.document().clone(ansicht));
     seite4_->zeitbedarf()->setText(*zeit);
     logik_->anlagezeigen();
     zustandanwenden();

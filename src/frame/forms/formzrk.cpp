@@ -235,6 +235,7 @@ bool formzrk::datengeändert() {
     tables::Workspace* ws = arbeitsbereich();
     if (!ws || !ws->selected()) return false;
     pufferschreiben();
+    if (eigeneänderungen()) return true;
     tables::Cursor* c = ws->selected();
     const auto zustand = c->fieldState();
     if (!zustand) return false;
@@ -377,6 +378,21 @@ bool formzrk::voriger() {
 
 // --- search, order, filter
 
+std::vector<tables::FieldDef> formzrk::sichtbarefelder(const tables::Cursor& c) const {
+    std::vector<tables::FieldDef> aus;
+    for (const auto& f : c.fields())
+        if (!verborgenefelder.contains(QString::fromStdString(f.name), Qt::CaseInsensitive)) aus.push_back(f);
+    return aus;
+}
+
+bool formzrk::bedingungerlaubt(const tables::Cursor& c, const QString& bedingung) {
+    if (verborgenefelder.isEmpty() || bedingung.trimmed().isEmpty()) return true;
+    if (tables::Condition::parse(bedingung.toStdString(), sichtbarefelder(c))) return true;
+    meldung(QStringLiteral("Bedingung ") + bedingung + QStringLiteral(" ist nicht zulässig"),
+            ui::Icon::Exclamation);
+    return false;
+}
+
 bool formzrk::suchen(bool weitersuchen) {
     if (!satzgespeichert()) return false;
     tables::Cursor* c = tabelle();
@@ -387,8 +403,13 @@ bool formzrk::suchen(bool weitersuchen) {
         // Continue from the record after the current one.
         gefunden = c->continueLocate();
     } else {
-        suchbedingung = generator().bedingung(QStringLiteral("Suchkriterien"), suchbedingung, c->fields());
+        suchbedingung =
+            generator().bedingung(QStringLiteral("Suchkriterien"), suchbedingung, sichtbarefelder(*c));
         if (suchbedingung.isEmpty()) return false;
+        if (!bedingungerlaubt(*c, suchbedingung)) {
+            suchbedingung.clear();
+            return false;
+        }
         fehler(c->top(), QStringLiteral("suchen"), __LINE__);
         gefunden = c->locate(suchbedingung.toStdString());
     }
@@ -428,7 +449,11 @@ bool formzrk::filter(const QString& variante) {
     Status s;
     if (v == QLatin1String("e")) {
         filterbedingung =
-            generator().bedingung(QStringLiteral("Filterbedingung"), filterbedingung, c->fields());
+            generator().bedingung(QStringLiteral("Filterbedingung"), filterbedingung, sichtbarefelder(*c));
+        if (!bedingungerlaubt(*c, filterbedingung)) {
+            filterbedingung = qs(c->filter());
+            return false;
+        }
         s = c->setFilter(filterbedingung.toStdString());
     } else if (v == QLatin1String("a")) {
         s = c->setFilter(filterbedingung.toStdString());
@@ -467,7 +492,7 @@ bool formzrk::datenblatt() {
     tables::Cursor* c = tabelle();
     if (!c) return false;
     if (datenblatt_) datenblatt_->close();
-    datenblatt_ = new datenblattfenster(*c, name() + QStringLiteral("-Übersicht"), this);
+    datenblatt_ = new datenblattfenster(*c, name() + QStringLiteral("-Übersicht"), this, verborgenefelder);
     datenblatt_->show();
     aliaswaehlen();
     return true;

@@ -82,6 +82,10 @@ QByteArray RichTextBox::selectedRtf() const {
     return writeRtf(*doc_, sel_.selectionStart(), sel_.selectionEnd());
 }
 
+QByteArray RichTextBox::selectedRtf(const ByteFont& font) const {
+    return writeRtf(*doc_, sel_.selectionStart(), sel_.selectionEnd(), font);
+}
+
 namespace {
 
 QString zeilenenden(const QString& plain) {

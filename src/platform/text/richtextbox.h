@@ -18,6 +18,8 @@ class QTextDocument;
 
 namespace kalvera::text {
 
+struct ByteFont;
+
 // The formatting of a selection, or a change of it: an empty member is mixed (reading) or left alone
 // (changing).
 struct CharStyle {
@@ -51,6 +53,8 @@ class RichTextBox {
     // An empty selection at the end of the text (the insertion point of a protocol being written).
     bool atEnd() const;
     QByteArray selectedRtf() const;
+    // The selection's rich text with its characters written as the codes of an 8-bit font.
+    QByteArray selectedRtf(const ByteFont& font) const;
 
     // Replaces the selection by plain text (LF, CR LF and CR become line ends) in the formatting of the
     // insertion point; leaves the insertion point after it.

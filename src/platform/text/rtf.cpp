@@ -368,7 +368,28 @@ Status readRtf(QByteArrayView rtf, QTextCursor& at) {
     return Status::ok();
 }
 
-QByteArray writeRtf(const QTextDocument& doc, int from, int to) {
+namespace {
+
+void schreibebytes(QByteArray& out, const QString& text, const QTextCharFormat& f, const ByteFont& font) {
+    for (const QChar c : text) {
+        const int b = font.code(c, f);
+        if (b < 0 || b > 255) {
+            schreibetext(out, QString(c));
+        } else if (b == '\\' || b == '{' || b == '}') {
+            out += '\\';
+            out += static_cast<char>(b);
+        } else if (b == '\t') {
+            out += "\\tab ";
+        } else if (b >= 0x20 && b < 0x80) {
+            out += static_cast<char>(b);
+        } else {
+            out += "\\'";
+            out += QByteArray::number(b, 16).rightJustified(2, '0');
+        }
+    }
+}
+
+QByteArray schreibertf(const QTextDocument& doc, int from, int to, const ByteFont* bytefont) {
     const int ende = doc.characterCount() - 1;  // without the closing paragraph separator
     if (to < 0 || to > ende) to = ende;
     if (from < 0) from = 0;
@@ -390,11 +411,11 @@ QByteArray writeRtf(const QTextDocument& doc, int from, int to) {
             laeufe.push_back({fr.text().mid(a - fr.position(), e - a), fr.charFormat(), false});
         }
     }
-    QStringList schriften{doc.defaultFont().family()};
+    QStringList schriften{bytefont ? bytefont->family : doc.defaultFont().family()};
     std::vector<QColor> farben;
     for (const Lauf& l : laeufe) {
         if (l.absatz) continue;
-        const QString fam = schriftfamilie(l.f);
+        const QString fam = bytefont ? QString() : schriftfamilie(l.f);
         if (!fam.isEmpty() && !schriften.contains(fam)) schriften << fam;
         if (l.f.hasProperty(QTextFormat::ForegroundBrush)) {
             const QColor c = l.f.foreground().color();
@@ -425,7 +446,7 @@ QByteArray writeRtf(const QTextDocument& doc, int from, int to) {
             continue;
         }
         QByteArray fmt = "\\plain\\f";
-        const QString fam = schriftfamilie(l.f);
+        const QString fam = bytefont ? QString() : schriftfamilie(l.f);
         fmt += QByteArray::number(fam.isEmpty() ? 0 : schriften.indexOf(fam));
         fmt += "\\fs" + QByteArray::number(halbpunkte(l.f, doc));
         if (l.f.fontWeight() >= QFont::DemiBold) fmt += "\\b";
@@ -445,10 +466,23 @@ QByteArray writeRtf(const QTextDocument& doc, int from, int to) {
             letzte = fmt;
         }
         ersterlauf = false;
-        schreibetext(out, l.text);
+        if (bytefont)
+            schreibebytes(out, l.text, l.f, *bytefont);
+        else
+            schreibetext(out, l.text);
     }
     out += "}";
     return out;
+}
+
+}  // namespace
+
+QByteArray writeRtf(const QTextDocument& doc, int from, int to) {
+    return schreibertf(doc, from, to, nullptr);
+}
+
+QByteArray writeRtf(const QTextDocument& doc, int from, int to, const ByteFont& font) {
+    return schreibertf(doc, from, to, font.code ? &font : nullptr);
 }
 
 }  // namespace kalvera::text

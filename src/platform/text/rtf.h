@@ -9,6 +9,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QTextFormat>
+#include <functional>
 #include <optional>
 
 #include "platform/result.h"
@@ -38,6 +39,17 @@ Status readRtf(QByteArrayView rtf, QTextCursor& at);
 
 // The characters [from, to) of the document (Qt positions; to < 0: the end) as RTF.
 QByteArray writeRtf(const QTextDocument& doc, int from = 0, int to = -1);
+
+// An 8-bit symbol font whose characters the document holds as Unicode: text written in it carries the
+// font's own codes (\'xx above 127) instead of Unicode.
+struct ByteFont {
+    QString family;  // its name in the font table
+    // The font's code of a character in its format; -1 when the font has none (the character is then
+    // written as Unicode).
+    std::function<int(QChar, const QTextCharFormat&)> code;
+};
+// The same with every run of the range written in that font.
+QByteArray writeRtf(const QTextDocument& doc, int from, int to, const ByteFont& font);
 
 // One character of code page 1252 to Unicode, and back (nothing when the character has no code there).
 QChar fromCp1252(unsigned char c);

@@ -8,6 +8,7 @@
 #include "billing/dokumentfixture.h"
 #include "billing/ui/brieffenster.h"
 #include "billing/ui/privatrechnung.h"
+#include "daten/kontakttabellen.h"
 #include "daten/stammtabellen.h"
 #include "frame/context/globale.h"
 
@@ -36,14 +37,33 @@ class Abrechnungsfenster : public ::testing::Test, public testing::programmordne
     globale g;
 };
 
-TEST_F(Abrechnungsfenster, OpensThePrivateInvoiceAndSaysWhenTheInvoiceTextIsMissing) {
-    abrechnungsfenster belege(g, nullptr);
+TEST_F(Abrechnungsfenster, OpensThePrivateInvoiceWithTheTextOfTheContactsPositions) {
+    for (const auto& def : {daten::positionen(), daten::lfdposit(), daten::parameter()})
+        ASSERT_TRUE(db->createTable(def).isOk());
+    for (const char* t : {"positionen", "lfdposit", "parameter"}) ASSERT_TRUE(ws.use(db, t).isOk());
+    tables::Cursor* p = ws.cursor("parameter");
+    ASSERT_TRUE(p->appendBlank());
+    ASSERT_TRUE(p->commit());
+    tables::Cursor* l = ws.cursor("lfdposit");
+    ASSERT_TRUE(l->appendBlank());
+    ASSERT_TRUE(l->replace({{"lfdnr", tables::Value(1)},
+                            {"pos", tables::Value(1)},
+                            {"ckey", tables::Value("1")},
+                            {"postext", tables::Value("Beratung (Demo)")},
+                            {"anz", tables::Value(1)},
+                            {"betrag", tables::Value(4.66)},
+                            {"faktor", tables::Value(2.3)}}));
+    ASSERT_TRUE(l->commit());
+    (void)kontakte->top();
+    ws.select("kontakte");
+    abrechnungsfenster belege(g);
     int zurueck = 0;
     belege.privatrechnung(nullptr, ws, *kontakte, [&] { ++zurueck; });
     auto* dialog = offen<privatrechnung>("privatrechnung");
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialoge.shownTexts().contains(QStringLiteral(
-        "Der Rechnungstext konnte nicht erstellt werden: der Rechnungstext der GOÄ-Positionen fehlt")));
+    EXPECT_TRUE(dialog->logik().rechnungstext().contains(QStringLiteral("Beratung (Demo)")))
+        << dialog->logik().rechnungstext().toStdString() << dialoge.shownTexts().join("|").toStdString();
+    EXPECT_GT(dialog->logik().rechnungsbetrag(), 10.0);
     EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("txtFname"))->text(),
               QStringLiteral("Mustermann"));
     dialog->logik().schliessen();
@@ -51,7 +71,7 @@ TEST_F(Abrechnungsfenster, OpensThePrivateInvoiceAndSaysWhenTheInvoiceTextIsMiss
 }
 
 TEST_F(Abrechnungsfenster, LetterNeedsTheAddressTable) {
-    abrechnungsfenster belege(g, nullptr);
+    abrechnungsfenster belege(g);
     belege.bestatterrechnung(nullptr, ws, *kontakte, [] {});
     EXPECT_EQ(dialoge.last()->text, QStringLiteral("Die Adressen der Bestatter (adressen) fehlen"));
     EXPECT_EQ(offen<brieffenster>("brieferstellung"), nullptr);

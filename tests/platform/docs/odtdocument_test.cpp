@@ -21,8 +21,8 @@ namespace {
 struct TempDir {
     fs::path path;
     TempDir() {
-        char tmpl[] = "/tmp/kalvera-docs-XXXXXX";
-        path = mkdtemp(tmpl);
+        std::string tmpl = (fs::temp_directory_path() / "kalvera-docs-XXXXXX").string();
+        path = mkdtemp(tmpl.data());
     }
     ~TempDir() { fs::remove_all(path); }
     std::string file(const std::string& name) const { return (path / name).string(); }

@@ -22,8 +22,8 @@ namespace {
 struct TempDir {
     fs::path path;
     TempDir() {
-        char tmpl[] = "/tmp/kalvera-office-XXXXXX";
-        path = mkdtemp(tmpl);
+        std::string tmpl = (fs::temp_directory_path() / "kalvera-office-XXXXXX").string();
+        path = mkdtemp(tmpl.data());
     }
     ~TempDir() { fs::remove_all(path); }
     std::string file(const std::string& name) const { return (path / name).string(); }

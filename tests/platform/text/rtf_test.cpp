@@ -262,3 +262,31 @@ TEST(Rtf, FuzzedInputNeverCrashesTheReader) {
 
 }  // namespace
 }  // namespace kalvera::text
+
+namespace kalvera::text {
+namespace {
+
+TEST(RtfByteFont, WritesTheFontsOwnCodesAndUnicodeForTheRest) {
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QString::fromUtf8("a{\\\u03B1\u2603\tb"));
+    c.insertBlock();
+    c.insertText(QStringLiteral("z"));
+    ByteFont f;
+    f.family = QStringLiteral("Symbolschrift");
+    f.code = [](QChar ch, const QTextCharFormat&) -> int {
+        if (ch.unicode() == 0x03B1) return 0x98;
+        return ch.unicode() < 0x80 ? ch.unicode() : -1;
+    };
+    const QByteArray rtf = writeRtf(doc, 0, -1, f);
+    EXPECT_TRUE(rtf.contains("{\\fonttbl{\\f0\\fmodern Symbolschrift;}}")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains(" a\\{\\\\\\'98\\u9731?\\tab b\\par\nz}")) << rtf.constData();
+    // read back, the codes stand for code page 1252 characters: the layer does not know the font
+    QTextDocument zurueck;
+    QTextCursor z(&zurueck);
+    ASSERT_TRUE(readRtf(rtf, z));
+    EXPECT_EQ(zurueck.toPlainText(), QString::fromUtf8("a{\\\u02DC\u2603\tb\nz"));
+}
+
+}  // namespace
+}  // namespace kalvera::text
