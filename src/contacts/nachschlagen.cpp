@@ -68,10 +68,11 @@ bedingung kontaktsuchbedingung(const QString& text, bool grossklein) {
 
 QString zehnstellig(long long n) { return QString::number(n).rightJustified(10, QLatin1Char(' ')); }
 
-diagnosezeile diagnoseanfuegen(const QString& diagnose, const QString& icdkey, const QString& icdtext) {
+diagnosezeile diagnoseanfuegen(const QString& diagnose, const QString& icdkey, const QString& icdtext,
+                               const QString& zeilenende) {
     QString alt = diagnose;
     while (alt.endsWith(QLatin1Char(' '))) alt.chop(1);
-    alt += QStringLiteral("\r\n");
+    alt += zeilenende;
     QString text = icdtext;
     while (text.endsWith(QLatin1Char(' '))) text.chop(1);
     const QString zeile = icdkey + QStringLiteral(": ") + text;

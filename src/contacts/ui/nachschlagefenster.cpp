@@ -86,7 +86,7 @@ void nachschlagefenster::neuladen() {
     }
 }
 
-void nachschlagefenster::zeigen(const QPoint& pos) {
+void nachschlagefenster::zeigen(const QPoint& pos, bool fokus) {
     bearbeitbar(false);
     neuladen();
     QWidget* form = parentWidget();
@@ -96,7 +96,7 @@ void nachschlagefenster::zeigen(const QPoint& pos) {
     move(p);
     show();
     raise();
-    grid1_->setFocus();
+    if (fokus) grid1_->setFocus();
 }
 
 void nachschlagefenster::parken() {

@@ -36,8 +36,8 @@ class nachschlagefenster : public QFrame {
                        std::vector<knopf> knoepfe, bool entertakes, QWidget* form);
 
     // Reads the rows again, stands on the alias's current row, shows the popup at `pos` with the focus in
-    // its list; read-only again.
-    void zeigen(const QPoint& pos);
+    // its list (unless `fokus` is false); read-only again.
+    void zeigen(const QPoint& pos, bool fokus = true);
     // Reads the rows again and stands on the alias's current row (after "Neu").
     void neuladen();
     // Hides the popup below the window.

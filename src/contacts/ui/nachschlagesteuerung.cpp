@@ -362,9 +362,7 @@ void nachschlagesteuerung::ortsliste(long long plz, QLineEdit* feld, QWidget* da
             (void)liste.top();
             if (r->zeile > 0) (void)liste.skip(r->zeile);
             // under the field; the focus stays in it for typing on
-            QPointer<QLineEdit> halten = feld;
-            ortsnamenliste_->zeigen(unter(feld));
-            if (halten) halten->setFocus();
+            ortsnamenliste_->zeigen(unter(feld), false);
             break;
         }
     }
@@ -400,7 +398,8 @@ void nachschlagesteuerung::ortpruefen(const QString& text, QLineEdit* feld) {
 // --- ICD
 
 void nachschlagesteuerung::icdeingabe(QPlainTextEdit* feld) {
-    if (icdgesperrt_) return;
+    // the focus coming back from a cancelled picker does not open it again; the button does
+    if (icdgesperrt_ && feld->hasFocus()) return;
     icdreferenz_ = feld;
     merken();
     // its bottom edge on the page frame's bottom edge, at the field's left
@@ -416,7 +415,8 @@ void nachschlagesteuerung::icduebernahme(std::int64_t satznr) {
     QPlainTextEdit* feld = icdreferenz_;
     if (satznr != 0 && feld) {
         if (const auto z = n_->icdzeile(satznr)) {
-            const diagnosezeile d = diagnoseanfuegen(feld->toPlainText(), z->first, z->second);
+            const diagnosezeile d =
+                diagnoseanfuegen(feld->toPlainText(), z->first, z->second, QStringLiteral("\n"));
             // the field writes the diagnosis into the contact as it changes
             feld->setPlainText(d.text);
             QTextCursor c = feld->textCursor();
