@@ -24,6 +24,7 @@
 #include "contacts/ui/kkassenfenster.h"
 #include "contacts/ui/kontaktlistenseite.h"
 #include "contacts/ui/lfdvon_bis.h"
+#include "contacts/ui/nachschlagesteuerung.h"
 #include "contacts/ui/neuposition.h"
 #include "contacts/ui/positionscontainer.h"
 #include "contacts/ui/seite_einstellungen.h"
@@ -35,6 +36,7 @@
 #include "frame/context/programmsteuerung.h"
 #include "frame/services/tabellenwerte.h"
 #include "frame/texts/texte.h"
+#include "platform/tables/cursor.h"
 #include "platform/text/richtextbox.h"
 #include "platform/ui/accessible.h"
 #include "platform/ui/mainwindow.h"
@@ -48,6 +50,9 @@ namespace {
 constexpr int fensterbreite = 840;
 constexpr int rahmenoben = 30;
 constexpr int rahmenhoehe = 640;
+// The public HTML edition of the ICD-10-GM of 2011.
+const QString icdkatalogadresse =
+    QStringLiteral("https://www.dimdi.de/static/de/klassifikationen/icd/icd-10-gm/kode-suche/htmlgm2011/");
 
 // Shows or hides the close button of the navigation toolbar, found by its control name. A widget on a
 // toolbar is shown and hidden through its action.
@@ -70,7 +75,7 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     setWindowModality(Qt::WindowModal);
     // The working window stands in the top left corner of the main window, below its menu and toolbar.
     setPlacement(ui::Placement::TopLeft);
-    logik_ = std::make_unique<pv_run_logik>(g, *arbeitsbereich(), std::move(arbeitsordner), abrechnung);
+    logik_ = std::make_unique<pv_run_logik>(g, *arbeitsbereich(), arbeitsordner, abrechnung);
     logik_->containerverbergen = [this] { containerverbergen(); };
 
     neu_ebm_ = knopf(QStringLiteral("neu_ebm"), QStringLiteral("Neu->EBM"), 120);
@@ -114,6 +119,9 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     neuposition_->adjustSize();
     lfdvon_bis_ = new lfdvon_bis(this);
     lfdvon_bis_->adjustSize();
+    nachschlag_ = new nachschlagesteuerung(g, *logik_, *arbeitsbereich(), std::move(arbeitsordner), this);
+    nachschlag_->sucheende = [this](std::int64_t satznr) { sucheende(satznr); };
+    connect(seite1_, &kontaktlistenseite::kontaktsuche, this, &pv_run::kontaktsuche);
     connect(seite1_, &kontaktlistenseite::rechnungsanlage, this, &pv_run::anlageoeffnen);
     connect(lfdvon_bis_, &lfdvon_bis::druck, this, &pv_run::anlagedrucken);
     connect(lfdvon_bis_, &lfdvon_bis::abbrechen, this, &pv_run::containerverbergen);
@@ -235,6 +243,28 @@ bool pv_run::Init() {
     }
     if (g.bildschirm)
         g.bildschirm->setCaption(fenstertitel(g.nutzer ? g.nutzer->kennzeichen : QString(), g.pidna));
+    if (Status s = nachschlag_->oeffnen(g.datenbank); !s) {
+        ui::Message m;
+        m.text = QStringLiteral("Die Nachschlagetabellen können nicht geöffnet werden:\n%1")
+                     .arg(QString::fromStdString(s.message));
+        m.title = QStringLiteral("Kontakte");
+        m.icon = ui::Icon::Stop;
+        g.dialoge->messageBox(m);
+        return false;
+    }
+    nachschlag_->verbinden(seite2_);
+    nachschlag_->icdkatalog = [this] {
+        if (seite2_->seitenleiste) {
+            seite2_->seitenleiste(icdkatalogadresse);
+            return;
+        }
+        // without the side panel the address is at least shown
+        ui::Message m;
+        m.text = QStringLiteral("Online-ICD-10-GM: ") + icdkatalogadresse;
+        m.title = QStringLiteral("DIMDI");
+        m.explains = true;
+        kontext().dialoge->messageBox(m);
+    };
     schliessknopfzeigen(g, false);
     logik_->beiaenderung = nullptr;
     logik_->seiteaktivieren(1);
@@ -274,8 +304,25 @@ void pv_run::neu_enabled(bool an) {
 void pv_run::containerverbergen() {
     neuposition_->move(0, height());
     lfdvon_bis_->move(0, height());
+    if (nachschlag_) nachschlag_->verbergen();
     kkassen_->hide();
     seite3_->goaeverbergen();
+}
+
+void pv_run::kontaktsuche() {
+    // over the page frame; the search and the new-contact buttons wait until it ends
+    const QRect r = pageframe1_->geometry();
+    nachschlag_->sucheoeffnen(QRect(1, r.top(), r.width() - 2, r.height()));
+    if (auto* b = seite1_->findChild<QPushButton*>(QStringLiteral("kontaktsuche"))) b->setEnabled(false);
+    neu_enabled(false);
+}
+
+void pv_run::sucheende(std::int64_t satznr) {
+    if (auto* b = seite1_->findChild<QPushButton*>(QStringLiteral("kontaktsuche"))) b->setEnabled(true);
+    neu_enabled(true);
+    tables::Cursor& k = logik_->kontakte();
+    auto n = k.recCount();
+    if (satznr > 0 && n && satznr <= *n && k.goTo(satznr)) seite1_->zeigen();
 }
 
 void pv_run::kkassenverbinden() {
