@@ -19,6 +19,7 @@ class abrechnungsanschluss;
 class belegfenster;
 class ebmdienste;
 class erfassungsseite;
+class kkassenfenster;
 class neuposition;
 class pv_run_logik;
 class seite_einstellungen;
@@ -27,6 +28,7 @@ class ebmkontaktseite;
 class kontaktlistenseite;
 class seite_rechnung;
 class lfdvon_bis;
+class nachschlagesteuerung;
 class pv_htmlbar;
 
 class pv_run : public formparameter {
@@ -50,6 +52,8 @@ class pv_run : public formparameter {
     seite_rechnung* seite4() const { return seite4_; }
     seite_einstellungen* seite5() const { return seite5_; }
     lfdvon_bis* anlagenpopup() const { return lfdvon_bis_; }
+    nachschlagesteuerung* nachschlag() const { return nachschlag_; }
+    kkassenfenster* kkassenpopup() const { return kkassen_; }
 
     // Enables or disables the three new-contact buttons together.
     void neu_enabled(bool an);
@@ -89,10 +93,15 @@ class pv_run : public formparameter {
     void zustandanwenden();
     void tabgewechselt(int index);
     void positionsknoepfeverbinden(erfassungsseite* seite);
+    // The insurer list of pages 2 and 3, and the list offered when the contact's insurer is missing.
+    void kkassenverbinden();
     void beenden();
     // "Erzeugung Rechnungsanlage" and the popup's "Druck".
     void anlageoeffnen();
     void anlagedrucken();
+    // "Suche..." of page 1 and the end of the search.
+    void kontaktsuche();
+    void sucheende(std::int64_t satznr);
 
     std::unique_ptr<pv_run_logik> logik_;
     ui::HtmlViewFactory htmlansicht_;
@@ -106,6 +115,9 @@ class pv_run : public formparameter {
     seite_einstellungen* seite5_ = nullptr;
     neuposition* neuposition_ = nullptr;
     lfdvon_bis* lfdvon_bis_ = nullptr;
+    nachschlagesteuerung* nachschlag_ = nullptr;
+    kkassenfenster* kkassen_ = nullptr;
+    bool kkassenfehlt_ = false;
     abrechnungsanschluss* abrechnung_ = nullptr;
     QPushButton* neu_ebm_ = nullptr;
     QPushButton* neu_goae_ = nullptr;

@@ -354,6 +354,7 @@ QString toolbarzrk::hardcopyKlick() {
     const QPixmap bild = s->grabWindow(0);
     const QString datei = QDir(hardcopyordner).filePath(QStringLiteral("pv_hardcopy.jpg"));
     if (bild.isNull() || !bild.save(datei, "JPG")) return {};
+    g_.ocaps = datei;
     return datei;
 }
 
