@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "contacts/nachschlagen.h"
 #include "frame/context/globale.h"
 #include "frame/context/nutzer.h"
 #include "frame/services/tabellenwerte.h"
@@ -28,8 +29,6 @@ Result<std::vector<std::int64_t>> satznummern(tables::Cursor& c) {
 }
 
 }  // namespace
-
-QString zehnstellig(long long n) { return QStringLiteral("%1").arg(n, 10); }
 
 service_logik::service_logik(globale& g, tables::Workspace& ws) : g_(g), ws_(ws) {}
 

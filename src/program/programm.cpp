@@ -30,6 +30,7 @@
 #include "frame/services/tabellentexte.h"
 #include "frame/services/tabellenwerte.h"
 #include "ftp/ftp_service.h"
+#include "ftp/ui/http_brow.h"
 #include "platform/docs/office.h"
 #include "platform/net/connectionstate.h"
 #include "platform/os/machine.h"
@@ -116,9 +117,12 @@ int programmausfuehren(const programmstart& start) {
     abrechnungsfenster belege(g);
     auto schluessel = geheimschluessel::laden(umgebung.konfigordner);
     schluesselschutz schutz(schluessel.isOk() ? &*schluessel : nullptr);
+    ui::HtmlViewFactory htmlansicht = start.htmlansicht;
+    if (!htmlansicht && !start.dialoge) htmlansicht = web::createWebEngineView;
     pv_run_eintragen(verzeichnis, abrechnung, abrechnung, &belege, schutz.da() ? &schutz : nullptr,
-                     web::createWebEngineView);
+                     htmlansicht);
     service_eintragen(verzeichnis);
+    http_brow_eintragen(verzeichnis, htmlansicht, umgebung.webhost);
     // The users form and the system information of the main menu; both ignore the parameters of DoForm.
     verzeichnis.eintragen(QStringLiteral("nutzer"), [](globale& g, const QVariantList&) -> ui::Form* {
         auto* f = new nutzerformular(g);

@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -20,6 +22,10 @@ class HtmlView {
     virtual QWidget* widget() const = 0;
     virtual void navigate(const QUrl& url) = 0;
     virtual QUrl url() const = 0;
+    virtual void back() = 0;
+    virtual void forward() = 0;
+    // Asked when a server wants a log-on for an address: the user name and password to send, or none.
+    std::function<std::optional<std::pair<QString, QString>>(const QUrl& url)> credentials;
     // Called once a navigation has ended: the address of the document and whether it loaded.
     std::function<void(const QUrl& url, bool ok)> loadFinished;
 };
@@ -36,6 +42,8 @@ class FakeHtmlView : public HtmlView {
         navigations.append(url.toString());
     }
     QUrl url() const override { return url_; }
+    void back() override { navigations.append(QStringLiteral("<back>")); }
+    void forward() override { navigations.append(QStringLiteral("<forward>")); }
     void finish(bool ok = true) {
         if (loadFinished) loadFinished(url_, ok);
     }

@@ -1,5 +1,6 @@
 #include "platform/web/webengineview.h"
 
+#include <QAuthenticator>
 #include <QCoreApplication>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -34,6 +35,14 @@ class WebEngineView : public ui::HtmlView {
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
         s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
         view_->setPage(seite);
+        QObject::connect(seite, &QWebEnginePage::authenticationRequired, view_,
+                         [this](const QUrl& u, QAuthenticator* a) {
+                             if (!credentials) return;
+                             if (auto z = credentials(u)) {
+                                 a->setUser(z->first);
+                                 a->setPassword(z->second);
+                             }
+                         });
         QObject::connect(view_, &QWebEngineView::loadFinished, view_, [this](bool ok) {
             if (loadFinished) loadFinished(view_->url(), ok);
         });
@@ -41,6 +50,8 @@ class WebEngineView : public ui::HtmlView {
     QWidget* widget() const override { return view_; }
     void navigate(const QUrl& url) override { view_->setUrl(url); }
     QUrl url() const override { return view_->url(); }
+    void back() override { view_->back(); }
+    void forward() override { view_->forward(); }
 
   private:
     QWebEngineView* view_;

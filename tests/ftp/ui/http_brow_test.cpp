@@ -1,0 +1,77 @@
+// The browser form: its address and the rule for the web access data.
+#include "ftp/ui/http_brow.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+
+#include "frame/context/globale.h"
+#include "frame/context/nutzer.h"
+#include "platform/ui/accessible.h"
+#include "platform/ui/formregistry.h"
+#include "platform/ui/mainwindow.h"
+#include "platform/uicore/fakedialogs.h"
+
+namespace kalvera {
+namespace {
+
+TEST(HttpBrow, AddressAndAccessDataOnlyForTheMakersHostOverHttps) {
+    EXPECT_EQ(browseradresse(QStringLiteral("www.kalvera.example/kunden")),
+              QUrl(QStringLiteral("https://www.kalvera.example/kunden")));
+    EXPECT_EQ(browseradresse(QStringLiteral("http://www.kalvera.example")),
+              QUrl(QStringLiteral("http://www.kalvera.example")));
+    struct Fall {
+        const char* url;
+        bool zugang;
+    };
+    const Fall faelle[] = {
+        {"https://www.kalvera.example/kunden", true},
+        {"https://WWW.KALVERA.EXAMPLE/", true},
+        {"http://www.kalvera.example/kunden", false},  // never in clear
+        {"https://www.kalvera.example.other.example/", false},
+        {"https://fremd.example/?host=www.kalvera.example", false},
+    };
+    for (const auto& f : faelle) {
+        const auto z = browserzugang(QUrl(QString::fromLatin1(f.url)), QStringLiteral("www.kalvera.example"),
+                                     QStringLiteral(" kunde "), QStringLiteral("geheim"));
+        EXPECT_EQ(z.has_value(), f.zugang) << f.url;
+        if (z) EXPECT_EQ(*z, std::pair(QStringLiteral("kunde"), QStringLiteral("geheim")));
+    }
+    EXPECT_FALSE(browserzugang(QUrl(QStringLiteral("https://www.kalvera.example/")),
+                               QStringLiteral("www.kalvera.example"), QString(),
+                               QString()));  // a user without access data: no log-on
+}
+
+TEST(HttpBrow, OpensTheParameterWithTheUsersMarkInTheCaption) {
+    ui::FakeDialogs dialoge;
+    ui::FormRegistry formulare;
+    ui::MainWindow haupt;
+    globale g;
+    g.dialoge = &dialoge;
+    g.formulare = &formulare;
+    g.bildschirm = &haupt;
+    g.nutzer = std::make_unique<nutzer>();
+    g.nutzer->kennzeichen = QStringLiteral(" abc ");
+    g.nutzer->pv_user = QStringLiteral("kunde");
+    g.nutzer->pv_pass = QStringLiteral("geheim");
+    ui::FakeHtmlView* ansicht = nullptr;
+    http_brow f(
+        g,
+        [&](QWidget* p) {
+            auto v = std::make_unique<ui::FakeHtmlView>(p);
+            ansicht = v.get();
+            return v;
+        },
+        QStringLiteral("www.kalvera.example"));
+    ASSERT_TRUE(f.starten(QStringLiteral("www.kalvera.example/kunden")));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("(abc)->:https://www.kalvera.example/kunden"));
+    EXPECT_EQ(ansicht->navigations, QStringList({"https://www.kalvera.example/kunden"}));
+    EXPECT_EQ(f.cboURL()->currentText(), QStringLiteral("https://www.kalvera.example/kunden"));
+    ASSERT_TRUE(ansicht->credentials);
+    EXPECT_TRUE(ansicht->credentials(QUrl(QStringLiteral("https://www.kalvera.example/kunden"))));
+    EXPECT_FALSE(ansicht->credentials(QUrl(QStringLiteral("https://fremd.example/"))));
+    EXPECT_TRUE(ui::misnamedControls(&f).isEmpty()) << ui::misnamedControls(&f).join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace kalvera
