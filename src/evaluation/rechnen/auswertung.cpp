@@ -176,8 +176,8 @@ void stackberechnung(rechenstand& k, int& ist) {
         fehlerkey(k, "152stackb");
         return;
     }
-    s.rstackel_to_element(k.rk, ist - 3, k.obj1);
-    s.rstackel_to_element(k.rk, ist - 1, k.obj2);
+    s.wert_lesen(ist - 3, k.obj1);
+    s.wert_lesen(ist - 1, k.obj2);
     const std::string op = s.rstacka1(ist - 2);
     if (k.obj1.eltyp != k.obj2.eltyp) {
         fehlerkey(k, "185zahlau");
@@ -436,7 +436,7 @@ void zahlausdruck(rechenstand& k, element& result, const std::string& text, bool
                         --k.istack;
                         // The bracket's slot takes the value above it.
                         element wert;
-                        k.haupt.rstackel_to_element(k.rk, k.istack, wert);
+                        k.haupt.wert_lesen(k.istack, wert);
                         const std::string typ = k.haupt.rstacka1(k.istack);
                         int platz = k.istack - 1;
                         k.haupt.push_elobj(platz, typ == "L" ? "L" : "W", 0, wert);

@@ -119,7 +119,7 @@ bool kern(std::string& status, F&& schritt) {
 
 void lesen(rechenstand& k, int satznr, element& e) {
     e.Init();
-    k.haupt.rstackel_to_element(k.rk, satznr, e);
+    k.haupt.wert_lesen(satznr, e);
 }
 
 // Writes the value into the slot as a "W" slot and makes the slot above it the free one.

@@ -116,7 +116,10 @@ void stapelpaar::a_init() {
 
 void stapelpaar::el_init() {
     static const stapelslot anfang = initialslot();
-    for (int n = 1; n <= schachteltiefe * stackelementezahl; ++n) {
+    // Slots above the highest one written since the last initialisation still hold the initial values.
+    const int bis = std::min(hoch_, schachteltiefe * stackelementezahl);
+    hoch_ = 0;
+    for (int n = 1; n <= bis; ++n) {
         auto& s = slots_[n - 1];
         s.marke = anfang.marke;
         s.paramzahl = 0;
@@ -127,7 +130,7 @@ void stapelpaar::el_init() {
 bool stapelpaar::push_elobj(int& istack, const std::string& aktion, int aktp, element& elobj) {
     // The slot and the free slot above it must both lie in the stack.
     if (!gueltig(istack) || !gueltig(istack + 1)) return false;
-    auto& s = slots_[istack - 1];
+    auto& s = *schreibslot(istack);
     s.a1 = aktion;
     s.a2 = aktp;
     if (aktion == "L") elobj.eltyp = "L";
@@ -160,12 +163,16 @@ void stapelpaar::wstackel(int satznr, const std::string& feld, const stapelfeld&
     if (f != nullptr && s != nullptr) f->schreiben(*s, wert);
 }
 
-void stapelpaar::rstackel_to_element(const rechenkontext& k, int satznr, element& elobj) const {
+void stapelpaar::wert_lesen(int satznr, element& elobj) const {
     const auto& s = slot(satznr).el;
     wert_kopieren(elobj, s);
     elobj.offset = s.offset;
     if (mit_i_d_) elobj.i_d = s.i_d;
     elobj.eltyp = s.eltyp;
+}
+
+void stapelpaar::rstackel_to_element(const rechenkontext& k, int satznr, element& elobj) const {
+    wert_lesen(satznr, elobj);
     elobj.pvgdp = element_to_gdpex(k, elobj, true);
 }
 

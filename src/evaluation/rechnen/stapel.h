@@ -3,6 +3,7 @@
 // in three pairs (main, outer, inner) of 122 slots cut into levels of 40. Every slot access is checked:
 // a slot outside 1 to 122 reads as a cleared slot and writes nothing, and the push reports the overflow.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -35,7 +36,11 @@ class stapelpaar {
 
     static bool gueltig(int satznr) { return satznr >= 1 && satznr <= stapelslots; }
     const stapelslot& slot(int satznr) const { return gueltig(satznr) ? slots_[satznr - 1] : leer_; }
-    stapelslot* schreibslot(int satznr) { return gueltig(satznr) ? &slots_[satznr - 1] : nullptr; }
+    stapelslot* schreibslot(int satznr) {
+        if (!gueltig(satznr)) return nullptr;
+        hoch_ = std::max(hoch_, satznr);
+        return &slots_[satznr - 1];
+    }
 
     void a_init();
     void el_init();
@@ -49,10 +54,13 @@ class stapelpaar {
     stapelfeld rstackel(int satznr, const std::string& feld) const;
     void wstackel(int satznr, const std::string& feld, const stapelfeld& wert);
     void rstackel_to_element(const rechenkontext& k, int satznr, element& elobj) const;
+    // The same copy without the dimension text, for the evaluator's operands.
+    void wert_lesen(int satznr, element& elobj) const;
     void wstackel_from_element(int satznr, const element& elobj);
 
   private:
     bool mit_i_d_;
+    int hoch_ = stapelslots;  // no element slot above it was written since the last el_init
     std::array<stapelslot, stapelslots> slots_{};
     stapelslot leer_{};
 };
