@@ -1,5 +1,7 @@
 #include "contacts/datenservice.h"
 
+#include "contacts/nachschlagen.h"
+
 #include <set>
 #include <vector>
 
@@ -28,8 +30,6 @@ Result<std::vector<std::int64_t>> satznummern(tables::Cursor& c) {
 }
 
 }  // namespace
-
-QString zehnstellig(long long n) { return QStringLiteral("%1").arg(n, 10); }
 
 service_logik::service_logik(globale& g, tables::Workspace& ws) : g_(g), ws_(ws) {}
 

@@ -79,7 +79,5 @@ class service_logik {
     tables::Cursor* parameter_ = nullptr;
 };
 
-// A number as a right-aligned text of ten characters, as the form's messages show counts.
-QString zehnstellig(long long n);
 
 }  // namespace kalvera
