@@ -1,10 +1,9 @@
 #include "contacts/datenservice.h"
 
-#include "contacts/nachschlagen.h"
-
 #include <set>
 #include <vector>
 
+#include "contacts/nachschlagen.h"
 #include "frame/context/globale.h"
 #include "frame/context/nutzer.h"
 #include "frame/services/tabellenwerte.h"
