@@ -225,7 +225,9 @@ void brieferstellung_logik::warten_tick() {
             d_.fenster.minimieren();
         } else {
             meldung(QStringLiteral("Bearbeitung wird beendet!"), QStringLiteral("Wordbearbeitung"), 2);
-            if (z == editoraufsicht::zustand::geschlossen) (void)d_.editor.quit(d_.aufsicht.wordcpid());
+            if (z == editoraufsicht::zustand::geschlossen)
+                proceedDespite(d_.editor.quit(d_.aufsicht.wordcpid()),
+                               "the editor may have ended on its own");
             warten_ende();
             return;
         }

@@ -59,19 +59,21 @@ bedingung icdbedingung(const QString& text1, const QString& text2, bool oder, bo
 bedingung kontaktsuchbedingung(const QString& text, bool grossklein) {
     const QString us1 = grossklein ? text.trimmed().toUpper() : text.trimmed();
     if (us1.isEmpty()) return {".F.", {}};
-    const std::string t = grossklein ? "?1 $ UPPER(namen) OR ?1 $ UPPER(vornamen) OR ?1 $ UPPER(strasse) OR "
-                                       "?1 $ STR(plz, 10) OR ?1 $ UPPER(ort) OR ?2 $ UPPER(diagnose)"
-                                     : "?1 $ namen OR ?1 $ vornamen OR ?1 $ strasse OR ?1 $ STR(plz, 10) OR "
-                                       "?1 $ ort OR ?2 $ UPPER(diagnose)";
-    return {t, {textwert(us1), textwert(us1.toUpper())}};
+    // The text fields are joined with a separator that no typed text holds, so that one pass over each
+    // row answers them all and no hit spans two fields.
+    const std::string felder = "namen + ?3 + vornamen + ?3 + strasse + ?3 + ort";
+    const std::string t = grossklein ? "?1 $ UPPER(" + felder + " + ?3 + diagnose) OR ?1 $ STR(plz, 10)"
+                                     : "?1 $ (" + felder + ") OR ?1 $ STR(plz, 10) OR ?2 $ UPPER(diagnose)";
+    return {t, {textwert(us1), textwert(us1.toUpper()), tables::Value(std::string("\x01"))}};
 }
 
 QString zehnstellig(long long n) { return QString::number(n).rightJustified(10, QLatin1Char(' ')); }
 
-diagnosezeile diagnoseanfuegen(const QString& diagnose, const QString& icdkey, const QString& icdtext) {
+diagnosezeile diagnoseanfuegen(const QString& diagnose, const QString& icdkey, const QString& icdtext,
+                               const QString& zeilenende) {
     QString alt = diagnose;
     while (alt.endsWith(QLatin1Char(' '))) alt.chop(1);
-    alt += QStringLiteral("\r\n");
+    alt += zeilenende;
     QString text = icdtext;
     while (text.endsWith(QLatin1Char(' '))) text.chop(1);
     const QString zeile = icdkey + QStringLiteral(": ") + text;

@@ -80,8 +80,10 @@ struct diagnosezeile {
     int auswahlanfang = 0;
     int auswahllaenge = 0;
 };
-// The diagnosis without trailing blanks, a line break and "<code as stored>: <description>".
-diagnosezeile diagnoseanfuegen(const QString& diagnose, const QString& icdkey, const QString& icdtext);
+// The diagnosis without trailing blanks, a line break and "<code as stored>: <description>". The memo
+// keeps "\r\n"; a text field that holds its lines with "\n" passes that.
+diagnosezeile diagnoseanfuegen(const QString& diagnose, const QString& icdkey, const QString& icdtext,
+                               const QString& zeilenende = QStringLiteral("\r\n"));
 
 // The contact year from the date text dd.mm.yyyy (characters 7 to 10); 0 when it is no number.
 int kontaktjahr(const QString& kdatumstring);

@@ -217,7 +217,9 @@ int programmausfuehren(const programmstart& start) {
         ws.closeAll();
     };
     h.sperreBelegt = startsperreBelegt;
-    h.prozessende = [](int code) { QCoreApplication::exit(code); };
+    // The process ends when the main program returns with the code that haupt records: the application object
+    // has ended its event loops by then, and no quit request stays behind for a later run.
+    h.prozessende = [](int) {};
 
     fenster.resize(1024, 700);
     fenster.show();

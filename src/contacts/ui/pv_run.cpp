@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -23,6 +24,7 @@
 #include "contacts/ui/kkassenfenster.h"
 #include "contacts/ui/kontaktlistenseite.h"
 #include "contacts/ui/lfdvon_bis.h"
+#include "contacts/ui/nachschlagesteuerung.h"
 #include "contacts/ui/neuposition.h"
 #include "contacts/ui/positionscontainer.h"
 #include "contacts/ui/seite_einstellungen.h"
@@ -33,6 +35,8 @@
 #include "frame/context/nutzer.h"
 #include "frame/context/programmsteuerung.h"
 #include "frame/services/tabellenwerte.h"
+#include "frame/texts/texte.h"
+#include "platform/tables/cursor.h"
 #include "platform/text/richtextbox.h"
 #include "platform/ui/accessible.h"
 #include "platform/ui/mainwindow.h"
@@ -46,6 +50,9 @@ namespace {
 constexpr int fensterbreite = 840;
 constexpr int rahmenoben = 30;
 constexpr int rahmenhoehe = 640;
+// The public HTML edition of the ICD-10-GM of 2011.
+const QString icdkatalogadresse =
+    QStringLiteral("https://www.dimdi.de/static/de/klassifikationen/icd/icd-10-gm/kode-suche/htmlgm2011/");
 
 // Shows or hides the close button of the navigation toolbar, found by its control name. A widget on a
 // toolbar is shown and hidden through its action.
@@ -68,7 +75,7 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     setWindowModality(Qt::WindowModal);
     // The working window stands in the top left corner of the main window, below its menu and toolbar.
     setPlacement(ui::Placement::TopLeft);
-    logik_ = std::make_unique<pv_run_logik>(g, *arbeitsbereich(), std::move(arbeitsordner), abrechnung);
+    logik_ = std::make_unique<pv_run_logik>(g, *arbeitsbereich(), arbeitsordner, abrechnung);
     logik_->containerverbergen = [this] { containerverbergen(); };
 
     neu_ebm_ = knopf(QStringLiteral("neu_ebm"), QStringLiteral("Neu->EBM"), 120);
@@ -77,9 +84,17 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     neu_iv_goae_->setToolTip(QStringLiteral("Patient der Integrierten Versorgung"));
     speichern_ = knopf(QStringLiteral("speichern"), QStringLiteral("speichern"), 400);
     verwerfen_ = knopf(QStringLiteral("verwerfen"), QStringLiteral("verwerfen"), 470);
-    beenden_ = knopf(QStringLiteral("beenden"), QStringLiteral("×"), fensterbreite - 40);
+    beenden_ = knopf(QStringLiteral("beenden"), QString(), fensterbreite - 40);
     beenden_->setFixedWidth(30);
-    ui::nameControl(beenden_, QStringLiteral("beenden"));
+    beenden_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    {
+        // a picture button whose tooltip is the text of its key; read as "schließen" while the text
+        // table lacks the key
+        const QString tipp = T(g, QStringLiteral("TT0466"));
+        const bool fehlt = tipp == QStringLiteral("TT0466");
+        ui::namePictureButton(beenden_, QStringLiteral("beenden"), fehlt ? QStringLiteral("schließen") : tipp,
+                              tipp);
+    }
     hlocalresult_ = knopf(QStringLiteral("hlocalresult"), QString(), 0);
     ui::namePictureButton(hlocalresult_, QStringLiteral("hlocalresult"),
                           QStringLiteral("Entfernung vom Suchserver übernehmen"));
@@ -104,6 +119,9 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     neuposition_->adjustSize();
     lfdvon_bis_ = new lfdvon_bis(this);
     lfdvon_bis_->adjustSize();
+    nachschlag_ = new nachschlagesteuerung(g, *logik_, *arbeitsbereich(), std::move(arbeitsordner), this);
+    nachschlag_->sucheende = [this](std::int64_t satznr) { sucheende(satznr); };
+    connect(seite1_, &kontaktlistenseite::kontaktsuche, this, &pv_run::kontaktsuche);
     connect(seite1_, &kontaktlistenseite::rechnungsanlage, this, &pv_run::anlageoeffnen);
     connect(lfdvon_bis_, &lfdvon_bis::druck, this, &pv_run::anlagedrucken);
     connect(lfdvon_bis_, &lfdvon_bis::abbrechen, this, &pv_run::containerverbergen);
@@ -116,17 +134,17 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     containerverbergen();
 
     connect(neu_ebm_, &QPushButton::clicked, this, [this] {
-        logik_->neu_ebm();
+        proceedDespite(logik_->neu_ebm(), "the logic has told the user why no new contact was started");
         zustandanwenden();
         seite2_->feld(QStringLiteral("Namen"))->setFocus();
     });
     connect(neu_goae_, &QPushButton::clicked, this, [this] {
-        logik_->neu_goae();
+        proceedDespite(logik_->neu_goae(), "the logic has told the user why no new contact was started");
         zustandanwenden();
         seite3_->feld(QStringLiteral("Namen"))->setFocus();
     });
     connect(neu_iv_goae_, &QPushButton::clicked, this, [this] {
-        logik_->neu_iv_goae();
+        proceedDespite(logik_->neu_iv_goae(), "the logic has told the user why no new contact was started");
         zustandanwenden();
         seite3_->feld(QStringLiteral("Namen"))->setFocus();
     });
@@ -162,7 +180,7 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     }
     connect(neuposition_, &neuposition::abbrechen, this, &pv_run::containerverbergen);
     connect(neuposition_, &neuposition::verschieben, this, [this](int alt, int neu) {
-        logik_->verschieben(alt, neu);
+        logik_->gemeldet(logik_->verschieben(alt, neu), QStringLiteral("verschieben"));
         containerverbergen();
         if (erfassungsseite* s = erfassung()) {
             s->positionenzeigen();
@@ -193,7 +211,7 @@ void pv_run::positionsknoepfeverbinden(erfassungsseite* seite) {
     positionscontainer* c = seite->container();
     connect(c, &positionscontainer::loeschen, this, [this, seite, c] {
         c->grid()->setFocus();
-        logik_->positionloeschen(c->aktuelleposition());
+        logik_->gemeldet(logik_->positionloeschen(c->aktuelleposition()), QStringLiteral("positionloeschen"));
         seite->positionenzeigen();
     });
     connect(c, &positionscontainer::umnummerieren, this, [this, c] {
@@ -225,6 +243,28 @@ bool pv_run::Init() {
     }
     if (g.bildschirm)
         g.bildschirm->setCaption(fenstertitel(g.nutzer ? g.nutzer->kennzeichen : QString(), g.pidna));
+    if (Status s = nachschlag_->oeffnen(g.datenbank); !s) {
+        ui::Message m;
+        m.text = QStringLiteral("Die Nachschlagetabellen können nicht geöffnet werden:\n%1")
+                     .arg(QString::fromStdString(s.message));
+        m.title = QStringLiteral("Kontakte");
+        m.icon = ui::Icon::Stop;
+        g.dialoge->messageBox(m);
+        return false;
+    }
+    nachschlag_->verbinden(seite2_);
+    nachschlag_->icdkatalog = [this] {
+        if (seite2_->seitenleiste) {
+            seite2_->seitenleiste(icdkatalogadresse);
+            return;
+        }
+        // without the side panel the address is at least shown
+        ui::Message m;
+        m.text = QStringLiteral("Online-ICD-10-GM: ") + icdkatalogadresse;
+        m.title = QStringLiteral("DIMDI");
+        m.explains = true;
+        kontext().dialoge->messageBox(m);
+    };
     schliessknopfzeigen(g, false);
     logik_->beiaenderung = nullptr;
     logik_->seiteaktivieren(1);
@@ -264,8 +304,25 @@ void pv_run::neu_enabled(bool an) {
 void pv_run::containerverbergen() {
     neuposition_->move(0, height());
     lfdvon_bis_->move(0, height());
+    if (nachschlag_) nachschlag_->verbergen();
     kkassen_->hide();
     seite3_->goaeverbergen();
+}
+
+void pv_run::kontaktsuche() {
+    // over the page frame; the search and the new-contact buttons wait until it ends
+    const QRect r = pageframe1_->geometry();
+    nachschlag_->sucheoeffnen(QRect(1, r.top(), r.width() - 2, r.height()));
+    if (auto* b = seite1_->findChild<QPushButton*>(QStringLiteral("kontaktsuche"))) b->setEnabled(false);
+    neu_enabled(false);
+}
+
+void pv_run::sucheende(std::int64_t satznr) {
+    if (auto* b = seite1_->findChild<QPushButton*>(QStringLiteral("kontaktsuche"))) b->setEnabled(true);
+    neu_enabled(true);
+    tables::Cursor& k = logik_->kontakte();
+    auto n = k.recCount();
+    if (satznr > 0 && n && satznr <= *n && k.goTo(satznr)) seite1_->zeigen();
 }
 
 void pv_run::kkassenverbinden() {

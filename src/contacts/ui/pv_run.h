@@ -27,6 +27,7 @@ class ebmkontaktseite;
 class kontaktlistenseite;
 class seite_rechnung;
 class lfdvon_bis;
+class nachschlagesteuerung;
 
 class pv_run : public formparameter {
     Q_OBJECT
@@ -49,6 +50,7 @@ class pv_run : public formparameter {
     seite_rechnung* seite4() const { return seite4_; }
     seite_einstellungen* seite5() const { return seite5_; }
     lfdvon_bis* anlagenpopup() const { return lfdvon_bis_; }
+    nachschlagesteuerung* nachschlag() const { return nachschlag_; }
     kkassenfenster* kkassenpopup() const { return kkassen_; }
 
     // Enables or disables the three new-contact buttons together.
@@ -81,6 +83,9 @@ class pv_run : public formparameter {
     // "Erzeugung Rechnungsanlage" and the popup's "Druck".
     void anlageoeffnen();
     void anlagedrucken();
+    // "Suche..." of page 1 and the end of the search.
+    void kontaktsuche();
+    void sucheende(std::int64_t satznr);
 
     std::unique_ptr<pv_run_logik> logik_;
     QElapsedTimer oeffnungsuhr_;
@@ -92,6 +97,7 @@ class pv_run : public formparameter {
     seite_einstellungen* seite5_ = nullptr;
     neuposition* neuposition_ = nullptr;
     lfdvon_bis* lfdvon_bis_ = nullptr;
+    nachschlagesteuerung* nachschlag_ = nullptr;
     kkassenfenster* kkassen_ = nullptr;
     bool kkassenfehlt_ = false;
     abrechnungsanschluss* abrechnung_ = nullptr;

@@ -48,7 +48,7 @@ void anwendung::setumgebung() {
     g_.geloeschteausblenden = true;
     // Like the rest of the environment this runs before the error handler is installed; a placeholder
     // that cannot be written shows up where a picture control uses it.
-    (void)pv_leer_bmp_gif(g_.sys2008);
+    proceedDespite(pv_leer_bmp_gif(g_.sys2008), "the placeholder pictures only fill empty picture controls");
     registrierung(QStringLiteral("richtx32.ocx"));
 
     g_.fehler1429.reset();

@@ -41,14 +41,14 @@ class Anmeldung : public anmeldtest {
     QString datenordner() const { return QDir(prog).filePath("daten"); }
 };
 
-TEST_F(Anmeldung, RichtigesKennwortMeldetAnUndRichtetEin) {
+TEST_F(Anmeldung, RightPasswordLogsOnAndSetsUp) {
     tabellenAnlegen();
     nutzerAnlegen({"MAX", "geheim", "A", false, std::nullopt, "D"});
     nutzerAnlegen({"EVA", "anders", "", false, std::nullopt, ""});
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto c = w.use(db, "nutzer").value();
-        c->bottom();
+        EXPECT_TRUE(c->bottom().isOk());
         ASSERT_TRUE(c->deleteRecord().isOk());
     }
     oeffnen();
@@ -80,12 +80,12 @@ TEST_F(Anmeldung, RichtigesKennwortMeldetAnUndRichtetEin) {
     // the company record got the program folder
     tables::Workspace f(tables::Settings::unbuffered());
     auto firma = f.use(db, "pvxfirma").value();
-    firma->top();
+    EXPECT_TRUE(firma->top().isOk());
     EXPECT_EQ(textvon(*firma, "progpfad"), prog);
     EXPECT_EQ(textvon(*firma, "pv_host"), "www.kalvera.example");
 }
 
-TEST_F(Anmeldung, ZweiteAnmeldungPrueftGegenDenHash) {
+TEST_F(Anmeldung, SecondLogOnChecksAgainstTheHash) {
     tabellenAnlegen();
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
     oeffnen();
@@ -105,7 +105,7 @@ TEST_F(Anmeldung, ZweiteAnmeldungPrueftGegenDenHash) {
     }
 }
 
-TEST_F(Anmeldung, FalscherNameOderFalschesKennwortBeendetOhneAenderung) {
+TEST_F(Anmeldung, WrongNameOrPasswordEndsWithoutChange) {
     struct Fall {
         const char* name;
         const char* kennwort;
@@ -122,8 +122,8 @@ TEST_F(Anmeldung, FalscherNameOderFalschesKennwortBeendetOhneAenderung) {
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto c = w.use(db, "nutzer").value();
-        c->bottom();
-        c->deleteRecord();
+        EXPECT_TRUE(c->bottom().isOk());
+        EXPECT_TRUE(c->deleteRecord().isOk());
     }
     for (const auto& f : faelle) {
         SCOPED_TRACE(std::string(f.name) + "/" + f.kennwort);
@@ -143,7 +143,7 @@ TEST_F(Anmeldung, FalscherNameOderFalschesKennwortBeendetOhneAenderung) {
     }
 }
 
-TEST_F(Anmeldung, AbbruchUndZeitueberschreitungBeenden) {
+TEST_F(Anmeldung, CancelAndTimeOutEndTheForm) {
     tabellenAnlegen();
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
     oeffnen();
@@ -167,7 +167,7 @@ TEST_F(Anmeldung, AbbruchUndZeitueberschreitungBeenden) {
     EXPECT_EQ(form->wartezeit, 31);
 }
 
-TEST_F(Anmeldung, ZweiterNutzerWirdGefragt) {
+TEST_F(Anmeldung, SecondUserIsAsked) {
     tabellenAnlegen();
     nutzerAnlegen({"EVA", "eva", "", true, uhr.now(), ""});
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
@@ -175,8 +175,8 @@ TEST_F(Anmeldung, ZweiterNutzerWirdGefragt) {
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto c = w.use(db, "nutzer").value();
-        c->bottom();
-        c->deleteRecord();
+        EXPECT_TRUE(c->bottom().isOk());
+        EXPECT_TRUE(c->deleteRecord().isOk());
     }
     auto eva = sitzungssperre::halten(datenordner(), "EVA");  // EVA works elsewhere
     ASSERT_TRUE(eva.isOk());
@@ -203,7 +203,7 @@ TEST_F(Anmeldung, ZweiterNutzerWirdGefragt) {
     EXPECT_TRUE(nutzerfeld("EVA", "angemeldet").asLogical());
 }
 
-TEST_F(Anmeldung, AbsturzbereinigungNurFuerBeendeteSitzungen) {
+TEST_F(Anmeldung, CrashCleanUpOnlyForEndedSessions) {
     tabellenAnlegen();
     nutzerAnlegen({"EVA", "eva", "", true, uhr.now(), ""});
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
@@ -227,7 +227,7 @@ TEST_F(Anmeldung, AbsturzbereinigungNurFuerBeendeteSitzungen) {
     EXPECT_FALSE(dialoge.shownTexts().join("|").contains("Mehrfach"));
 }
 
-TEST_F(Anmeldung, AltdatenUeberMitternacht) {
+TEST_F(Anmeldung, StaleDataAcrossMidnight) {
     tabellenAnlegen();
     const QDateTime gestern = uhr.now().addSecs(-12 * 3600);
     nutzerAnlegen({"EVA", "eva", "", true, gestern, ""});
@@ -245,7 +245,7 @@ TEST_F(Anmeldung, AltdatenUeberMitternacht) {
     EXPECT_TRUE(form->nutzl.startsWith("EVA(720Min)")) << form->nutzl.toStdString();
 }
 
-TEST_F(Anmeldung, AltdatenFehlerWerdenNurVermerkt) {
+TEST_F(Anmeldung, StaleLogInErrorsAreOnlyNoted) {
     tabellenAnlegen();
     nutzerAnlegen({"TOM", "tom", "", true, uhr.now().addDays(-1), ""});
     // another workstation holds TOM's row (logged off yesterday, so no crash clean-up is offered)
@@ -270,7 +270,7 @@ TEST_F(Anmeldung, AltdatenFehlerWerdenNurVermerkt) {
     EXPECT_TRUE(nutzerfeld("TOM", "angemeldet").asLogical());
 }
 
-TEST_F(Anmeldung, NamensvorgabeOhneAngemeldeteIstDerAdministrator) {
+TEST_F(Anmeldung, DefaultNameWithoutLoggedOnUsersIsTheAdministrator) {
     tabellenAnlegen();
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
     oeffnen();
@@ -280,13 +280,13 @@ TEST_F(Anmeldung, NamensvorgabeOhneAngemeldeteIstDerAdministrator) {
     EXPECT_EQ(form->caption.left(10), "Anmeldung ");
 }
 
-TEST_F(Anmeldung, AutostartMeldetNieOhneKennwortAn) {
+TEST_F(Anmeldung, AutostartNeverLogsOnWithoutAPassword) {
     tabellenAnlegen();
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto f = w.use(db, "pvxfirma").value();
-        f->top();
-        f->replace("autostart", tables::Value(true));
+        EXPECT_TRUE(f->top().isOk());
+        EXPECT_TRUE(f->replace("autostart", tables::Value(true)).isOk());
     }
     nutzerAnlegen({"M", "geheim", "", false, std::nullopt, ""});
     oeffnen();
@@ -333,23 +333,24 @@ TEST_F(Anmeldung, Verbindungszustand) {
     }
 }
 
-TEST_F(Anmeldung, GeheimnisseWerdenVerschluesseltUndKommenImNutzerAn) {
+TEST_F(Anmeldung, SecretsAreEncryptedAndReachTheUserObject) {
     tabellenAnlegen();
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto f = w.use(db, "pvxfirma").value();
-        f->top();
-        f->replace({{"pv_pass", tables::Value("7654321")},
-                    {"pv_user", tables::Value("firma")},
-                    {"pv_host", tables::Value("ftp.firma.example")},
-                    {"locftppass", tables::Value("lokal!")}});
+        EXPECT_TRUE(f->top().isOk());
+        EXPECT_TRUE(f->replace({{"pv_pass", tables::Value("7654321")},
+                                {"pv_user", tables::Value("firma")},
+                                {"pv_host", tables::Value("ftp.firma.example")},
+                                {"locftppass", tables::Value("lokal!")}})
+                        .isOk());
     }
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
     oeffnen();
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto f = w.use(db, "pvxfirma").value();
-        f->top();
+        EXPECT_TRUE(f->top().isOk());
         const QString gespeichert = textvon(*f, "pv_pass");
         EXPECT_TRUE(geheimschluessel::verschluesselt(gespeichert));
         EXPECT_FALSE(gespeichert.contains("7654321"));
@@ -364,7 +365,7 @@ TEST_F(Anmeldung, GeheimnisseWerdenVerschluesseltUndKommenImNutzerAn) {
     EXPECT_FALSE(dialoge.shownTexts().join("|").contains("7654321"));
 }
 
-TEST_F(Anmeldung, AnmeldenUndAbmeldenUeberDenNutzer) {
+TEST_F(Anmeldung, LogOnAndLogOffThroughTheUserObject) {
     struct formular : anmeldung {
         anmeldtest* t;
         anmeldumgebung* u;
@@ -386,8 +387,8 @@ TEST_F(Anmeldung, AnmeldenUndAbmeldenUeberDenNutzer) {
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto p = w.use(db, "positionen").value();
-        p->appendBlank();
-        p->replace("pos", tables::Value("1"));
+        EXPECT_TRUE(p->appendBlank().isOk());
+        EXPECT_TRUE(p->replace("pos", tables::Value("1")).isOk());
     }
     ASSERT_TRUE(::kalvera::anmelden(g, *g.nutzer, f));
     EXPECT_TRUE(nutzerfeld("MAX", "angemeldet").asLogical());
@@ -399,7 +400,7 @@ TEST_F(Anmeldung, AnmeldenUndAbmeldenUeberDenNutzer) {
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto p = w.use(db, "positionen").value();
-        p->appendBlank();
+        EXPECT_TRUE(p->appendBlank().isOk());
     }
     uhr.advance(60000);
     notabmeld(g);
@@ -411,14 +412,14 @@ TEST_F(Anmeldung, AnmeldenUndAbmeldenUeberDenNutzer) {
     EXPECT_TRUE(g.nutzer->angemeldet);  // the object stays logged in until the program ends
 }
 
-TEST_F(Anmeldung, AbmeldenLaesstFremdeArbeitstabellen) {
+TEST_F(Anmeldung, LogOffLeavesOtherProgramsWorkingTables) {
     tabellenAnlegen();
     nutzerAnlegen({"EVA", "eva", "", true, uhr.now(), ""});
     nutzerAnlegen({"MAX", "geheim", "", true, uhr.now(), ""});
     ASSERT_TRUE(db->createTable({"positionen", {tables::FieldDef::C("pos", 5)}, {}}).isOk());
     {
         tables::Workspace w(tables::Settings::unbuffered());
-        w.use(db, "positionen").value()->appendBlank();
+        EXPECT_TRUE(w.use(db, "positionen").value()->appendBlank().isOk());
     }
     auto eva = sitzungssperre::halten(datenordner(), "EVA");
     auto max = sitzungssperre::halten(datenordner(), "MAX");
@@ -445,7 +446,7 @@ namespace {
 
 class Anmeldfenster : public anmeldtest {};
 
-TEST_F(Anmeldfenster, BedienelementeTragenIhreNamenUndStartMeldetAn) {
+TEST_F(Anmeldfenster, ControlsCarryTheirNamesAndStartLogsOn) {
     tabellenAnlegen();
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
     nutzerAnlegen({"EVA", "eva", "", true, uhr.now(), ""});
