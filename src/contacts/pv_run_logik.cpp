@@ -326,7 +326,8 @@ pv_run_logik::speicherergebnis pv_run_logik::speichern() {
     if (!f.m && !f.w) melden(QStringLiteral("Herr/Frau muss sein!"), QStringLiteral("m/w-Test"), 1);
     if (seite == 3)
         k.replace({{"nf_gebuehr", tables::Value(0.0)}, {"nf_grund", wert(QStringLiteral("---"))}});
-    if (datenfehler(seite) != 0) return speicherergebnis::eingabefehler;
+    letzterpruefcode = datenfehler(seite);
+    if (letzterpruefcode != 0) return speicherergebnis::eingabefehler;
 
     if (containerverbergen) containerverbergen();
     if (Status s = speicherndurchfuehren(seite); !s) {
