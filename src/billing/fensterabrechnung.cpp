@@ -21,7 +21,7 @@ namespace {
 class auswahlmerken {
   public:
     explicit auswahlmerken(tables::Workspace& ws) : ws_(ws), alias_(ws.selectedAlias()) {}
-    ~auswahlmerken() { ws_.select(alias_); }
+    ~auswahlmerken() { proceedDespite(ws_.select(alias_), "an alias closed meanwhile leaves no selection"); }
 
   private:
     tables::Workspace& ws_;

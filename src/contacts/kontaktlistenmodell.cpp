@@ -63,10 +63,11 @@ class zeigerhalter {
   public:
     explicit zeigerhalter(tables::Cursor& k) : k_(k), eof_(k.eof()), satz_(k.eof() ? 0 : k.recno()) {}
     ~zeigerhalter() {
+        // the list's own rows are read; a pointer that cannot go back stays where the read left it
         if (!eof_) {
-            (void)k_.goTo(satz_);
+            proceedDespite(k_.goTo(satz_), "the former row may be gone; the list shows what is there");
         } else if (k_.bottom() && !k_.eof()) {
-            (void)k_.skip(1);
+            proceedDespite(k_.skip(1), "past the last row is where the pointer was");
         }
     }
     zeigerhalter(const zeigerhalter&) = delete;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "contacts/arbeitspositionen.h"
+#include "contacts/ebmdienste.h"
 #include "contacts/fensterzustand.h"
 #include "contacts/kkassenliste.h"
 #include "contacts/positionsrechnung.h"
@@ -92,6 +93,17 @@ class pv_run_logik {
     tables::Cursor& kontakte() const { return *kontakte_; }
     tables::Cursor& parametertabelle() const { return *parameter_; }
     arbeitspositionen& positionen() { return *positionen_; }
+
+    // What the pages' controls change: a field of the current contact, of the settings row, the current
+    // contact itself. A failure goes to the error handler; the answer says whether the step succeeded.
+    bool kontaktfeld(std::string_view feld, const tables::Value& wert);
+    bool kontaktfelder(const std::vector<std::pair<std::string, tables::Value>>& werte);
+    bool parameterfeld(std::string_view feld, const tables::Value& wert);
+    bool kontaktwaehlen(std::int64_t satznummer);
+    // What the EBM page's look-ups take from the settings row.
+    ebmeinstellungen ebmlookupeinstellungen() const;
+    // Hands a failure of a step to the error handler; true when the step succeeded.
+    bool gemeldet(const Status& s, const QString& schritt);
     seitenfelder& seite(int nr) { return nr == 3 ? seite3_ : seite2_; }
 
     Status neu_ebm();
@@ -181,8 +193,10 @@ class pv_run_logik {
     Status speicherndurchfuehren(int seite);
     bool einstellungenspeichern();
     bool einstellungenverwerfen();
-    // Stores the settings row as it now stands and returns to the contact list.
-    bool parameterabschliessen();
+    // Commits the settings; then shows the message and returns to the list.
+    bool parameterabschliessen(const QString& erfolgsmeldung);
+    // Writes the settings back as the page found them; false (and the reason shown) when that fails.
+    bool parameterzuruecksetzen();
     void seitebetreten(int seite);
     void seiteverlassen(int seite);
     void listepositionieren();

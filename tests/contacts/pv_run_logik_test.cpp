@@ -38,7 +38,7 @@ struct gespeichert {
     // The stored positions of a running number as "pos:ckey:ergebnis1", in number order.
     QStringList positionen(long long lfdnr) {
         tables::Cursor& c = tabelle("lfdposit");
-        c.setOrder("lfdnr_pos", false);
+        EXPECT_TRUE(c.setOrder("lfdnr_pos", false).isOk());
         QStringList r;
         auto f = c.locate("lfdnr = ?1", {tables::Value(lfdnr)});
         while (f && *f && !c.eof()) {
@@ -164,7 +164,7 @@ TEST_F(PvRunLogik, StoringAgainReplacesTheRowsOfThatNumberOnly) {
 
 TEST_F(PvRunLogik, FailedChecksStoreNothing) {
     ASSERT_TRUE(l.neu_ebm().isOk());
-    l.kontakte().replace("plz", tables::Value(12345));
+    EXPECT_TRUE(l.kontakte().replace("plz", tables::Value(12345)).isOk());
     ASSERT_TRUE(l.positionanfuegen(ebmzeile("01210", 15.20)).isOk());
     EXPECT_EQ(l.speichern(), pv_run_logik::speicherergebnis::eingabefehler);
     EXPECT_EQ(l.zustand(), fensterzustand::ebmerfassung);
@@ -218,7 +218,9 @@ TEST_F(PvRunLogik, AStoreHeldElsewhereIsReportedAndTheEntryStaysOpen) {
 TEST_F(PvRunLogik, GoaeContactCarriesNoFeeAndTakesThePrivateInsurer) {
     ASSERT_TRUE(l.neu_goae().isOk());
     u->gueltigfuellen();
-    l.kontakte().replace({{"kkasse", wert(QStringLiteral("DKV"))}, {"nf_gebuehr", tables::Value(10.0)}});
+    EXPECT_TRUE(l.kontakte()
+                    .replace({{"kkasse", wert(QStringLiteral("DKV"))}, {"nf_gebuehr", tables::Value(10.0)}})
+                    .isOk());
     ASSERT_EQ(l.speichern(), pv_run_logik::speicherergebnis::gespeichert);
     gespeichert andere(u->db);
     EXPECT_EQ(
@@ -236,7 +238,8 @@ TEST_F(PvRunLogik, IntegratedCareIsWrittenIntoTheInsurerField) {
 TEST_F(PvRunLogik, TravelFeeOnThePageIsTheFeeOfTheInvoice) {
     ASSERT_TRUE(l.neu_goae().isOk());
     u->gueltigfuellen();
-    l.kontakte().replace({{"km_haus", tables::Value(200.0)}, {"patienten", tables::Value(1)}});
+    EXPECT_TRUE(
+        l.kontakte().replace({{"km_haus", tables::Value(200.0)}, {"patienten", tables::Value(1)}}).isOk());
     l.seite(3).hh = 10;
     ASSERT_TRUE(l.positionanfuegen(goaezeile("1", 4.66)).isOk());
     ASSERT_TRUE(l.wegegeldaktualisieren().isOk());
@@ -254,14 +257,15 @@ TEST_F(PvRunLogik, TravelFeeOnThePageIsTheFeeOfTheInvoice) {
 
 TEST_F(PvRunLogik, DivisorOfTheTravelFee) {
     ASSERT_TRUE(l.neu_goae().isOk());
-    l.kontakte().replace({{"km_haus", tables::Value(3.0)}, {"patienten", tables::Value(3)}});
+    EXPECT_TRUE(
+        l.kontakte().replace({{"km_haus", tables::Value(3.0)}, {"patienten", tables::Value(3)}}).isOk());
     l.seite(3).hh = 22;
     ASSERT_TRUE(l.wegegeldaktualisieren().isOk());
     EXPECT_EQ(l.summen(3).wegegeld, QStringLiteral("3,41"));
     EXPECT_TRUE(l.summen(3).teilersichtbar);
     EXPECT_EQ(l.summen(3).teilerstring, QStringLiteral("(.../3)"));
     // a stored contact without patients is not divided by zero
-    l.kontakte().replace("patienten", tables::Value(0));
+    EXPECT_TRUE(l.kontakte().replace("patienten", tables::Value(0)).isOk());
     ASSERT_TRUE(l.wegegeldaktualisieren().isOk());
     EXPECT_EQ(l.summen(3).wegegeld, QStringLiteral("10,23"));
     EXPECT_FALSE(l.summen(3).teilersichtbar);
@@ -289,7 +293,7 @@ TEST_F(PvRunLogik, InsurerMultiplierFollowsACorrectedChoice) {
     EXPECT_DOUBLE_EQ(z->at(1).faktor, 3.5);
 
     // page 3 entered for a contact of a known insurer takes its multiplier
-    l2->kontakte().replace("kkasse", wert(QStringLiteral("Post-B")));
+    EXPECT_TRUE(l2->kontakte().replace("kkasse", wert(QStringLiteral("Post-B"))).isOk());
     l2->seiteaktivieren(3);  // active again: no entry actions
     EXPECT_EQ(l2->ckkfaktor, QStringLiteral("2,300"));
     EXPECT_EQ(u->abrechnung.kkassenfaktorbestimmung(w, QStringLiteral("Post-B")), QStringLiteral("1,900"));
@@ -359,6 +363,38 @@ TEST_F(PvRunLogik, TwoGoaeContactsCorrectedOneAfterTheOtherKeepTheirMultipliers)
     w.closeAll();
 }
 
+TEST_F(PvRunLogik, AMissingInsurerIsOfferedAndLookedUpAgain) {
+    testing::kkassenanlegen(u->db);
+    tables::Workspace w;
+    auto l2 = u->neuelogik(w, "b");
+    QStringList angeboten;
+    l2->kkassenfehlen = [&](const QString& k) { angeboten << k; };
+    ASSERT_TRUE(l2->neu_goae().isOk());
+    testing::kontaktumgebung::gueltigfuellen(*l2, QStringLiteral("Neukunde"));
+    l2->kontakte().replace("kkasse", wert(QStringLiteral("Neue PKV")));
+    ASSERT_TRUE(l2->positionanfuegen(goaezeile("1", 4.66)).isOk());
+    ASSERT_EQ(l2->speichern(), pv_run_logik::speicherergebnis::gespeichert);
+    EXPECT_TRUE(angeboten.isEmpty());
+
+    ASSERT_EQ(*kontaktkorrektur(*l2, w), 3);
+    ASSERT_TRUE(l2->seiteaktivieren(3));
+    EXPECT_EQ(angeboten, QStringList({"Neue PKV"}));
+    EXPECT_TRUE(u->dialoge.shownTexts().contains(QStringLiteral(">Neue PKV< fehlt in KKassen-Datei")));
+    EXPECT_EQ(l2->ckkfaktor, QStringLiteral("2,300"));
+    // the insurer is added while the list is open; its closing looks the contact's insurer up again
+    {
+        tables::Workspace andere(tables::Settings::unbuffered());
+        auto k = andere.use(u->db, "kkassen").value();
+        ASSERT_TRUE(k->appendBlank().isOk());
+        ASSERT_TRUE(
+            k->replace({{"kasse", tables::Value("Neue PKV")}, {"faktor", tables::Value(1.8)}}).isOk());
+    }
+    ASSERT_TRUE(l2->kkassenfaktorneu().isOk());
+    EXPECT_EQ(l2->ckkfaktor, QStringLiteral("1,800"));
+    EXPECT_EQ(l2->summen(3).summeergebnis1, QStringLiteral("8,39"));  // 4.66 x 1.8
+    w.closeAll();
+}
+
 TEST_F(PvRunLogik, PositionsDeleteAndMoveRenumber) {
     ASSERT_TRUE(l.neu_ebm().isOk());
     for (const char* k : {"a", "b", "c", "d"}) ASSERT_TRUE(l.positionanfuegen(ebmzeile(k, 1.0)).isOk());
@@ -424,7 +460,7 @@ TEST_F(PvRunLogik, SettingsSaveAndRevert) {
         EXPECT_EQ(l.zustand(), fensterzustand::liste);
         gespeichert andere(u->db);
         tables::Cursor& p = andere.tabelle("parameter");
-        p.top();
+        EXPECT_TRUE(p.top().isOk());
         EXPECT_DOUBLE_EQ(zahlvon(p, "ct_punkt"), f.erwartet) << f.meldung;
         // back to the seeded value for the next case
         ASSERT_TRUE(p.replace("ct_punkt", tables::Value(12.3934)).isOk());
@@ -432,7 +468,7 @@ TEST_F(PvRunLogik, SettingsSaveAndRevert) {
 }
 
 // Two programs on one data folder that start contacts at the same moment.
-TEST(PvRunLogikZweiProgramme, DifferentRunningNumbersAndOwnWorkingRows) {
+TEST(PvRunLogikTwoPrograms, DifferentRunningNumbersAndOwnWorkingRows) {
     QTemporaryDir tmp;
     const std::filesystem::path ordner = tmp.path().toStdString();
     { kontaktumgebung vorbereiten(ordner); }
@@ -469,7 +505,7 @@ TEST(PvRunLogikZweiProgramme, DifferentRunningNumbersAndOwnWorkingRows) {
     gespeichert andere(u.db);
     tables::Cursor& k = andere.tabelle("kontakte");
     std::set<long long> nummern;
-    for (k.top(); !k.eof(); k.skip(1)) nummern.insert(ganzzahlvon(k, "lfdnr"));
+    for (Status s = k.top(); s && !k.eof(); s = k.skip(1)) nummern.insert(ganzzahlvon(k, "lfdnr"));
     EXPECT_EQ(nummern.size(), 2u * jeProgramm);
     EXPECT_EQ(*nummern.begin(), 1);
     EXPECT_EQ(*nummern.rbegin(), 2 * jeProgramm);

@@ -57,7 +57,7 @@ erfassungsseite::erfassungsseite(globale& g, pv_run_logik& logik, int nummer, QW
         // a two-digit year read into the future belongs to the century before
         const QDate d = geburtsdatumkorrigiert(p.gueltig ? p.datum : QDate(), g_.uhr->today());
         gebdat_->setText(d.isValid() ? datumstext(d) : QString());
-        logik_.kontakte().replace("gebdat", wert(d));
+        logik_.kontaktfeld("gebdat", wert(d));
     });
     ++zeile;
     auto* mw = new QWidget(this);
@@ -95,7 +95,7 @@ erfassungsseite::erfassungsseite(globale& g, pv_run_logik& logik, int nummer, QW
     beschriftet(QString(), qj, 4);
     for (auto [box, feld] : {std::pair{quartal_, "quartal"}, {jahr_, "jahr"}}) {
         connect(box, &QSpinBox::valueChanged, this, [this, f = std::string(feld)](int v) {
-            if (!fuellt_) logik_.kontakte().replace(f, tables::Value(v));
+            if (!fuellt_) logik_.kontaktfeld(f, tables::Value(v));
         });
     }
 
@@ -107,7 +107,7 @@ erfassungsseite::erfassungsseite(globale& g, pv_run_logik& logik, int nummer, QW
     plz_ = ui::named(new QLineEdit(this), QStringLiteral("Plz"));
     if (nummer_ == 2) plz_->setInputMask(QStringLiteral("99999"));
     connect(plz_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (!fuellt_) logik_.kontakte().replace("plz", tables::Value(t.trimmed().toLongLong()));
+        if (!fuellt_) logik_.kontaktfeld("plz", tables::Value(t.trimmed().toLongLong()));
     });
     beschriftet(QStringLiteral("PLZ,Ort:"), plz_, 0);
     beschriftet(QString(), textfeld(QStringLiteral("ort"), "ort", QStringLiteral("Ort")), 2);
@@ -118,7 +118,7 @@ erfassungsseite::erfassungsseite(globale& g, pv_run_logik& logik, int nummer, QW
     km_->setToolTip(QStringLiteral("Entfernung des Kontaktortes zur Praxis"));
     connect(km_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         if (fuellt_) return;
-        logik_.kontakte().replace("km_haus", tables::Value(v));
+        logik_.kontaktfeld("km_haus", tables::Value(v));
         emit wegegeldgeaendert();
     });
     beschriftet(QStringLiteral("km:"), km_, 4);
@@ -126,7 +126,7 @@ erfassungsseite::erfassungsseite(globale& g, pv_run_logik& logik, int nummer, QW
     patz_->setRange(1, 5);
     connect(patz_, &QSpinBox::valueChanged, this, [this](int v) {
         if (fuellt_) return;
-        logik_.kontakte().replace("patienten", tables::Value(v));
+        logik_.kontaktfeld("patienten", tables::Value(v));
         emit wegegeldgeaendert();
     });
     ++zeile;
@@ -211,8 +211,7 @@ erfassungsseite::erfassungsseite(globale& g, pv_run_logik& logik, int nummer, QW
     diagedit_->setMaximumHeight(60);
     connect(diagedit_, &QPlainTextEdit::textChanged, this, [this] {
         if (!fuellt_)
-            logik_.kontakte().replace("diagnose",
-                                      tables::Value::memo(diagedit_->toPlainText().toStdString()));
+            logik_.kontaktfeld("diagnose", tables::Value::memo(diagedit_->toPlainText().toStdString()));
     });
     beschriftet(QStringLiteral("Diagnose:"), diagedit_, 0);
 
@@ -231,7 +230,7 @@ QLineEdit* erfassungsseite::textfeld(const QString& name, const std::string& fel
 }
 
 void erfassungsseite::feldwert(const std::string& feld, const QString& text) {
-    if (!fuellt_) logik_.kontakte().replace(feld, wert(text));
+    if (!fuellt_) logik_.kontaktfeld(feld, wert(text));
 }
 
 QLineEdit* erfassungsseite::feld(const QString& name) const {

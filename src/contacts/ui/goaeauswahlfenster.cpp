@@ -170,6 +170,8 @@ void goaeauswahlfenster::listestellen() {
         grid1_->selectionModel()->clear();
         grid1_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     }
+    // the view heard nothing of the blocked selection change: the rows left must lose their mark
+    grid1_->viewport()->update();
 }
 
 void goaeauswahlfenster::anzeigen(const QString& zeitkmhinweis) {

@@ -1,6 +1,7 @@
 #include "contacts/ui/kkassenfenster.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -145,6 +146,13 @@ kkassenfenster::kkassenfenster(QWidget* parent) : QFrame(parent), modell_(new kk
     l->addWidget(
         ui::named(new QLabel(QStringLiteral("DblClick zur Übernahme"), this), QStringLiteral("Label1")), 7, 0,
         1, 3);
+    // Losing the focus to another control of the window parks the list (a message box of its own does
+    // not count).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* jetzt) {
+        if (!isVisible() || !jetzt || isAncestorOf(jetzt) || jetzt->window() != window()) return;
+        parken();
+        emit geschlossen();
+    });
     hide();
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 
 #include "contacts/pv_run_logik.h"
@@ -56,11 +57,15 @@ positionscontainer::positionscontainer(gebuehrenordnung ordnung, QWidget* parent
         l->addWidget(kkfaktor_, 2, 4);
     }
 
-    loeschen_ = ui::named(new QPushButton(QStringLiteral("Löschen"), this), QStringLiteral("Command2"));
-    loeschen_->setToolTip(QStringLiteral("Löschen der ausgewählten Position"));
-    umnummerieren_ =
-        ui::named(new QPushButton(QStringLiteral("Pos.-Nr."), this), QStringLiteral("Command12"));
-    umnummerieren_->setToolTip(QStringLiteral("neue Positionsnummer zuordnen"));
+    // picture buttons without a caption
+    loeschen_ = new QPushButton(this);
+    loeschen_->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    ui::namePictureButton(loeschen_, QStringLiteral("Command2"),
+                          QStringLiteral("Löschen der ausgewählten Position"));
+    umnummerieren_ = new QPushButton(this);
+    umnummerieren_->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    ui::namePictureButton(umnummerieren_, QStringLiteral("Command12"),
+                          QStringLiteral("neue Positionsnummer zuordnen"));
     const QString ok = ordnung == gebuehrenordnung::ebm ? QStringLiteral("ok &&  speichern")
                                                         : QStringLiteral("ok && speichern");
     okspeichern_ = ui::named(new QPushButton(ok, this), QStringLiteral("okspeichern"), ok);

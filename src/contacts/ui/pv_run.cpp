@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -34,6 +35,7 @@
 #include "frame/context/nutzer.h"
 #include "frame/context/programmsteuerung.h"
 #include "frame/services/tabellenwerte.h"
+#include "frame/texts/texte.h"
 #include "platform/tables/cursor.h"
 #include "platform/text/richtextbox.h"
 #include "platform/ui/accessible.h"
@@ -82,9 +84,17 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     neu_iv_goae_->setToolTip(QStringLiteral("Patient der Integrierten Versorgung"));
     speichern_ = knopf(QStringLiteral("speichern"), QStringLiteral("speichern"), 400);
     verwerfen_ = knopf(QStringLiteral("verwerfen"), QStringLiteral("verwerfen"), 470);
-    beenden_ = knopf(QStringLiteral("beenden"), QStringLiteral("×"), fensterbreite - 40);
+    beenden_ = knopf(QStringLiteral("beenden"), QString(), fensterbreite - 40);
     beenden_->setFixedWidth(30);
-    ui::nameControl(beenden_, QStringLiteral("beenden"));
+    beenden_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    {
+        // a picture button whose tooltip is the text of its key; read as "schließen" while the text
+        // table lacks the key
+        const QString tipp = T(g, QStringLiteral("TT0466"));
+        const bool fehlt = tipp == QStringLiteral("TT0466");
+        ui::namePictureButton(beenden_, QStringLiteral("beenden"), fehlt ? QStringLiteral("schließen") : tipp,
+                              tipp);
+    }
     hlocalresult_ = knopf(QStringLiteral("hlocalresult"), QString(), 0);
     ui::namePictureButton(hlocalresult_, QStringLiteral("hlocalresult"),
                           QStringLiteral("Entfernung vom Suchserver übernehmen"));
@@ -137,17 +147,17 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     containerverbergen();
 
     connect(neu_ebm_, &QPushButton::clicked, this, [this] {
-        logik_->neu_ebm();
+        proceedDespite(logik_->neu_ebm(), "the logic has told the user why no new contact was started");
         zustandanwenden();
         seite2_->feld(QStringLiteral("Namen"))->setFocus();
     });
     connect(neu_goae_, &QPushButton::clicked, this, [this] {
-        logik_->neu_goae();
+        proceedDespite(logik_->neu_goae(), "the logic has told the user why no new contact was started");
         zustandanwenden();
         seite3_->feld(QStringLiteral("Namen"))->setFocus();
     });
     connect(neu_iv_goae_, &QPushButton::clicked, this, [this] {
-        logik_->neu_iv_goae();
+        proceedDespite(logik_->neu_iv_goae(), "the logic has told the user why no new contact was started");
         zustandanwenden();
         seite3_->feld(QStringLiteral("Namen"))->setFocus();
     });
@@ -188,7 +198,7 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     }
     connect(neuposition_, &neuposition::abbrechen, this, &pv_run::containerverbergen);
     connect(neuposition_, &neuposition::verschieben, this, [this](int alt, int neu) {
-        logik_->verschieben(alt, neu);
+        logik_->gemeldet(logik_->verschieben(alt, neu), QStringLiteral("verschieben"));
         containerverbergen();
         if (erfassungsseite* s = erfassung()) {
             s->positionenzeigen();
@@ -219,7 +229,7 @@ void pv_run::positionsknoepfeverbinden(erfassungsseite* seite) {
     positionscontainer* c = seite->container();
     connect(c, &positionscontainer::loeschen, this, [this, seite, c] {
         c->grid()->setFocus();
-        logik_->positionloeschen(c->aktuelleposition());
+        logik_->gemeldet(logik_->positionloeschen(c->aktuelleposition()), QStringLiteral("positionloeschen"));
         seite->positionenzeigen();
     });
     connect(c, &positionscontainer::umnummerieren, this, [this, c] {

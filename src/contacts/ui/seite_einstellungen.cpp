@@ -26,7 +26,7 @@ seite_einstellungen::seite_einstellungen(pv_run_logik& logik, QWidget* parent)
         s->setRange(0, 99999);
         felder_.emplace_back(s, feld);
         connect(s, &QDoubleSpinBox::valueChanged, this, [this, f = std::string(feld)](double v) {
-            if (!fuellt_) logik_.parametertabelle().replace(f, tables::Value(v));
+            if (!fuellt_) logik_.parameterfeld(f, tables::Value(v));
         });
         return s;
     };
@@ -125,7 +125,7 @@ seite_einstellungen::seite_einstellungen(pv_run_logik& logik, QWidget* parent)
 void seite_einstellungen::fuellen() {
     fuellt_ = true;
     tables::Cursor& p = logik_.parametertabelle();
-    if (p.eof()) p.top();
+    if (p.eof()) proceedDespite(p.top(), "without a settings row the page shows zeros");
     for (const auto& [s, f] : felder_) s->setValue(zahlvon(p, f));
     for (const auto& [e, f] : textfelder_) {
         const tables::Value v = kalvera::feld(p, f);

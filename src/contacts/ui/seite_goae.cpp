@@ -125,7 +125,7 @@ seite_goae::seite_goae(globale& g, pv_run_logik& logik, tables::Workspace& ws, Q
     });
 
     connect(this, &erfassungsseite::wegegeldgeaendert, this, [this] {
-        logik_.wegegeldaktualisieren();
+        logik_.gemeldet(logik_.wegegeldaktualisieren(), QStringLiteral("wegegeldaktualisieren"));
         positionenzeigen();
     });
     containerergaenzen();

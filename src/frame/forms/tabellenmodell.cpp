@@ -31,10 +31,10 @@ void tabellenmodell::neuladen() {
         zeilen_.push_back(z);
     }
     if (amende) {
-        (void)alias_.bottom();
-        (void)alias_.skip(1);
+        proceedDespite(alias_.bottom(), "navigation: the form shows the row it stands on");
+        proceedDespite(alias_.skip(1), "navigation: the form shows the row it stands on");
     } else {
-        (void)alias_.goTo(gemerkt);
+        proceedDespite(alias_.goTo(gemerkt), "navigation: the form shows the row it stands on");
     }
     endResetModel();
 }

@@ -98,11 +98,16 @@ int makeverzfile(globale& g, tables::Workspace& aufrufer, const QString& relverz
     if (fehlt) ordnerfehlt(g, relverz, QStringLiteral("makeverzfile"));
     int zahl = 0;
     if (!fehlt) {
-        if (Status s = zeilenanfuegen(*c.value(), dateien, false, 5); s)
+        if (Status s = zeilenanfuegen(*c.value(), dateien, false, 5); s) {
             zahl = static_cast<int>(dateien.size());
+        } else {
+            // the list holds what was committed: nothing of this run
+            c.value()->revert();
+            (void)fehlermelden(g, QStringLiteral("makeverzfile"), dateinamen, s);
+        }
     }
-    ws.close(dateinamen.toStdString());
-    aufrufer.select(gewaehlt);
+    proceedDespite(ws.close(dateinamen.toStdString()), "closing an alias opened here only drops it");
+    proceedDespite(aufrufer.select(gewaehlt), "the caller's alias may be gone; then none is selected");
     return zahl;
 }
 

@@ -187,6 +187,13 @@ TEST_F(GoaeWeg, PrivateAndIntegratedCareContactsThroughTheControls) {
     EXPECT_FALSE(kassen->isVisible());
     EXPECT_EQ(kind<QLineEdit>(seite3, "kkasse")->text(), QStringLiteral("Post-B"));
     EXPECT_EQ(kind<QLineEdit>(container, "Text3")->text(), QStringLiteral("1,900"));
+    // opened again, the list is parked when another field of the window takes the focus
+    klick(seite3, "Command4");
+    ASSERT_TRUE(kassen->isVisible());
+    kind<QLineEdit>(seite3, "Namen")->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(kassen->isVisible());
+    EXPECT_EQ(kind<QLineEdit>(seite3, "kkasse")->text(), QStringLiteral("Post-B"));
 
     // --- positions through the picker: "5" by the keypad, a surcharge, an expense, an individual item
     klick(container, "Command1");

@@ -166,9 +166,9 @@ TEST_F(PvRun, NewEbmContactWithPositionsIsSaved) {
     EXPECT_EQ(zeitpunktvon(**k, "zeitpunkt"), QDateTime(QDate(2025, 4, 10), QTime(12, 30)));
     auto lp = w.use(db, "lfdposit");
     ASSERT_TRUE(lp.isOk());
-    (*lp)->setOrder("lfdnr_pos", false);
+    EXPECT_TRUE((*lp)->setOrder("lfdnr_pos", false).isOk());
     QStringList gespeichert;
-    for ((*lp)->top(); !(*lp)->eof(); (*lp)->skip(1))
+    for (Status s = (*lp)->top(); s && !(*lp)->eof(); s = (*lp)->skip(1))
         gespeichert << QStringLiteral("%1 %2 %3")
                            .arg(ganzzahlvon(**lp, "lfdnr"))
                            .arg(ganzzahlvon(**lp, "pos"))
