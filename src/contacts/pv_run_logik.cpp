@@ -386,7 +386,8 @@ pv_run_logik::speicherergebnis pv_run_logik::speichern() {
             return speicherergebnis::fehlgeschlagen;
         }
     }
-    if (datenfehler(seite) != 0) return speicherergebnis::eingabefehler;
+    letzterpruefcode = datenfehler(seite);
+    if (letzterpruefcode != 0) return speicherergebnis::eingabefehler;
 
     if (containerverbergen) containerverbergen();
     if (Status s = speicherndurchfuehren(seite); !s) {

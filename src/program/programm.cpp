@@ -110,7 +110,8 @@ int programmausfuehren(const programmstart& start) {
     anmeldeformular anmeldeform(umgebung);
 
     // The contacts window and its billing members.
-    kontaktfensterabrechnung abrechnung(g, dialoge, {}, start.browser);
+    kontaktfensterabrechnung abrechnung(
+        g, dialoge, {einstellungen.nachschlagehost, einstellungen.lexikonhost}, start.browser);
     abrechnungsfenster belege(g);
     auto schluessel = geheimschluessel::laden(umgebung.konfigordner);
     schluesselschutz schutz(schluessel.isOk() ? &*schluessel : nullptr);
