@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "platform/web/webengineview.h"
 #include "program/programm.h"
 
 int main(int argc, char** argv) {
+    kalvera::web::prepareWebEngine();  // before the application object
     QApplication app(argc, argv);
     kalvera::programmstart start;
     start.argumente = app.arguments().mid(1);

@@ -127,10 +127,14 @@ service_logik::neuergebnis service_logik::goaeneu(const QString& text, const QSt
         if (textvon(c, "ckey").trimmed() == nach) break;
         std::vector<std::pair<std::string, tables::Value>> werte;
         for (const char* f : goaefelder) werte.emplace_back(f, feld(c, f));
+        // A row marked for deletion keeps its mark as it moves: the mark belongs to the key, not the place.
+        const bool markiert = c.deleted();
         if (s = c.goTo(nummern[ziel]); s) s = c.replace(werte);
+        if (s) s = markiert ? c.deleteRecord() : c.recall();
         --ziel;
     }
     if (s) s = c.goTo(nummern[ziel]);
+    if (s && c.deleted()) s = c.recall();
     if (s)
         s = c.replace({{"ckey", wert(neu)},
                        {"punkte", tables::Value(0.0)},

@@ -8,6 +8,7 @@
 #include "billing/ui/abrechnungsfenster.h"
 #include "contacts/parameterpruefung.h"
 #include "contacts/ui/pv_run_eintrag.h"
+#include "contacts/ui/service.h"
 #include "daten/texttabellen.h"
 #include "evaluation/rechentabellen.h"
 #include "frame/app/haupt.h"
@@ -40,6 +41,7 @@
 #include "platform/ui/programlocale.h"
 #include "platform/ui/qtdialogs.h"
 #include "platform/uicore/clock.h"
+#include "platform/web/webengineview.h"
 
 namespace kalvera {
 
@@ -115,7 +117,9 @@ int programmausfuehren(const programmstart& start) {
     abrechnungsfenster belege(g);
     auto schluessel = geheimschluessel::laden(umgebung.konfigordner);
     schluesselschutz schutz(schluessel.isOk() ? &*schluessel : nullptr);
-    pv_run_eintragen(verzeichnis, abrechnung, abrechnung, &belege, schutz.da() ? &schutz : nullptr);
+    pv_run_eintragen(verzeichnis, abrechnung, abrechnung, &belege, schutz.da() ? &schutz : nullptr,
+                     web::createWebEngineView);
+    service_eintragen(verzeichnis);
     // The users form and the system information of the main menu; both ignore the parameters of DoForm.
     verzeichnis.eintragen(QStringLiteral("nutzer"), [](globale& g, const QVariantList&) -> ui::Form* {
         auto* f = new nutzerformular(g);

@@ -6,8 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "daten/kontakttabellen.h"
-#include "daten/stammtabellen.h"
+#include "contacts/kontaktfixture.h"
 #include "frame/context/globale.h"
 #include "frame/context/nutzer.h"
 #include "frame/services/tabellenwerte.h"
@@ -19,20 +18,7 @@
 namespace kalvera {
 namespace {
 
-using tables::FieldDef;
 using tables::Value;
-
-// The layouts of the catalogue and street tables as this form uses them.
-tables::TableDef goaetabelle() {
-    return {"goae",
-            {FieldDef::C("ckey", 10), FieldDef::N("punkte", 8), FieldDef::N("euro1", 10, 2),
-             FieldDef::N("faktor", 6, 3), FieldDef::N("euro2_3", 10, 2), FieldDef::C("gtext", 250),
-             FieldDef::M("gmem")},
-            {}};
-}
-tables::TableDef strassentabelle() {
-    return {"strassen", {FieldDef::C("strasse", 40)}, {{"strasse", "strasse", "", false}}};
-}
 
 class Datenservice : public ::testing::Test {
   protected:
@@ -41,9 +27,7 @@ class Datenservice : public ::testing::Test {
         auto d = tables::Database::openProgramFolder(ordner);
         ASSERT_TRUE(d.isOk()) << d.status().message;
         db = *d;
-        for (const auto& t : {goaetabelle(), strassentabelle(), daten::kontakte(), daten::lfdposit(),
-                              daten::ebm(), daten::parameter()})
-            if (!db->hasTable(t.name)) ASSERT_TRUE(db->createTable(t).isOk()) << t.name;
+        testing::servicetabellenanlegen(db);
         g.dialoge = &dialoge;
         g.datenbank = db;
         g.nutzer = std::make_unique<nutzer>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "daten/kontakttabellen.h"
+#include "daten/stammtabellen.h"
 #include "frame/services/tabellenwerte.h"
 
 namespace kalvera::testing {
@@ -35,6 +36,21 @@ void parametersatzanlegen(const std::shared_ptr<tables::Database>& db) {
     ASSERT_TRUE(p.isOk());
     pruefe((*p)->appendBlank());
     pruefe((*p)->replace({{"plz", tables::Value(bekanntePlz)}, {"orte_id", tables::Value(1)}}));
+}
+
+void servicetabellenanlegen(const std::shared_ptr<tables::Database>& db) {
+    using tables::FieldDef;
+    const tables::TableDef goae{
+        "goae",
+        {FieldDef::C("ckey", 10), FieldDef::N("punkte", 8), FieldDef::N("euro1", 10, 2),
+         FieldDef::N("faktor", 6, 3), FieldDef::N("euro2_3", 10, 2), FieldDef::C("gtext", 250),
+         FieldDef::M("gmem")},
+        {}};
+    const tables::TableDef strassen{
+        "strassen", {FieldDef::C("strasse", 40)}, {{"strasse", "strasse", "", false}}};
+    for (const auto& t :
+         {goae, strassen, daten::kontakte(), daten::lfdposit(), daten::ebm(), daten::parameter()})
+        if (!db->hasTable(t.name)) pruefe(db->createTable(t));
 }
 
 void kkassenanlegen(const std::shared_ptr<tables::Database>& db) {

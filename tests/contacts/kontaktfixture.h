@@ -22,6 +22,9 @@ namespace kalvera::testing {
 void parametersatzanlegen(const std::shared_ptr<tables::Database>& db);
 // The private insurers the multiplier tests need.
 void kkassenanlegen(const std::shared_ptr<tables::Database>& db);
+// The tables of the data service form that the contact road itself does not create: the GOÄ catalogue and
+// the streets in the layouts that form uses, and whatever else of its tables is missing.
+void servicetabellenanlegen(const std::shared_ptr<tables::Database>& db);
 // A postcode of the practice's region.
 inline constexpr long long bekanntePlz = 79100;
 

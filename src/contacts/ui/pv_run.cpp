@@ -107,6 +107,8 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     seite3_ = new seite_goae(g, *logik_, *arbeitsbereich(), pageframe1_);
     seite4_ = new seite_rechnung(pageframe1_);
     seite5_ = new seite_einstellungen(*logik_, pageframe1_);
+    seite5_->adressetesten = [this](const QString& a) { hlocal(a); };
+    seite2_->seitenleiste = [this](const QString& a) { hlocal(a); };
     pageframe1_->addTab(seite1_, QStringLiteral("Arzt-Patienten-Kontakte"));
     pageframe1_->addTab(seite2_, QStringLiteral("EBM"));
     pageframe1_->setTabToolTip(1, QStringLiteral("gleichsetzen der Arztnamen"));
@@ -320,6 +322,7 @@ void pv_run::neu_enabled(bool an) {
 }
 
 void pv_run::containerverbergen() {
+    htmltoolbaraufgeben();
     neuposition_->move(0, height());
     lfdvon_bis_->move(0, height());
     if (nachschlag_) nachschlag_->verbergen();
@@ -449,6 +452,9 @@ void pv_run::beenden() {
     freigeben();
 }
 
-void pv_run::Destroy() { schliessknopfzeigen(kontext(), true); }
+void pv_run::Destroy() {
+    htmltoolbaraufgeben();
+    schliessknopfzeigen(kontext(), true);
+}
 
 }  // namespace kalvera

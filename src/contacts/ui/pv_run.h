@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "frame/forms/formparameter.h"
+#include "platform/ui/htmlview.h"
 
 class QPushButton;
 class QTabWidget;
@@ -28,6 +29,7 @@ class kontaktlistenseite;
 class seite_rechnung;
 class lfdvon_bis;
 class nachschlagesteuerung;
+class pv_htmlbar;
 
 class pv_run : public formparameter {
     Q_OBJECT
@@ -65,6 +67,20 @@ class pv_run : public formparameter {
     void hlocalresult();
     QPushButton* hlocalresultknopf() const { return hlocalresult_; }
 
+    // --- the HTML side panel (pv_run_html.cpp)
+    // The page view the panels use; empty: a view that shows nothing (tests).
+    void setHtmlansicht(ui::HtmlViewFactory f) { htmlansicht_ = std::move(f); }
+    // The hidden button hlocal, clicked by code with an address: shows it in a new panel.
+    Q_INVOKABLE void hlocal(const QString& adresse);
+    void url(const QString& adresse, bool datamode);
+    void htmltoolbarerstellen(bool sichtbar);
+    void htmltoolbaraufgeben();
+    void htmltoolbarmaximieren();
+    void htmltoolbarminimieren();
+    void htmltoolbarandocken();
+    void _screenanpassung();
+    pv_htmlbar* htmltoolbar() const { return htmltoolbar_; }
+
     // The look-up could delete the previous result file on the server, so a new one can be fetched.
     bool ftp_is_ok = false;
 
@@ -88,6 +104,8 @@ class pv_run : public formparameter {
     void sucheende(std::int64_t satznr);
 
     std::unique_ptr<pv_run_logik> logik_;
+    ui::HtmlViewFactory htmlansicht_;
+    pv_htmlbar* htmltoolbar_ = nullptr;
     QElapsedTimer oeffnungsuhr_;
     QTabWidget* pageframe1_ = nullptr;
     kontaktlistenseite* seite1_ = nullptr;

@@ -10,19 +10,21 @@
 namespace kalvera {
 
 void pv_run_eintragen(formverzeichnis& v, abrechnungsanschluss& abrechnung, ebmdienste& dienste,
-                      belegfenster* belege, const geheimnisschutz* schutz) {
+                      belegfenster* belege, const geheimnisschutz* schutz, ui::HtmlViewFactory htmlansicht) {
     // The window takes the parameters of DoForm and ignores them.
-    v.eintragen(QStringLiteral("pv_run"),
-                [&abrechnung, &dienste, belege, schutz](globale& g, const QVariantList&) -> ui::Form* {
-                    auto* f = new pv_run(g, &abrechnung, &dienste, pfad(arbeitsordner(g)));
-                    f->setBelegfenster(belege);
-                    f->logik().schutz = schutz;
-                    if (!f->Init()) {
-                        delete f;
-                        return nullptr;
-                    }
-                    return f;
-                });
+    v.eintragen(
+        QStringLiteral("pv_run"),
+        [&abrechnung, &dienste, belege, schutz, htmlansicht](globale& g, const QVariantList&) -> ui::Form* {
+            auto* f = new pv_run(g, &abrechnung, &dienste, pfad(arbeitsordner(g)));
+            f->setBelegfenster(belege);
+            f->logik().schutz = schutz;
+            f->setHtmlansicht(htmlansicht);
+            if (!f->Init()) {
+                delete f;
+                return nullptr;
+            }
+            return f;
+        });
 }
 
 }  // namespace kalvera

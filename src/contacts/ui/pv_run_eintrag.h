@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "platform/ui/htmlview.h"
+
 namespace kalvera {
 
 struct globale;
@@ -14,8 +16,9 @@ class geheimnisschutz;
 
 // `abrechnung` and `dienste`: the billing members of the window and of its EBM page; `belege`: the billing
 // windows of the contact list (may be null); `schutz`: the protection of the stored e-mail password (may be
-// null: then no password is taken).
+// null: then no password is taken); `htmlansicht`: the page view of the side panel (empty: none).
 void pv_run_eintragen(formverzeichnis& v, abrechnungsanschluss& abrechnung, ebmdienste& dienste,
-                      belegfenster* belege = nullptr, const geheimnisschutz* schutz = nullptr);
+                      belegfenster* belege = nullptr, const geheimnisschutz* schutz = nullptr,
+                      ui::HtmlViewFactory htmlansicht = {});
 
 }  // namespace kalvera

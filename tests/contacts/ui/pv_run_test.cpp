@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -30,6 +32,7 @@
 #include "contacts/ui/lfdvon_bis.h"
 #include "contacts/ui/neuposition.h"
 #include "contacts/ui/positionscontainer.h"
+#include "contacts/ui/pv_htmlbar.h"
 #include "contacts/ui/seite_einstellungen.h"
 #include "contacts/ui/seite_goae.h"
 #include "contacts/ui/seite_rechnung.h"
@@ -457,6 +460,80 @@ TEST_F(PvRunEinstellungen, MaskedPasswordRoundTrip) {
     EXPECT_NE(feld->displayText(), feld->text());
     EXPECT_TRUE(ui::misnamedControls(fenster->seite5()).isEmpty())
         << ui::misnamedControls(fenster->seite5()).join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace kalvera
+
+namespace kalvera {
+namespace {
+
+class PvRunSeitenleiste : public PvRun {
+  protected:
+    void SetUp() override {
+        PvRun::SetUp();
+        g.sys2008 = QString::fromStdString(ordner.string());
+        fenster->setHtmlansicht([this](QWidget* p) {
+            auto f = std::make_unique<ui::FakeHtmlView>(p);
+            ansicht = f.get();
+            return f;
+        });
+    }
+    ui::FakeHtmlView* ansicht = nullptr;
+};
+
+TEST_F(PvRunSeitenleiste, APageRequestShowsANewPanelAndReplacesTheOld) {
+    fenster->hlocal(QStringLiteral("www.praxis.example"));
+    pv_htmlbar* erstes = fenster->htmltoolbar();
+    ASSERT_NE(erstes, nullptr);
+    EXPECT_TRUE(erstes->isVisible());  // the first of the run too
+    EXPECT_EQ(ansicht->navigations, QStringList({"https://www.praxis.example"}));
+    EXPECT_EQ(erstes->windowTitle(), QStringLiteral("(ab c)->:https://www.praxis.example"));
+    EXPECT_FALSE(erstes->combourl()->isVisible());  // data mode
+    EXPECT_GT(erstes->x(), fenster->x() + fenster->width());
+    auto alteMeldung = ansicht->loadFinished;
+
+    fenster->hlocal(QStringLiteral("EBMbrowser/ebmgesamt.htm"));
+    QPointer<pv_htmlbar> weg(erstes);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(weg.isNull());
+    ASSERT_NE(fenster->htmltoolbar(), nullptr);
+    EXPECT_EQ(ansicht->navigations.last(),
+              QUrl::fromLocalFile(QString::fromStdString((ordner / "EBMbrowser/ebmgesamt.htm").string()))
+                  .toString());
+    // a late report of the released panel's page changes nothing
+    alteMeldung(QUrl(QStringLiteral("https://spaet.example")), true);
+    ansicht->finish(true);
+    EXPECT_EQ(fenster->htmltoolbar()->combourl()->itemText(0),
+              QString::fromStdString((ordner / "EBMbrowser/ebmgesamt.htm").string()));
+    EXPECT_EQ(g.htmlcounter, 2);
+}
+
+TEST_F(PvRunSeitenleiste, DockingReleasesThePanelAndBackAtTheStartSaysSo) {
+    fenster->hlocal(QStringLiteral("https://a.example"));
+    pv_htmlbar* p = fenster->htmltoolbar();
+    p->setdatamode(false);
+    QTest::mouseClick(p->findChild<QPushButton*>(QStringLiteral("cmdBack")), Qt::LeftButton);
+    EXPECT_EQ(dialoge.shownTexts().last(), QStringLiteral("URL-Liste steht am Anfang"));
+    QTest::mouseClick(p->findChild<QPushButton*>(QStringLiteral("andocken")), Qt::LeftButton);
+    EXPECT_EQ(fenster->htmltoolbar(), nullptr);
+    EXPECT_FALSE(g.html_show);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(PvRunSeitenleiste, TheSettingsAddressTestOpensThePanel) {
+    g.nutzer->rechte = QStringLiteral("A");
+    klick(fenster->seite1(), "Command1");
+    tippen(fenster->seite5(), "wwwdomain", QStringLiteral("www.praxis-demo.example"));
+    klick(fenster->seite5(), "wwwtest");
+    ASSERT_NE(fenster->htmltoolbar(), nullptr);
+    EXPECT_EQ(ansicht->navigations, QStringList({"https://www.praxis-demo.example"}));
+    EXPECT_TRUE(ui::misnamedControls(fenster->htmltoolbar()).isEmpty())
+        << ui::misnamedControls(fenster->htmltoolbar()).join('\n').toStdString();
+    dialoge.queueAnswer(ui::Answer::No);
+    klick(fenster, "speichern");  // leaving the page releases the panel
+    EXPECT_EQ(fenster->htmltoolbar(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
