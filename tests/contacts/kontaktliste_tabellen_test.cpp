@@ -150,7 +150,9 @@ TEST(Kontaktlistenmodell, ReadsTheRowsInWindowsWhereverTheViewJumps) {
     m.neuladen();
     ASSERT_EQ(m.rowCount(), anzahl);
     const int namen = 9;  // see listenspalten()
-    for (int zeile : {anzahl - 1, 0, anzahl / 2, 1, anzahl - 2, 200, 201, 202, 130, 129, 127, 128}) {
+    const int f = kontaktlistenmodell::fenstergroesse;
+    for (int zeile :
+         {anzahl - 1, 0, anzahl / 2, 1, anzahl - 2, f + 8, f + 9, f + 10, f + 2, f + 1, f - 1, f}) {
         EXPECT_EQ(m.satznummer(zeile), reihe[static_cast<size_t>(zeile)]) << zeile;
         ASSERT_TRUE(k.goTo(reihe[static_cast<size_t>(zeile)]).isOk());
         const QString erwartet = textvon(k, "namen");

@@ -71,6 +71,17 @@ TEST(Setcolor, IndexVariablesAndWhiteVariables) {
     EXPECT_EQ(f.farben(9, 1), std::vector<int>{-1});                        // the comment stays
 }
 
+TEST(SetcolorOpex, OperatorAndExponentCharactersOfAToken) {
+    test::blattfixture f;
+    const auto& c = f.b.farben;
+    f.b.setText("a*b\xB2/c+d");
+    f.b.setSelection(0, 3);
+    setcolor_opex(f.b, 1, 4);  // "*b²/c"
+    EXPECT_EQ(f.farben(0, 8), (std::vector<int>{-1, c.col_op, -1, c.col_op, c.col_op, -1, -1, -1}));
+    EXPECT_EQ(f.b.selStart(), 1);
+    EXPECT_EQ(f.b.selLength(), 0);
+}
+
 TEST(SetcolorZeile, ColoursTheOperandOrTheUnitAroundTheCursor) {
     test::blattfixture f;
     const auto& c = f.b.farben;

@@ -32,6 +32,11 @@ TEST(Zeilenpositionen, OnTwoLinesAndOnATextWithoutLineEnd) {
     EXPECT_EQ(sl_line(f.b, 1), 3);
     EXPECT_EQ(getline(f.b, 1), "abc");
     EXPECT_EQ(zeilenzahl(f.b), 1);
+    // no line feed within 254 characters: the end of the stretch looked at
+    f.b.setText(std::string(300, 'x'));
+    EXPECT_EQ(ss_next(f.b, 10), 264);
+    f.b.setText(std::string(100, 'x') + "\r\ny");
+    EXPECT_EQ(ss_next(f.b, 10), 102);  // behind the line feed at 101
 }
 
 TEST(Zeilenpositionen, CommentStartsAtTheFirstTabOrCommentSign) {

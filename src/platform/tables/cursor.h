@@ -82,7 +82,8 @@ class Cursor : private RowStore {
     bool bof() const { return bof_; }
     std::int64_t recno() const;
     // How many visible rows stand before the current one in the current order (at eof: all of them).
-    Result<std::int64_t> rowsBefore();
+    // `visible`, when known, is the number of visible rows (saves counting them).
+    Result<std::int64_t> rowsBefore(std::int64_t visible = -1);
     Result<std::int64_t> recCount() const;  // stored rows, deleted ones included
 
     // Orders by a tag (its default direction unless `descending` is given) or, with "", by record order.
@@ -191,6 +192,9 @@ class Cursor : private RowStore {
     Result<bool> fetchPaged(bool forward, const std::string& sql, std::vector<Value> binds);
     Result<bool> fetchFirst(bool forward, const SqlExpr* extra);
     Result<bool> fetchFrom(bool forward, std::int64_t offset, const SqlExpr* extra);
+    // Adds the condition of the rows after (`greater`) or before the current row in the key order of the
+    // current tag (or record order).
+    void addKeysetTerm(bool greater, std::string& sql, std::vector<Value>& binds) const;
     Status toEnd(bool first);
     // Ends a seek or locate on the row found, or at eof.
     bool endSearch(bool hit);

@@ -117,21 +117,26 @@ Result<bool> Cursor::fetchFirst(bool forward, const SqlExpr* extra) {
     return fetch(sql, binds);
 }
 
+void Cursor::addKeysetTerm(bool greater, std::string& sql, std::vector<Value>& binds) const {
+    if (impl_->tag) {
+        // The single-column range lets SQLite seek in the index; the row value orders equal keys.
+        const std::string key = impl_->keyTerm();
+        sql += greater ? " AND " + key + " >= ? AND (" + key + ", \"_recno\") > (?, ?)"
+                       : " AND " + key + " <= ? AND (" + key + ", \"_recno\") < (?, ?)";
+        binds.push_back(impl_->key);
+        binds.push_back(impl_->key);
+    } else {
+        sql += greater ? " AND \"_recno\" > ?" : " AND \"_recno\" < ?";
+    }
+    binds.push_back(Value::integer(row_.recno));
+}
+
 Result<bool> Cursor::fetchFrom(bool forward, std::int64_t offset, const SqlExpr* extra) {
     std::vector<Value> binds;
     std::string key = impl_->keyTerm();
     bool up = forward != descending_;
     std::string sql = selectVisible(binds, extra);
-    if (impl_->tag) {
-        // The single-column range lets SQLite seek in the index; the row value orders equal keys.
-        sql += up ? " AND " + key + " >= ? AND (" + key + ", \"_recno\") > (?, ?)"
-                  : " AND " + key + " <= ? AND (" + key + ", \"_recno\") < (?, ?)";
-        binds.push_back(impl_->key);
-        binds.push_back(impl_->key);
-    } else {
-        sql += up ? " AND \"_recno\" > ?" : " AND \"_recno\" < ?";
-    }
-    binds.push_back(Value::integer(row_.recno));
+    addKeysetTerm(up, sql, binds);
     sql += orderClause(key, up);
     if (extra || offset > 0) {
         impl_->dropPage();
@@ -309,25 +314,31 @@ Status Cursor::goTo(std::int64_t recno) {
     return Status::ok();
 }
 
-Result<std::int64_t> Cursor::rowsBefore() {
-    if (eof_ || row_.recno < 0) return count();  // new rows stand after the stored ones
-    std::vector<Value> binds;
-    std::string sql = "SELECT count(*) FROM " + quoteIdent(table_) + " WHERE " + visibility(binds);
-    bool up = !descending_;
-    if (impl_->tag) {
-        const std::string key = impl_->keyTerm();
-        sql += up ? " AND " + key + " <= ? AND (" + key + ", \"_recno\") < (?, ?)"
-                  : " AND " + key + " >= ? AND (" + key + ", \"_recno\") > (?, ?)";
-        binds.push_back(impl_->key);
-        binds.push_back(impl_->key);
-    } else {
-        sql += up ? " AND \"_recno\" < ?" : " AND \"_recno\" > ?";
-    }
-    binds.push_back(Value::integer(row_.recno));
-    Statement st(db_->handle(), sql, binds);
-    if (!st.ok()) return st.status();
-    if (int rc = st.step(); rc != SQLITE_ROW) return sqliteFailure(db_->handle(), rc, "Zählen");
-    return static_cast<std::int64_t>(sqlite3_column_int64(st.get(), 0));
+Result<std::int64_t> Cursor::rowsBefore(std::int64_t visible) {
+    if (eof_ || row_.recno < 0) return visible >= 0 ? Result<std::int64_t>(visible) : count();
+    // Counted from the nearer end: the rows after the current one are counted up to half of all, and only
+    // when there are more than that, the rows before it.
+    auto counted = [&](bool before, std::int64_t limit) -> Result<std::int64_t> {
+        std::vector<Value> binds;
+        std::string where = visibility(binds);
+        addKeysetTerm(before == descending_, where, binds);
+        std::string sql = "SELECT count(*) FROM (SELECT 1 FROM " + quoteIdent(table_) + " WHERE " + where;
+        if (limit >= 0) {
+            sql += " LIMIT ?";
+            binds.push_back(Value::integer(limit));
+        }
+        Statement st(db_->handle(), sql + ")", binds);
+        if (!st.ok()) return st.status();
+        if (int rc = st.step(); rc != SQLITE_ROW) return sqliteFailure(db_->handle(), rc, "Zählen");
+        return static_cast<std::int64_t>(sqlite3_column_int64(st.get(), 0));
+    };
+    auto all = visible >= 0 ? Result<std::int64_t>(visible) : count();
+    if (!all) return all;
+    const std::int64_t half = *all / 2 + 1;
+    auto after = counted(false, half);
+    if (!after) return after;
+    if (*after < half) return *all - 1 - *after;
+    return counted(true, -1);
 }
 
 std::int64_t Cursor::recno() const { return eof_ ? impl_->eofRecno : row_.recno; }

@@ -32,7 +32,13 @@ class Compiler {
                 binds.push_back(n.value);
                 return "?";
             case ExprNode::Kind::Unary:
-                if (n.op == "NOT") return "(NOT " + node(*n.args[0]) + ")";
+                if (n.op == "NOT") {
+                    // Written as the engine writes the visibility of undeleted rows, so that SQLite sees a
+                    // query for them implies a tag with "!DELETED()" and uses its index.
+                    const ExprNode& a = *n.args[0];
+                    if (a.kind == ExprNode::Kind::Call && a.op == "DELETED") return "(\"_deleted\" = 0)";
+                    return "(NOT " + node(a) + ")";
+                }
                 return "(-" + node(*n.args[0]) + ")";
             case ExprNode::Kind::Binary:
                 return binary(n);
