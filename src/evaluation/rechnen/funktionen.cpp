@@ -128,6 +128,23 @@ void ablegen(rechenstand& k, int satznr, element& e) {
     (void)k.haupt.push_elobj(frei, "W", 0, e);
 }
 
+// The functions computed by a kernel function of the value alone, by number.
+using kernfunktion = void (*)(rechenkontext&, kdez&, kdezstatus&);
+kernfunktion kern_von(int nr) {
+    static const std::pair<int, kernfunktion> kerne[] = {
+        {2, sin_kdez},      {3, cos_kdez},      {4, tan_kdez},      {5, cot_kdez},      {6, sinh_kdez},
+        {7, cosh_kdez},     {8, tanh_kdez},     {9, coth_kdez},     {10, exp_kdez},     {11, ln_kdez},
+        {12, lg_kdez},      {13, lg_kdez},      {16, arg_kdez},     {20, arcsin_reell}, {21, arccos_reell},
+        {22, arctan_reell}, {23, arccot_reell}, {36, arsinh_reell}, {37, arcosh_reell}, {38, artanh_reell},
+        {39, arcoth_reell}, {54, gamma_kdez},   {64, arcsec_reell}, {65, arccsc_reell}, {66, sech_kdez},
+        {67, csch_kdez},    {68, arsech_reell}, {69, arcsch_reell}, {70, arsinh_reell}, {71, arcosh_reell},
+        {72, artanh_reell}, {73, arcoth_reell}, {74, arsech_reell}, {75, arcsch_reell},
+    };
+    for (const auto& [n, f] : kerne)
+        if (n == nr) return f;
+    return nullptr;
+}
+
 bool reell_ganz_nichtnegativ(const kdez& z) { return z.im == 0 && ganzzahlig(z) && z.re >= 0; }
 
 }  // namespace
@@ -182,7 +199,11 @@ void funktionsberechnung(rechenstand& k, int& ist, std::string& status) {
     kdez z = arg.wert();
     bool ok = true;
     auto mitKern = [&](auto&& f) { ok = kern(status, [&](kdezstatus& s) { f(k.rk, z, s); }); };
-    switch (nr) {
+    const kernfunktion kernf = kern_von(nr);
+    if (kernf != nullptr) mitKern(kernf);
+    switch (kernf != nullptr ? -1 : nr) {
+        case -1:
+            break;
         case 0:
             z.re = -z.re;
             z.im = -z.im;
@@ -201,49 +222,12 @@ void funktionsberechnung(rechenstand& k, int& ist, std::string& status) {
             z = erg.wert();
             break;
         }
-        case 2:
-            mitKern([](auto& a, auto& b, auto& c) { sin_kdez(a, b, c); });
-            break;
-        case 3:
-            mitKern([](auto& a, auto& b, auto& c) { cos_kdez(a, b, c); });
-            break;
-        case 4:
-            mitKern([](auto& a, auto& b, auto& c) { tan_kdez(a, b, c); });
-            break;
-        case 5:
-            mitKern([](auto& a, auto& b, auto& c) { cot_kdez(a, b, c); });
-            break;
-        case 6:
-            mitKern([](auto& a, auto& b, auto& c) { sinh_kdez(a, b, c); });
-            break;
-        case 7:
-            mitKern([](auto& a, auto& b, auto& c) { cosh_kdez(a, b, c); });
-            break;
-        case 8:
-            mitKern([](auto& a, auto& b, auto& c) { tanh_kdez(a, b, c); });
-            break;
-        case 9:
-            mitKern([](auto& a, auto& b, auto& c) { coth_kdez(a, b, c); });
-            break;
-        case 10:
-            mitKern([](auto& a, auto& b, auto& c) { exp_kdez(a, b, c); });
-            break;
-        case 11:
-            mitKern([](auto& a, auto& b, auto& c) { ln_kdez(a, b, c); });
-            break;
-        case 12:
-        case 13:
-            mitKern([](auto& a, auto& b, auto& c) { lg_kdez(a, b, c); });
-            break;
         case 14:
             z.im = 0;
             break;
         case 15:
             z.re = z.im;
             z.im = 0;
-            break;
-        case 16:
-            mitKern([](auto& a, auto& b, auto& c) { arg_kdez(a, b, c); });
             break;
         case 17:
             z.re = std::sqrt(z.re * z.re + z.im * z.im);
@@ -256,18 +240,6 @@ void funktionsberechnung(rechenstand& k, int& ist, std::string& status) {
             if (ganzzahl_kdez(z) > 8000) return misserfolg("140funkti");
             z = kdez{ganzzahl_kdez(z), 0, 0, 1};
             mitKern([](auto& a, auto& b, auto& c) { fakultaet_kdez(a, b, c); });
-            break;
-        case 20:
-            mitKern([](auto& a, auto& b, auto& c) { arcsin_reell(a, b, c); });
-            break;
-        case 21:
-            mitKern([](auto& a, auto& b, auto& c) { arccos_reell(a, b, c); });
-            break;
-        case 22:
-            mitKern([](auto& a, auto& b, auto& c) { arctan_reell(a, b, c); });
-            break;
-        case 23:
-            mitKern([](auto& a, auto& b, auto& c) { arccot_reell(a, b, c); });
             break;
         case 24:
         case 25: {
@@ -304,47 +276,8 @@ void funktionsberechnung(rechenstand& k, int& ist, std::string& status) {
             z = a;
             break;
         }
-        case 36:
-        case 70:
-            mitKern([](auto& a, auto& b, auto& c) { arsinh_reell(a, b, c); });
-            break;
-        case 37:
-        case 71:
-            mitKern([](auto& a, auto& b, auto& c) { arcosh_reell(a, b, c); });
-            break;
-        case 38:
-        case 72:
-            mitKern([](auto& a, auto& b, auto& c) { artanh_reell(a, b, c); });
-            break;
-        case 39:
-        case 73:
-            mitKern([](auto& a, auto& b, auto& c) { arcoth_reell(a, b, c); });
-            break;
-        case 68:
-        case 74:
-            mitKern([](auto& a, auto& b, auto& c) { arsech_reell(a, b, c); });
-            break;
-        case 69:
-        case 75:
-            mitKern([](auto& a, auto& b, auto& c) { arcsch_reell(a, b, c); });
-            break;
-        case 64:
-            mitKern([](auto& a, auto& b, auto& c) { arcsec_reell(a, b, c); });
-            break;
-        case 65:
-            mitKern([](auto& a, auto& b, auto& c) { arccsc_reell(a, b, c); });
-            break;
-        case 66:
-            mitKern([](auto& a, auto& b, auto& c) { sech_kdez(a, b, c); });
-            break;
-        case 67:
-            mitKern([](auto& a, auto& b, auto& c) { csch_kdez(a, b, c); });
-            break;
         case 40:
             z = kdez{z.re == 0 ? 1.0 : 0.0, 0, 0, 1};
-            break;
-        case 54:
-            mitKern([](auto& a, auto& b, auto& c) { gamma_kdez(a, b, c); });
             break;
         case 19:
         case 29:

@@ -4,10 +4,14 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <istream>
+#include <map>
+#include <memory>
 #include <ostream>
 
 #include "daten/einheitentabellen.h"
+#include "daten/seeddateien.h"
 #include "evaluation/rechnen/zeilenlauf.h"
 #include "platform/tables/database.h"
 #include "platform/text/utf8.h"
@@ -34,6 +38,29 @@ const std::array<char32_t, 256>& anzeigepunkte() {
         return t;
     }();
     return tabelle;
+}
+
+// The message texts of the seed data in the calculator font: "<code>: <text>" with the inserts for %s.
+std::function<std::string(const std::string&, const std::string&, const std::string&, const std::string&)>
+meldungstexte() {
+    auto texte = std::make_shared<std::map<std::string, std::string>>();
+    for (const auto& z : seedLesen(seeddatei("pv_me")).zeilen) {
+        if (z.size() < 2) continue;
+        const auto p = daten::programmzeichen(z[1]);
+        const auto t = p ? schrifttext(*p) : std::nullopt;
+        if (t) (*texte)[z[0]] = *t;
+    }
+    return
+        [texte](const std::string& key, const std::string& p1, const std::string& p2, const std::string& p3) {
+            const auto it = texte->find(key);
+            std::string text = it == texte->end() ? key : it->second;
+            for (const std::string* p : {&p1, &p2, &p3}) {
+                const auto stelle = text.find("%s");
+                if (stelle == std::string::npos) break;
+                text.replace(stelle, 2, *p);
+            }
+            return key.substr(0, 3) + ": " + text;
+        };
 }
 
 struct ordnerwahl {
@@ -133,6 +160,7 @@ int kalvera_rechnen(const std::vector<std::string>& argumente, std::istream& ein
     auto k = std::make_unique<rechenstand>();
     k->db = *db;
     k->rk.nutzer = nutzer;
+    k->rk.fehlertext = meldungstexte();
     einheiten_anschliessen(k->rk, katalog->katalog);
     k->rk.hinweis = [&fehler](const std::string& text, double) { fehler << schrift_zu_utf8(text) << "\n"; };
 

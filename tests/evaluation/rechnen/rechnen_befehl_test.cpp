@@ -42,11 +42,11 @@ TEST(KalveraRechnen, AFailingLineStoresNothingAndTheNextRuns) {
     const lauf r = rechnen({}, "y:=1/0\ny\n1+1\nif 1<2\nc͙:=3\n2☃\n");
     EXPECT_EQ(r.code, 1);
     ASSERT_EQ(r.zeilen.size(), 6u);
-    EXPECT_EQ(r.zeilen[0], "\t150: 150rezipr");
-    EXPECT_EQ(r.zeilen[1], "\t-01: -01zahlau");  // y was not stored
+    EXPECT_EQ(r.zeilen[0], "\t150: Division durch 0");
+    EXPECT_EQ(r.zeilen[1], "\t-01: y ist nicht definiert");  // y was not stored
     EXPECT_EQ(r.zeilen[2], "2\t000");
     EXPECT_EQ(r.zeilen[3], "\tCodewort if: nicht ausgeführt");
-    EXPECT_EQ(r.zeilen[4], "\t179: 179zuweis");
+    EXPECT_EQ(r.zeilen[4], "\t179: c͙ ist eine Konstante");
     EXPECT_NE(r.zeilen[5].find("Rechnerzeichensatz"), std::string::npos);
 }
 
@@ -61,7 +61,7 @@ TEST(KalveraRechnen, AProgramFolderKeepsTheVariables) {
     ASSERT_EQ(r.zeilen.size(), 1u);
     EXPECT_EQ(r.zeilen[0], "10 [s]\t000");
     r = rechnen({"--ordner", ordner.string(), "--nutzer", "bert", "t*2"});
-    EXPECT_EQ(r.zeilen[0], "\t-01: -01zahlau");
+    EXPECT_EQ(r.zeilen[0], "\t-01: t ist nicht definiert");
     EXPECT_EQ(rechnen({"--nutzer", "zulange", "1"}).code, 2);
     EXPECT_EQ(rechnen({"--ordner"}).code, 2);
     std::filesystem::remove_all(ordner);
