@@ -166,9 +166,10 @@ void pv_run_logik::seitebetreten(int seite) {
 void pv_run_logik::listepositionieren() {
     tables::Cursor& k = *kontakte_;
     ws_.select("kontakte");
-    const auto anzahl = k.recCount();
-    const long long n = anzahl ? *anzahl : 0;
     if (korrekturmodus) {
+        // counted only here: the list itself never needs the number of stored rows
+        const auto anzahl = k.recCount();
+        const long long n = anzahl ? *anzahl : 0;
         if (korrektursatznr > 0 && korrektursatznr <= n) {
             warten(QStringLiteral("Korrektur -->%1/%2").arg(korrektursatznr).arg(n), 1000);
             k.goTo(korrektursatznr);
