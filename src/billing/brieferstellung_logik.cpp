@@ -8,6 +8,7 @@
 #include "billing/rechnungsdateien.h"
 #include "billing/rechnungsnummer.h"
 #include "billing/verzeichnis.h"
+#include "frame/services/dateien.h"
 #include "frame/services/tabellenwerte.h"
 #include "platform/docs/odtpackage.h"
 #include "platform/docs/office.h"
@@ -224,7 +225,9 @@ void brieferstellung_logik::warten_tick() {
             d_.fenster.minimieren();
         } else {
             meldung(QStringLiteral("Bearbeitung wird beendet!"), QStringLiteral("Wordbearbeitung"), 2);
-            if (z == editoraufsicht::zustand::geschlossen) (void)d_.editor.quit(d_.aufsicht.wordcpid());
+            if (z == editoraufsicht::zustand::geschlossen)
+                proceedDespite(d_.editor.quit(d_.aufsicht.wordcpid()),
+                               "the editor may have ended on its own");
             warten_ende();
             return;
         }
@@ -247,7 +250,7 @@ brieferstellung_logik::ergebnis brieferstellung_logik::ok_brieferstellung() {
         meldung(QString::fromStdString(s.message), QStringLiteral("Rechnungsnummer"));
         return ergebnis::abgelehnt;
     }
-    ausgdnword_ = QDir(rechnungsordner()).filePath(rechnungsdateiname(f_.rn1, f_.rn2));
+    ausgdnword_ = dateiImOrdner(rechnungsordner(), rechnungsdateiname(f_.rn1, f_.rn2));
     Status s = erstellen_und_fuellen();
     if (!s) {
         meldung(s.number == err::FileExists ? QStringLiteral("Datei ") + QFileInfo(ausgdnword_).fileName() +

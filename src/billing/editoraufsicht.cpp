@@ -60,7 +60,7 @@ void editoraufsicht::wordcheck_aus() { wordcheck_->stop(); }
 void editoraufsicht::nachbearbeitung_beenden(zustand z) {
     if (z == zustand::geschlossen) {
         // A failure to end it is of no consequence: it holds no document.
-        (void)editor_.quit(pid_);
+        proceedDespite(editor_.quit(pid_), "the editor may have ended on its own");
     }
     if (z == zustand::geschlossen || z == zustand::beendet) {
         pid_ = 0;

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "billing/ebmkorrekturen.h"
-#include "billing/kkfaktor.h"
+#include "contacts/kkfaktor.h"
 #include "billing/rechnungsanlage.h"
 #include "contacts/arbeitspositionen.h"
 #include "frame/context/globale.h"
@@ -21,7 +21,7 @@ namespace {
 class auswahlmerken {
   public:
     explicit auswahlmerken(tables::Workspace& ws) : ws_(ws), alias_(ws.selectedAlias()) {}
-    ~auswahlmerken() { ws_.select(alias_); }
+    ~auswahlmerken() { proceedDespite(ws_.select(alias_), "an alias closed meanwhile leaves no selection"); }
 
   private:
     tables::Workspace& ws_;

@@ -38,7 +38,7 @@ Status rdateieintrag(tables::Cursor& kontakte, long long lfdnr, const QString& d
     Status s = kontakte.replace("rdatei", wert(name));
     if (s) s = kontakte.commit();
     if (!s) kontakte.revert();
-    if (zurueck > 0) (void)kontakte.goTo(zurueck);
+    if (zurueck > 0) proceedDespite(kontakte.goTo(zurueck), "the contact stays current where it can");
     return s;
 }
 
@@ -237,7 +237,8 @@ bool privatrechnung_logik::nummer_uebernehmen(const rechnungsdatei& zeile) {
 
 void privatrechnung_logik::schliessen() {
     d_.aufsicht.loslassen();
-    if (korrektursatznr_ > 0) (void)d_.kontakte.goTo(korrektursatznr_);
+    if (korrektursatznr_ > 0)
+        proceedDespite(d_.kontakte.goTo(korrektursatznr_), "the contact stays current where it can");
 }
 
 }  // namespace kalvera

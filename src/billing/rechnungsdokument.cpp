@@ -6,6 +6,7 @@
 
 #include "billing/anlagenzeilen.h"
 #include "billing/rechnungsnummer.h"
+#include "frame/services/dateien.h"
 #include "platform/docs/odtdocument.h"
 #include "platform/docs/odtpackage.h"
 #include "platform/docs/office.h"
@@ -64,7 +65,8 @@ QString rechnungsdokument::rechnungsordner() const {
 
 Status rechnungsdokument::word_pv_erstellen(const rechnungsdaten& d) {
     if (Status s = rechnungsnummer_pruefen(d.rn1, d.rn2); !s) return s;
-    ausgdnword_ = QDir(rechnungsordner()).filePath(rechnungsdateiname(d.rn1, d.rn2));
+    // an invoice written earlier is found whatever the case of its name
+    ausgdnword_ = dateiImOrdner(rechnungsordner(), rechnungsdateiname(d.rn1, d.rn2));
     const bool iv = d.empfaenger.anrede.startsWith(kIvGruppe);
     ausgdnvorlage_ = QDir(programmordner_).filePath(iv ? kIvVorlage : kRechnungsvorlage);
     if (!QFileInfo::exists(ausgdnvorlage_)) return vorlagefehlt(ausgdnvorlage_);

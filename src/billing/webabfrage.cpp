@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "platform/net/urlencode.h"
+#include "platform/text/urlencode.h"
 #include "platform/uicore/dialogs.h"
 
 namespace kalvera {
@@ -16,7 +16,7 @@ abfrageteil praxisteil(const praxisadresse& p) {
             plzfuenf(p.plz) + QLatin1Char(' ') + p.ort.trimmed() + QLatin1Char(' ') + p.strasse.trimmed()};
 }
 
-std::string enc(const QString& s) { return net::percentEncode(s.toUtf8().toStdString()); }
+std::string enc(const QString& s) { return text::percentEncode(s.toUtf8().toStdString()); }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ QString ortsartikel(const QString& ort) {
 }
 
 QString nachschlageadresse(const webziele& ziele, const abfrage& teile) {
-    net::Query q;
+    text::Query q;
     for (const auto& t : teile) q.add(t.schluessel.toStdString(), t.wert.toUtf8().toStdString());
     return QStringLiteral("https://") + ziele.nachschlagehost.trimmed() +
            QStringLiteral("/hlocalxkalvera.php?") + QString::fromStdString(q.str());

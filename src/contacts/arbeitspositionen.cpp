@@ -14,7 +14,8 @@ Result<tables::Cursor*> arbeitspositionenoeffnen(tables::Workspace& ws, const st
     std::filesystem::create_directories(ordner, ec);
     if (ec) return Result<tables::Cursor*>::fail(err::Io, "Ordner " + ordner.string() + ": " + ec.message());
     const auto datei = ordner / "positionen.db";
-    if (ws.isOpen("positionen")) ws.close("positionen");
+    if (ws.isOpen("positionen"))
+        proceedDespite(ws.close("positionen"), "the working rows are made afresh below");
     if (std::filesystem::exists(datei)) {
         if (Status s = tables::Database::removeTableFile(datei); !s) return s;
     }

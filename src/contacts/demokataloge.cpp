@@ -1,7 +1,7 @@
 // kalvera-demokataloge PROGRAMMORDNER KATALOGORDNER: lays the demo catalogues of the contact road into the
 // data folder of a program folder. Each file KATALOGORDNER/<table>.tsv holds rows of that table: a header
 // line with field names, then tab-separated values (numbers with a decimal point, dates yyyy-mm-dd,
-// logicals true/false). A table that holds rows already is left as it is.
+// logicals true/false); lines starting with '#' are notes. A table that holds rows already is left as it is.
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -85,7 +85,10 @@ int main(int argc, char** argv) {
             return fehler(QStringLiteral("%1: nicht lesbar").arg(datei));
         QTextStream in(&f);
         in.setEncoding(QStringConverter::Utf8);
-        const QStringList kopf = in.readLine().split(QLatin1Char('\t'));
+        // Lines starting with '#' are notes on the file (such as "sample only"), not rows.
+        QString kopfzeile = in.readLine();
+        while (kopfzeile.startsWith(QLatin1Char('#')) && !in.atEnd()) kopfzeile = in.readLine();
+        const QStringList kopf = kopfzeile.split(QLatin1Char('\t'));
         std::vector<const tables::FieldDef*> felder;
         for (const QString& k : kopf) {
             const tables::FieldDef* fd = def->field(k.trimmed().toStdString());
@@ -96,7 +99,7 @@ int main(int argc, char** argv) {
         while (!in.atEnd()) {
             const QString text = in.readLine();
             ++zeile;
-            if (text.trimmed().isEmpty()) continue;
+            if (text.trimmed().isEmpty() || text.startsWith(QLatin1Char('#'))) continue;
             const QStringList werte = text.split(QLatin1Char('\t'));
             std::vector<std::pair<std::string, tables::Value>> satz;
             for (size_t i = 0; i < felder.size() && i < static_cast<size_t>(werte.size()); ++i) {

@@ -21,7 +21,9 @@ Result<ebmkatalog> ebmkatalogladen(tables::Cursor& ebm) {
         zeilen.push_back(std::move(z));
         s = ebm.skip(1);
     }
-    if (merken > 0) ebm.goTo(merken);
+    if (merken > 0) {
+        if (Status zurueck = ebm.goTo(merken); s && !zurueck) return zurueck;
+    }
     if (!s) return s;
     return ebmkatalog(std::move(zeilen));
 }

@@ -11,7 +11,8 @@ namespace kalvera {
 
 Result<int> kontaktkorrektur(pv_run_logik& logik, tables::Workspace& ws) {
     tables::Cursor& k = logik.kontakte();
-    ws.select("kontakte");
+    proceedDespite(ws.select("kontakte"),
+                   "the work goes through its own cursors; the selection only follows the window");
     if (k.eof() || k.deleted()) return 0;
     const int seite = detailsseite(textvon(k, "abart"));
     const std::int64_t satznr = k.recno();
@@ -23,7 +24,8 @@ Result<int> kontaktkorrektur(pv_run_logik& logik, tables::Workspace& ws) {
     if (abrechnungsanschluss* a = logik.abrechnung()) {
         if (Status s = a->fillpositionen(ws, ganzzahlvon(k, "lfdnr")); !s) return s;
     }
-    ws.select("kontakte");
+    proceedDespite(ws.select("kontakte"),
+                   "the work goes through its own cursors; the selection only follows the window");
     if (Status s = k.goTo(satznr); !s) return s;
 
     logik.korrekturmodus = true;

@@ -50,7 +50,11 @@ std::optional<tables::Value> eingabewert(const tables::FieldDef& f, const QStrin
 }  // namespace
 
 kontaktlistenmodell::kontaktlistenmodell(tables::Cursor& kontakte, QObject* parent)
-    : QAbstractTableModel(parent), k_(kontakte) {}
+    : kontaktlistenmodell(kontakte, listenspalten(), false, parent) {}
+
+kontaktlistenmodell::kontaktlistenmodell(tables::Cursor& c, std::vector<listenspalte> spalten, bool nurlesen,
+                                         QObject* parent)
+    : QAbstractTableModel(parent), k_(c), spalten_(std::move(spalten)), nurlesen_(nurlesen) {}
 
 namespace {
 
@@ -59,10 +63,11 @@ class zeigerhalter {
   public:
     explicit zeigerhalter(tables::Cursor& k) : k_(k), eof_(k.eof()), satz_(k.eof() ? 0 : k.recno()) {}
     ~zeigerhalter() {
+        // the list's own rows are read; a pointer that cannot go back stays where the read left it
         if (!eof_) {
-            (void)k_.goTo(satz_);
+            proceedDespite(k_.goTo(satz_), "the former row may be gone; the list shows what is there");
         } else if (k_.bottom() && !k_.eof()) {
-            (void)k_.skip(1);
+            proceedDespite(k_.skip(1), "past the last row is where the pointer was");
         }
     }
     zeigerhalter(const zeigerhalter&) = delete;
@@ -107,7 +112,7 @@ bool kontaktlistenmodell::fensterauf(int zeile) const {
         if (s && anzahl_ - 1 - anfang > 0) s = k_.skip(-(anzahl_ - 1 - anfang));
     }
     if (!s) return false;
-    const auto& spalten = listenspalten();
+    const auto& spalten = spalten_;
     std::vector<std::int64_t> nummern;
     std::vector<std::vector<tables::Value>> werte;
     for (int i = 0; s && i < fenstergroesse && !k_.eof(); ++i) {
@@ -144,7 +149,7 @@ int kontaktlistenmodell::zeilevon(std::int64_t satznr) const {
 int kontaktlistenmodell::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : anzahl_; }
 
 int kontaktlistenmodell::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(listenspalten().size());
+    return parent.isValid() ? 0 : static_cast<int>(spalten_.size());
 }
 
 QVariant kontaktlistenmodell::data(const QModelIndex& index, int role) const {
@@ -162,7 +167,7 @@ QVariant kontaktlistenmodell::data(const QModelIndex& index, int role) const {
 
 bool kontaktlistenmodell::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
-    const listenspalte& sp = listenspalten()[static_cast<size_t>(index.column())];
+    const listenspalte& sp = spalten_[static_cast<size_t>(index.column())];
     const tables::FieldDef* f = felddef(k_, sp.feld);
     if (!f) return false;
     const auto v = eingabewert(*f, value.toString());
@@ -186,7 +191,7 @@ bool kontaktlistenmodell::setData(const QModelIndex& index, const QVariant& valu
 
 Qt::ItemFlags kontaktlistenmodell::flags(const QModelIndex& index) const {
     Qt::ItemFlags fl = QAbstractTableModel::flags(index);
-    if (index.isValid() && !listenspalten()[static_cast<size_t>(index.column())].schreibgeschuetzt)
+    if (index.isValid() && !nurlesen_ && !spalten_[static_cast<size_t>(index.column())].schreibgeschuetzt)
         fl |= Qt::ItemIsEditable;
     return fl;
 }
@@ -194,7 +199,7 @@ Qt::ItemFlags kontaktlistenmodell::flags(const QModelIndex& index) const {
 QVariant kontaktlistenmodell::headerData(int section, Qt::Orientation o, int role) const {
     if (o != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, o, role);
-    return listenspalten()[static_cast<size_t>(section)].kopf;
+    return spalten_[static_cast<size_t>(section)].kopf;
 }
 
 }  // namespace kalvera

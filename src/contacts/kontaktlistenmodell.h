@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "contacts/kontaktliste.h"
 #include "platform/tables/value.h"
 
 namespace kalvera {
@@ -24,6 +25,12 @@ class Cursor;
 class kontaktlistenmodell : public QAbstractTableModel {
   public:
     explicit kontaktlistenmodell(tables::Cursor& kontakte, QObject* parent = nullptr);
+    // The same over any alias with the columns given (the look-ups' lists); `nurlesen`: nothing can be
+    // typed into any cell until setNurlesen(false).
+    kontaktlistenmodell(tables::Cursor& c, std::vector<listenspalte> spalten, bool nurlesen,
+                        QObject* parent = nullptr);
+    void setNurlesen(bool an) { nurlesen_ = an; }
+    bool nurlesen() const { return nurlesen_; }
 
     // Counts the rows again and forgets the window; the alias's record pointer stays where it was.
     void neuladen();
@@ -45,6 +52,8 @@ class kontaktlistenmodell : public QAbstractTableModel {
     bool fensterauf(int zeile) const;
 
     tables::Cursor& k_;
+    std::vector<listenspalte> spalten_;
+    bool nurlesen_ = false;
     int anzahl_ = 0;
     mutable int erste_ = 0;  // row of the window's first entry
     mutable std::vector<std::int64_t> nummern_;

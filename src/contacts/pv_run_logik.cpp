@@ -5,10 +5,12 @@
 #include "contacts/fensteroeffnung.h"
 #include "contacts/gemeinsamspeichern.h"
 #include "contacts/lfdpositfortschreiben.h"
+#include "contacts/parameterpruefung.h"
 #include "daten/kontakttabellen.h"
 #include "frame/context/globale.h"
 #include "frame/context/nutzer.h"
 #include "frame/services/tabellenwerte.h"
+#include "frame/texts/fehlerbehandlung.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
@@ -66,23 +68,31 @@ Status pv_run_logik::oeffnen() {
     auto w = arbeitspositionenoeffnen(ws_, arbeitsordner_);
     if (!w) return w.status();
     positionen_ = std::make_unique<arbeitspositionen>(**w);
-    for (const char* katalog : {"kkassen", "ebm"}) {
+    for (const char* katalog : {"kkassen", "ebm", "goae"}) {
         if (db->hasTable(katalog)) {
             tables::UseOptions o;
             o.noSelect = true;
-            o.order = std::string(katalog) == "ebm" ? "cebmkey" : "kasse";
+            const std::string name = katalog;
+            o.order = name == "ebm" ? "cebmkey" : name == "kkassen" ? "kasse" : "";
             if (auto c = ws_.use(db, katalog, o); !c) {
+                // without its tag the catalogue is read in record order
                 o.order.clear();
-                ws_.use(db, katalog, o);
+                if (auto ohne = ws_.use(db, katalog, o); !ohne) return ohne.status();
             }
         }
     }
-    ws_.select("kontakte");
+    if (tables::Cursor* k = ws_.cursor("kkassen"))
+        kkassen_ = std::make_unique<kkassenliste>(*k, *g_.dialoge,
+                                                  [this] { return g_.nutzer && g_.nutzer->autorisiert(1); });
+    if (Status s = ws_.select("kontakte"); !s) return s;
 
     const QDate heute = g_.uhr->today();
     quartal = quartalvon(heute);
     jahr = jahrvon(heute);
-    if (jahr == 17 && abrechnung_) abrechnung_->ebmanpassung(ws_);
+    if (jahr == 17 && abrechnung_) {
+        if (Status s = abrechnung_->ebmanpassung(ws_); !s)
+            return fehlermelden(g_, QStringLiteral("pv_run.init"), QStringLiteral("ebmanpassung"), s);
+    }
     lfdnr = 0;
     lastcebmkey.clear();
     lastcgoaekey.clear();
@@ -104,6 +114,38 @@ void pv_run_logik::melden(const QString& text, const QString& titel, int timeout
 }
 
 void pv_run_logik::warten(const QString& text, int ms) { g_.dialoge->waitWindow(text, ms); }
+
+bool pv_run_logik::kontaktfeld(std::string_view feld, const tables::Value& wert) {
+    return gemeldet(kontakte_->replace(feld, wert), QStringLiteral("replace ") + QString::fromUtf8(feld));
+}
+
+bool pv_run_logik::kontaktfelder(const std::vector<std::pair<std::string, tables::Value>>& werte) {
+    return gemeldet(kontakte_->replace(werte), QStringLiteral("replace"));
+}
+
+bool pv_run_logik::parameterfeld(std::string_view feld, const tables::Value& wert) {
+    return gemeldet(parameter_->replace(feld, wert), QStringLiteral("replace ") + QString::fromUtf8(feld));
+}
+
+bool pv_run_logik::kontaktwaehlen(std::int64_t satznummer) {
+    return gemeldet(kontakte_->goTo(satznummer), QStringLiteral("goto"));
+}
+
+ebmeinstellungen pv_run_logik::ebmlookupeinstellungen() const {
+    const tables::Cursor& p = *parameter_;
+    ebmeinstellungen e;
+    e.plz = QString::number(ganzzahlvon(p, "plz"));
+    e.ort = textvon(p, "ort");
+    e.strasse = textvon(p, "strasse");
+    if (p.fieldIndex("browserexe") >= 0) e.browserexe = textvon(p, "browserexe");
+    return e;
+}
+
+bool pv_run_logik::gemeldet(const Status& s, const QString& schritt) {
+    if (s) return true;
+    (void)fehlermelden(g_, QStringLiteral("pv_run"), schritt, s);
+    return false;
+}
 
 // --- pages
 
@@ -141,23 +183,28 @@ void pv_run_logik::seitebetreten(int seite) {
             break;
         case 2:
             summen2_ = summenanzeige();
-            positionenneuberechnen();
+            gemeldet(positionenneuberechnen(), QStringLiteral("positionenneuberechnen"));
             break;
         case 3:
             summen3_ = summenanzeige();
-            if (abrechnung_)
-                ckkfaktor = abrechnung_->kkassenfaktorbestimmung(ws_, textvon(*kontakte_, "kkasse"));
-            wegegeldaktualisieren();
+            if (abrechnung_) {
+                const QString kkasse = textvon(*kontakte_, "kkasse").trimmed();
+                ckkfaktor = abrechnung_->kkassenfaktorbestimmung(ws_, kkasse);
+                if (!kkasse.isEmpty() && kkassen_ && !kkassen_->vorhanden(kkasse) && kkassenfehlen)
+                    kkassenfehlen(kkasse);
+            }
+            gemeldet(wegegeldaktualisieren(), QStringLiteral("wegegeldaktualisieren"));
             if (!korrekturmodus && page3ivfrage) {
-                warten(QStringLiteral("IV wird im Feld Kasse gespeichert!"), 1000);
-                kontakte_->replace("kasse", wert(iv_kasse));
+                if (gemeldet(kontakte_->replace("kasse", wert(iv_kasse)), QStringLiteral("replace kasse")))
+                    warten(QStringLiteral("IV wird im Feld Kasse gespeichert!"), 1000);
             }
             break;
         case 4:
             zustand_ = fensterzustand::anlage;
             break;
         case 5:
-            parameter_->top();  // read afresh: another workstation may have changed it
+            // read afresh: another workstation may have changed it
+            gemeldet(parameter_->top(), QStringLiteral("parameter top"));
             parametersatz = kopie(*parameter_);
             break;
     }
@@ -165,20 +212,22 @@ void pv_run_logik::seitebetreten(int seite) {
 
 void pv_run_logik::listepositionieren() {
     tables::Cursor& k = *kontakte_;
-    ws_.select("kontakte");
+    proceedDespite(ws_.select("kontakte"),
+                   "the list works on its cursor; the selection only follows the page");
     if (korrekturmodus) {
         // counted only here: the list itself never needs the number of stored rows
         const auto anzahl = k.recCount();
         const long long n = anzahl ? *anzahl : 0;
         if (korrektursatznr > 0 && korrektursatznr <= n) {
             warten(QStringLiteral("Korrektur -->%1/%2").arg(korrektursatznr).arg(n), 1000);
-            k.goTo(korrektursatznr);
+            gemeldet(k.goTo(korrektursatznr), QStringLiteral("goto korrektursatznr"));
         }
         return;
     }
-    k.setOrder("lfdnr", false);
-    k.top();
-    k.bottom();
+    // the newest contact is the current one
+    Status s = k.setOrder("lfdnr", false);
+    if (s) s = k.bottom();
+    gemeldet(s, QStringLiteral("kontakte bottom"));
 }
 
 // --- new contact
@@ -190,6 +239,7 @@ Status pv_run_logik::neu_iv_goae() { return neu(3, true); }
 void pv_run_logik::korrekturzustand(int seite) {
     zustand_ = seite == 2 ? fensterzustand::ebmerfassung : fensterzustand::goaeerfassung;
     neuerkontakt_ = false;
+    faktorkontakt_ = -1;  // the stored rows stand at the contact's own multiplier, not at the last one's
 }
 
 Status pv_run_logik::naechstenummerziehen(QDate& datum, int& hh, int& mm, QChar& art, bool& leer) {
@@ -243,7 +293,13 @@ Status pv_run_logik::neu(int seite, bool iv) {
     zustand_ = seite == 2 ? fensterzustand::ebmerfassung : fensterzustand::goaeerfassung;
     korrekturmodus = false;
     neuerkontakt_ = true;
-    if (Status s = positionen_->leeren(); !s) return s;
+    faktorkontakt_ = -1;
+    if (Status s = positionen_->leeren(); !s) {
+        zustand_ = fensterzustand::liste;
+        neuerkontakt_ = false;
+        melden(QString::fromStdString(s.message), QStringLiteral("Neuer Kontakt"));
+        return s;
+    }
     if (seite == 3) page3ivfrage = iv;
 
     QDate datum;
@@ -265,7 +321,6 @@ Status pv_run_logik::neu(int seite, bool iv) {
     f.mm = mm;
     lastdata = false;
     if (seite == 3) ckkfaktor = QStringLiteral("2,3");
-    angewandterfaktor_ = standardfaktor;
     seiteaktivieren(seite);
     return Status::ok();
 }
@@ -293,32 +348,45 @@ int pv_run_logik::datenfehler(int seite) {
     e.w = f.w;
     const pruefergebnis r =
         kalvera::datenfehler(e, g_.uhr->today(), [this](long long p) { return plzbekannt(p); });
-    if (r.nf_gebuehr != e.nf_gebuehr || r.nf_grund != e.nf_grund)
-        k.replace({{"nf_gebuehr", tables::Value(r.nf_gebuehr)}, {"nf_grund", wert(r.nf_grund)}});
+    if (r.nf_gebuehr != e.nf_gebuehr || r.nf_grund != e.nf_grund) {
+        if (!gemeldet(
+                k.replace({{"nf_gebuehr", tables::Value(r.nf_gebuehr)}, {"nf_grund", wert(r.nf_grund)}}),
+                QStringLiteral("replace nf_gebuehr"))) {
+            proceedDespite(ws_.select(vorher), "restores the caller's selection on the way out");
+            return 1;
+        }
+    }
     for (const auto& s : r.schritte) {
         if (s.was == pruefschritt::art::meldung) g_.dialoge->messageBox(s.meldung);
         if (s.was == pruefschritt::art::kalender) g_.dialoge->calendar(s.datum);
     }
-    ws_.select(vorher);
+    proceedDespite(ws_.select(vorher), "restores the caller's selection on the way out");
     return r.code;
 }
 
 // --- save and discard
 
 pv_run_logik::speicherergebnis pv_run_logik::speichern() {
-    if (aktiveseite_ == 5) {
-        einstellungenspeichern();
-        return speicherergebnis::gespeichert;
-    }
+    if (aktiveseite_ == 5)
+        return einstellungenspeichern() ? speicherergebnis::gespeichert : speicherergebnis::fehlgeschlagen;
     if (aktiveseite_ != 2 && aktiveseite_ != 3) return speicherergebnis::nichtgefragt;
     const int seite = aktiveseite_;
     const seitenfelder& f = this->seite(seite);
     tables::Cursor& k = *kontakte_;
-    ws_.select("kontakte");
+    proceedDespite(ws_.select("kontakte"),
+                   "the save works on its cursors; the selection only follows the page");
 
     if (!f.m && !f.w) melden(QStringLiteral("Herr/Frau muss sein!"), QStringLiteral("m/w-Test"), 1);
-    if (seite == 3)
-        k.replace({{"nf_gebuehr", tables::Value(0.0)}, {"nf_grund", wert(QStringLiteral("---"))}});
+    if (seite == 3) {
+        if (Status s =
+                k.replace({{"nf_gebuehr", tables::Value(0.0)}, {"nf_grund", wert(QStringLiteral("---"))}});
+            !s) {
+            melden(QStringLiteral("Der Kontakt wurde nicht gespeichert:\n%1")
+                       .arg(QString::fromStdString(s.message)),
+                   QStringLiteral("speichern"));
+            return speicherergebnis::fehlgeschlagen;
+        }
+    }
     if (datenfehler(seite) != 0) return speicherergebnis::eingabefehler;
 
     if (containerverbergen) containerverbergen();
@@ -329,7 +397,8 @@ pv_run_logik::speicherergebnis pv_run_logik::speichern() {
         return speicherergebnis::fehlgeschlagen;
     }
     neuerkontakt_ = false;
-    ws_.select("kontakte");
+    proceedDespite(ws_.select("kontakte"),
+                   "the list works on its cursor; the selection only follows the page");
     zustand_ = fensterzustand::liste;
     seiteaktivieren(1);
     return speicherergebnis::gespeichert;
@@ -365,9 +434,11 @@ Status pv_run_logik::speicherndurchfuehren(int seite) {
     }
     if (s) s = gemeinsamspeichern({lfdposit_, kontakte_, kontakte1_});
     if (!s) {
+        // the failure is the caller's to show; the buffers are dropped and the contact stays current
         lfdposit_->revert();
         kontakte1_->revert();
-        k.goTo(satz);
+        proceedDespite(k.goTo(satz),
+                       "the contact stays current where it can; the save's failure is returned");
         return s;
     }
     kontaktsatz = std::move(schnappschuss);
@@ -410,11 +481,12 @@ void pv_run_logik::einstellungen() {
     seiteaktivieren(5);
 }
 
-bool pv_run_logik::parameterabschliessen() {
+bool pv_run_logik::parameterabschliessen(const QString& erfolgsmeldung) {
     if (Status s = parameter_->commit(); !s) {
         melden(QString::fromStdString(s.message), QStringLiteral("Parameter"));
         return false;
     }
+    if (!erfolgsmeldung.isEmpty()) melden(erfolgsmeldung, QString());
     zustand_ = fensterzustand::liste;
     seiteaktivieren(1);
     return true;
@@ -426,22 +498,61 @@ bool pv_run_logik::einstellungenspeichern() {
     frage.text = QStringLiteral("Sollen Ihre Parameterdaten gespeichert werden?");
     frage.buttons = ui::Buttons::YesNo;
     frage.icon = ui::Icon::Question;
-    ws_.select("parameter");
-    if (g_.dialoge->messageBox(frage) == ui::Answer::Yes) {
-        melden(QStringLiteral("Die Parameterdaten wurden gespeichert!"), QString());
-    } else {
-        zurueckschreiben(*parameter_, parametersatz);
-        melden(QStringLiteral("Parameterdaten wurden nicht verändert!"), QString());
+    proceedDespite(ws_.select("parameter"),
+                   "the settings work on their cursor; the selection only follows the page");
+    // Each message comes after the step it reports has succeeded.
+    if (g_.dialoge->messageBox(frage) != ui::Answer::Yes) {
+        if (!parameterzuruecksetzen()) return false;
+        return parameterabschliessen(QStringLiteral("Parameterdaten wurden nicht verändert!"));
     }
-    return parameterabschliessen();
+    // The settings are shared by every workstation: changing them is the right of the settings' keeper,
+    // checked here where they are stored. Refused, the record goes back to what it was.
+    if (!g_.nutzer || !g_.nutzer->autorisiert(1)) {
+        melden(QStringLiteral("Die Parameterdaten dürfen Sie nicht ändern: Ihnen fehlt das Recht dazu!"),
+               QStringLiteral("Parameter"));
+        if (parameterzuruecksetzen()) parameterabschliessen(QString());
+        return false;
+    }
+    // A refused value keeps the page open with everything typed, so that it can be corrected.
+    if (auto fehler = parameterfehler(*parameter_)) {
+        melden(*fehler, QStringLiteral("Parameter"));
+        return false;
+    }
+    return parameterabschliessen(QStringLiteral("Die Parameterdaten wurden gespeichert!"));
+}
+
+bool pv_run_logik::parameterzuruecksetzen() {
+    if (Status s = zurueckschreiben(*parameter_, parametersatz); !s) {
+        melden(QStringLiteral("Die Parameterdaten konnten nicht zurückgesetzt werden:\n%1")
+                   .arg(QString::fromStdString(s.message)),
+               QStringLiteral("Parameter"));
+        return false;
+    }
+    return true;
+}
+
+ui::Dialogs* pv_run_logik::dialoge() const { return g_.dialoge; }
+
+QString pv_run_logik::emailpasswort() const {
+    const QString gespeichert = textvon(*parameter_, "emailpassw");
+    if (gespeichert.isEmpty() || !schutz) return QString();
+    return schutz->entschluesseln(gespeichert).value_or(QString());
+}
+
+Status pv_run_logik::emailpasswortsetzen(const QString& klartext) {
+    if (klartext.isEmpty()) return parameter_->replace("emailpassw", wert(QString()));
+    if (!schutz)
+        return Status::fail(err::NotPermitted,
+                            "Das E-mail-Passwort kann ohne Schlüssel nicht geschützt gespeichert werden");
+    return parameter_->replace("emailpassw", wert(schutz->verschluesseln(klartext)));
 }
 
 bool pv_run_logik::einstellungenverwerfen() {
     if (containerverbergen) containerverbergen();
-    melden(QStringLiteral("Parametereinstellungen werden nicht geändert!"), QString());
-    ws_.select("parameter");
-    zurueckschreiben(*parameter_, parametersatz);
-    return parameterabschliessen();
+    proceedDespite(ws_.select("parameter"),
+                   "the settings work on their cursor; the selection only follows the page");
+    if (!parameterzuruecksetzen()) return false;
+    return parameterabschliessen(QStringLiteral("Parametereinstellungen werden nicht geändert!"));
 }
 
 satzkopie pv_run_logik::kopie(const tables::Cursor& c) const {
@@ -501,11 +612,14 @@ Status pv_run_logik::positionenneuberechnen() {
         r = positionen_->neuberechnen(gebuehrenordnung::ebm, nullptr);
         if (r) lastcebmkey = r->letzterschluessel;
     } else {
-        faktorwechsel w{kkfaktorwert(ckkfaktor).value_or(standardfaktor), angewandterfaktor_};
+        const long long kontakt = ganzzahlvon(*kontakte_, "lfdnr");
+        const double bisher = faktorkontakt_ == kontakt ? angewandterfaktor_ : standardfaktor;
+        faktorwechsel w{kkfaktorwert(ckkfaktor).value_or(standardfaktor), bisher};
         r = positionen_->neuberechnen(gebuehrenordnung::goae, &w);
         if (r) {
             lastcgoaekey = r->letzterschluessel;
             angewandterfaktor_ = w.neu;
+            faktorkontakt_ = kontakt;
         }
     }
     if (!r) return r.status();
@@ -514,10 +628,27 @@ Status pv_run_logik::positionenneuberechnen() {
     return Status::ok();
 }
 
+Status pv_run_logik::kkassenuebernommen(const kkassenwahl& wahl) {
+    if (Status s = kontakte_->replace("kkasse", wert(wahl.kasse)); !s) return s;
+    ckkfaktor = wahl.ckkfaktor;
+    return positionenneuberechnen();
+}
+
+Status pv_run_logik::kkassenfaktorneu() {
+    if (abrechnung_) ckkfaktor = abrechnung_->kkassenfaktorbestimmung(ws_, textvon(*kontakte_, "kkasse"));
+    return positionenneuberechnen();
+}
+
+double pv_run_logik::goepktsatz() const {
+    tables::Cursor& p = *parameter_;
+    if (p.eof()) (void)p.top();
+    return p.eof() ? 0 : zahlvon(p, "goepktsatz");
+}
+
 wegegeldsaetze pv_run_logik::saetze() const {
     wegegeldsaetze s;
     tables::Cursor& p = *parameter_;
-    if (p.eof()) p.top();
+    if (p.eof()) proceedDespite(p.top(), "without a settings row the rates stay zero, as for an empty table");
     if (p.eof()) return s;
     s.wg2tag = zahlvon(p, "wg2tag");
     s.wg2nacht = zahlvon(p, "wg2nacht");
@@ -540,7 +671,7 @@ double pv_run_logik::wegegeld(int hh, double km, int teiler, bool keinneuberechn
         summen3_.teilerstring = teilerstring(t);
         summen3_.teilersichtbar = t > 1;
     }
-    ws_.select(vorher);
+    proceedDespite(ws_.select(vorher), "restores the caller's selection on the way out");
     return fee;
 }
 
@@ -559,7 +690,7 @@ drucksummen pv_run_logik::positionenneuberechnen_druck(int art) {
     const druckkontakt kontakt{zeitpunktvon(k, "zeitpunkt").time().hour(), zahlvon(k, "km_haus"),
                                static_cast<int>(ganzzahlvon(k, "patienten"))};
     possu = druckrechnung(z.value(), art, saetze(), kontakt);
-    if (art == 2 || art == 3) positionen_->schreiben(*z);
+    if (art == 2 || art == 3) gemeldet(positionen_->schreiben(*z), QStringLiteral("positionen schreiben"));
     return possu;
 }
 

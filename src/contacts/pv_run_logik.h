@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "contacts/arbeitspositionen.h"
+#include "contacts/ebmdienste.h"
 #include "contacts/fensterzustand.h"
+#include "contacts/kkassenliste.h"
 #include "contacts/positionsrechnung.h"
 #include "contacts/wegegeld.h"
 #include "platform/result.h"
@@ -25,11 +27,15 @@ namespace kalvera {
 
 struct globale;
 class abrechnungsanschluss;
+class geheimnisschutz;
 
 namespace tables {
 class Cursor;
 class Workspace;
 }  // namespace tables
+namespace ui {
+class Dialogs;
+}
 
 // The controls of an entry page that no field is bound to; the new-contact buttons and the correction
 // fill them, the save reads them.
@@ -87,6 +93,17 @@ class pv_run_logik {
     tables::Cursor& kontakte() const { return *kontakte_; }
     tables::Cursor& parametertabelle() const { return *parameter_; }
     arbeitspositionen& positionen() { return *positionen_; }
+
+    // What the pages' controls change: a field of the current contact, of the settings row, the current
+    // contact itself. A failure goes to the error handler; the answer says whether the step succeeded.
+    bool kontaktfeld(std::string_view feld, const tables::Value& wert);
+    bool kontaktfelder(const std::vector<std::pair<std::string, tables::Value>>& werte);
+    bool parameterfeld(std::string_view feld, const tables::Value& wert);
+    bool kontaktwaehlen(std::int64_t satznummer);
+    // What the EBM page's look-ups take from the settings row.
+    ebmeinstellungen ebmlookupeinstellungen() const;
+    // Hands a failure of a step to the error handler; true when the step succeeded.
+    bool gemeldet(const Status& s, const QString& schritt);
     seitenfelder& seite(int nr) { return nr == 3 ? seite3_ : seite2_; }
 
     Status neu_ebm();
@@ -96,6 +113,7 @@ class pv_run_logik {
     // contact (the page itself is activated by the caller).
     void korrekturzustand(int seite);
     abrechnungsanschluss* abrechnung() const { return abrechnung_; }
+    ui::Dialogs* dialoge() const;
 
     // The checks of entry page 2 or 3 (0: may be saved; 1..7 the last failing check).
     int datenfehler(int seite);
@@ -107,6 +125,13 @@ class pv_run_logik {
 
     // "Einstellungen" of page 1: the settings state with page 5 active.
     void einstellungen();
+    // The e-mail password of the settings record in clear text (an older record's clear text as it is);
+    // empty when there is none or it cannot be read with this account's key.
+    QString emailpasswort() const;
+    // Stores the typed password in protected form into the buffered record; refused without protection.
+    Status emailpasswortsetzen(const QString& klartext);
+    // The protection of the stored secrets (not owned; may stay null, then no password is taken).
+    const geheimnisschutz* schutz = nullptr;
 
     // --- positions
     // The part of every picker: a row with the contact's running number and the number n + 1, then the
@@ -124,6 +149,20 @@ class pv_run_logik {
     // The recalculation for the billing texts: kind 2 EBM, 3 GOÄ with the current contact's fee.
     drucksummen positionenneuberechnen_druck(int art);
     const summenanzeige& summen(int seite) const { return seite == 3 ? summen3_ : summen2_; }
+
+    // --- private insurer and GOÄ multiplier
+    // The insurer list over `kkassen`; null when the data folder has no such table.
+    kkassenliste* kkassen() const { return kkassen_.get(); }
+    // The insurer taken from the list: its name into the contact's `kkasse`, its multiplier into
+    // `ckkfaktor`, and at once into the rows, so that a save right after the pick stores it.
+    Status kkassenuebernommen(const kkassenwahl& wahl);
+    // The multiplier looked up again from the contact's insurer (after the list was edited), then the rows.
+    Status kkassenfaktorneu();
+    // Page 3 was entered with an insurer that the list lacks (the message was shown): the view offers the
+    // list for editing and calls kkassenfaktorneu when it closes.
+    std::function<void(const QString& kkasse)> kkassenfehlen;
+    // The GOÄ point value in cent per point (`parameter.goepktsatz`).
+    double goepktsatz() const;
 
     // --- working properties of the window
     bool korrekturmodus = false;
@@ -152,8 +191,10 @@ class pv_run_logik {
     Status speicherndurchfuehren(int seite);
     bool einstellungenspeichern();
     bool einstellungenverwerfen();
-    // Stores the settings row as it now stands and returns to the contact list.
-    bool parameterabschliessen();
+    // Commits the settings; then shows the message and returns to the list.
+    bool parameterabschliessen(const QString& erfolgsmeldung);
+    // Writes the settings back as the page found them; false (and the reason shown) when that fails.
+    bool parameterzuruecksetzen();
     void seitebetreten(int seite);
     void seiteverlassen(int seite);
     void listepositionieren();
@@ -182,8 +223,12 @@ class pv_run_logik {
     seitenbesuche besuche_;
     seitenfelder seite2_, seite3_;
     summenanzeige summen2_, summen3_;
-    double angewandterfaktor_ = standardfaktor;  // the insurer multiplier the rows were last given
-    double wegegeld3_ = 0;                       // the fee page 3 shows and adds
+    // The insurer multiplier the rows were last given, and the contact whose rows they were: another
+    // contact's rows start from the standard multiplier.
+    double angewandterfaktor_ = standardfaktor;
+    long long faktorkontakt_ = -1;
+    std::unique_ptr<kkassenliste> kkassen_;
+    double wegegeld3_ = 0;  // the fee page 3 shows and adds
     bool neuerkontakt_ = false;
 };
 

@@ -24,7 +24,15 @@ tables::TableDef ebm() {
             {{"cebmkey", "cebmkey", "", false}}};
 }
 
-std::vector<tables::TableDef> stammtabellen() { return {adressen(), kkassen(), ebm()}; }
+tables::TableDef goae() {
+    return {"goae",
+            {FieldDef::C("ckey", 10), FieldDef::N("punkte", 8), FieldDef::N("euro1", 10, 2),
+             FieldDef::N("faktor", 6, 3), FieldDef::N("euro2_3", 10, 2), FieldDef::C("gtext", 250),
+             FieldDef::M("gmem")},
+            {}};
+}
+
+std::vector<tables::TableDef> stammtabellen() { return {adressen(), kkassen(), ebm(), goae()}; }
 
 const std::vector<adresszeile>& adressen_zeilen() {
     // Demo data: invented firms of the region.

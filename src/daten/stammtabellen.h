@@ -1,6 +1,6 @@
 #pragma once
 // Catalogue and seed tables of the start-up: the funeral homes `adressen`, the private insurers `kkassen`
-// with their GOÄ multipliers, and the EBM catalogue `ebm`.
+// with their GOÄ multipliers, the EBM catalogue `ebm` and the GOÄ catalogue `goae`.
 
 #include <vector>
 
@@ -11,6 +11,8 @@ namespace kalvera::daten {
 tables::TableDef adressen();
 tables::TableDef kkassen();
 tables::TableDef ebm();
+// Read in record order, which is the order of the fee schedule.
+tables::TableDef goae();
 std::vector<tables::TableDef> stammtabellen();
 
 struct adresszeile {

@@ -3,6 +3,7 @@
 #include "daten/anmeldetabellen.h"
 #include "daten/einheitentabellen.h"
 #include "daten/kontakttabellen.h"
+#include "daten/nachschlagetabellen.h"
 #include "daten/stammtabellen.h"
 #include "daten/texttabellen.h"
 
@@ -15,6 +16,7 @@ std::vector<tables::TableDef> tabellendefinitionen() {
     for (auto& t : daten::kontakttabellen()) alle.push_back(std::move(t));
     for (auto& t : daten::anmeldetabellen()) alle.push_back(std::move(t));
     for (auto& t : daten::stammtabellen()) alle.push_back(std::move(t));
+    for (auto& t : daten::nachschlagetabellen()) alle.push_back(std::move(t));
     for (auto& t : texttabellen()) alle.push_back(std::move(t));
     for (auto& t : daten::einheitentabellen()) alle.push_back(std::move(t));
     return alle;

@@ -4,6 +4,7 @@
 
 #include "frame/context/globale.h"
 #include "frame/services/tabellenwerte.h"
+#include "frame/texts/fehlerbehandlung.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
 #include "platform/uicore/dialogs.h"
@@ -51,14 +52,20 @@ void crea_excl(globale& g, tables::Workspace& ws, const QString& alias, const QS
         if (g.dialoge) g.dialoge->waitForKey(QStringLiteral("PV-Programmfehler ENTER"));
         return;
     }
-    if (!QFile::exists(datei))
-        if (!tables::Database::createFreeTable(pfad(datei), def)) return;
+    const QString programm = QStringLiteral("crea_excl");
+    if (!QFile::exists(datei)) {
+        if (Status s = tables::Database::createFreeTable(pfad(datei), def); !s) {
+            (void)fehlermelden(g, programm, QStringLiteral("CREATE TABLE ") + datei, s);
+            return;
+        }
+    }
     const std::string a = alias.toStdString();
-    if (ws.isOpen(a)) ws.close(a);
+    if (ws.isOpen(a)) proceedDespite(ws.close(a), "the table is made afresh below");
     tables::UseOptions o;
     o.alias = a;
     o.noSelect = true;
-    ws.useFile(pfad(datei), o);
+    if (auto r = ws.useFile(pfad(datei), o); !r)
+        (void)fehlermelden(g, programm, QStringLiteral("USE ") + datei, r.status());
 }
 
 }  // namespace kalvera

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace kalvera {
@@ -33,7 +34,7 @@ inline constexpr int TimedOut = 3001;            // a wait for a process or a fi
 inline constexpr int NotPermitted = 3002;        // the program may not do this (e.g. end a foreign process)
 }  // namespace err
 
-struct Status {
+struct [[nodiscard]] Status {
     int number = err::None;
     std::string message;
 
@@ -44,7 +45,7 @@ struct Status {
 };
 
 template <class T>
-class Result {
+class [[nodiscard]] Result {
   public:
     Result(T value) : value_(std::move(value)) {}
     Result(Status failure) : status_(std::move(failure)) {}
@@ -66,5 +67,17 @@ class Result {
     std::optional<T> value_;
     Status status_;
 };
+
+// Goes on after an operation whose failure leaves nothing wrong that the caller relies on; `why` says, at
+// the call, why going on is right there. A failure that loses or corrupts data, or one that the user must
+// hear of, is handled or handed to the error handler instead.
+inline void proceedDespite(const Status& failure, std::string_view why) {
+    (void)failure;
+    (void)why;
+}
+template <class T>
+void proceedDespite(const Result<T>& failure, std::string_view why) {
+    proceedDespite(failure.status(), why);
+}
 
 }  // namespace kalvera

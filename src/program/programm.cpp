@@ -6,6 +6,7 @@
 
 #include "billing/kontaktfensterabrechnung.h"
 #include "billing/ui/abrechnungsfenster.h"
+#include "contacts/parameterpruefung.h"
 #include "contacts/ui/pv_run_eintrag.h"
 #include "daten/texttabellen.h"
 #include "evaluation/rechentabellen.h"
@@ -20,9 +21,15 @@
 #include "frame/forms/toolbarzrk.h"
 #include "frame/logon/anmeldfenster.h"
 #include "frame/logon/einstellungen.h"
+#include "frame/logon/geheimnis.h"
+#include "frame/logon/info.h"
 #include "frame/logon/notabmeld.h"
+#include "frame/logon/nutzerformular.h"
+#include "frame/logon/sitzung.h"
 #include "frame/services/tabellentexte.h"
+#include "frame/services/tabellenwerte.h"
 #include "ftp/ftp_service.h"
+#include "platform/docs/office.h"
 #include "platform/net/connectionstate.h"
 #include "platform/os/machine.h"
 #include "platform/os/processtable.h"
@@ -35,6 +42,23 @@
 #include "platform/uicore/clock.h"
 
 namespace kalvera {
+
+namespace {
+// The settings record's e-mail password, protected with the key of the user's account.
+class schluesselschutz : public geheimnisschutz {
+  public:
+    explicit schluesselschutz(const geheimschluessel* k) : k_(k) {}
+    bool da() const { return k_ != nullptr; }
+    QString verschluesseln(const QString& klartext) const override { return k_->verschluesseln(klartext); }
+    std::optional<QString> entschluesseln(const QString& gespeichert) const override {
+        if (!geheimschluessel::verschluesselt(gespeichert)) return gespeichert;
+        return k_->entschluesseln(gespeichert);
+    }
+
+  private:
+    const geheimschluessel* k_;
+};
+}  // namespace
 
 QString startsprache(const kommandozeile& k) {
     return k.parameterzahl > 1 ? spracheAusSchalter(k.p2.value_or(QString())) : QStringLiteral("deu");
@@ -88,7 +112,31 @@ int programmausfuehren(const programmstart& start) {
     // The contacts window and its billing members.
     kontaktfensterabrechnung abrechnung(g, dialoge, {}, start.browser);
     abrechnungsfenster belege(g);
-    pv_run_eintragen(verzeichnis, abrechnung, abrechnung, &belege);
+    auto schluessel = geheimschluessel::laden(umgebung.konfigordner);
+    schluesselschutz schutz(schluessel.isOk() ? &*schluessel : nullptr);
+    pv_run_eintragen(verzeichnis, abrechnung, abrechnung, &belege, schutz.da() ? &schutz : nullptr);
+    // The users form and the system information of the main menu; both ignore the parameters of DoForm.
+    verzeichnis.eintragen(QStringLiteral("nutzer"), [](globale& g, const QVariantList&) -> ui::Form* {
+        auto* f = new nutzerformular(g);
+        if (!f->Init()) {
+            delete f;
+            return nullptr;
+        }
+        return f;
+    });
+    verzeichnis.eintragen(
+        QStringLiteral("info"),
+        [programmdatei = start.programmdatei](globale& g, const QVariantList&) -> ui::Form* {
+            std::optional<QString> office;
+            if (const auto o = docs::findOffice())
+                office = QString::fromStdString(o->version.empty() ? o->program : o->version);
+            auto* f = new info(g, systemangabenLesen(programmdatei, office));
+            if (!f->Init()) {
+                delete f;
+                return nullptr;
+            }
+            return f;
+        });
 
     // The shut-down request and the window's close go to the handler the environment installs; before the
     // environment is set and after it is restored they end the program at once.
@@ -135,8 +183,43 @@ int programmausfuehren(const programmstart& start) {
         if (g.hauptarbeitsbereich) g.hauptarbeitsbereich->closeAll();
         g.datenbank.reset();
     };
+    // The restart's clean-up of the calculation engine's shared tables once nobody is live any more.
+    h.nutzerzahl = [](globale& g) {
+        const QString datenordner = QDir(g.sys2008).filePath(QStringLiteral("daten"));
+        auto db = tables::Database::openProgramFolder(pfad(g.sys2008));
+        tables::Workspace ws(tables::Settings::unbuffered());
+        // unreadable: count as someone live, so that nothing is emptied
+        if (!db || !(*db)->hasTable("nutzer")) return 1;
+        auto c = ws.use(*db, "nutzer");
+        if (!c) return 1;
+        int live = 0;
+        for (Status s = (*c)->top(); s && !(*c)->eof(); s = (*c)->skip())
+            if (feld(**c, "angemeldet").asLogical() &&
+                sitzungssperre::lebt(datenordner, textvon(**c, "nutzer")))
+                ++live;
+        return live;
+    };
+    h.rechentabellenLeeren = [](globale& g) {
+        auto db = tables::Database::open(pfad(QDir(g.sys2008).filePath(QStringLiteral("daten/pvdaten.db"))),
+                                         tables::Database::Mode::Exclusive);
+        if (!db) {
+            qWarning("Kalvera: va/co: %s", db.status().message.c_str());
+            return;
+        }
+        tables::Workspace ws(tables::Settings::unbuffered());
+        for (const char* t : {"va", "co"}) {
+            if (!(*db)->hasTable(t)) continue;
+            tables::UseOptions o;
+            o.exclusive = true;
+            auto c = ws.use(*db, t, o);
+            if (!c || !(*c)->zap()) qWarning("Kalvera: %s nicht geleert", t);
+        }
+        ws.closeAll();
+    };
     h.sperreBelegt = startsperreBelegt;
-    h.prozessende = [](int code) { QCoreApplication::exit(code); };
+    // The process ends when the main program returns with the code that haupt records: the application object
+    // has ended its event loops by then, and no quit request stays behind for a later run.
+    h.prozessende = [](int) {};
 
     fenster.resize(1024, 700);
     fenster.show();

@@ -4,17 +4,13 @@
 #include <cmath>
 
 #include "quantities/rechenkontext.h"
+#include "quantities/runden.h"
 #include "quantities/zehnerpotenz.h"
 
 namespace kalvera {
 namespace {
 
 kdez negiert(const kdez& z) { return {-z.re, -z.im, z.pz, z.pn}; }
-
-double runde(double x, int stellen) {
-    const double f = zehner::potenz(stellen);
-    return std::round(x * f) / f;
-}
 
 }  // namespace
 
@@ -146,7 +142,7 @@ void vgl_elemente(rechenkontext& k, const std::string& operator_, element& ergeb
                 std::clamp(static_cast<double>(quotient.pz) / static_cast<double>(quotient.pn), -15.0, 15.0);
             const double q = q0 * std::pow(10.0, f);
             const bool gleich =
-                k.genau == 14 ? std::fabs(q - 1) <= 1e-14 : runde(std::fabs(q - 1), k.genau) == 0;
+                k.genau == 14 ? std::fabs(q - 1) <= 1e-14 : rundeHalbWeg(std::fabs(q - 1), k.genau) == 0;
             if (gleich)
                 r = '=';
             else if (e1.glzahl < 0 && e2.glzahl < 0)
@@ -155,7 +151,7 @@ void vgl_elemente(rechenkontext& k, const std::string& operator_, element& ergeb
                 r = q > 1 ? '>' : '<';
         }
     }
-    if (runde(i0, 14) != 0) {
+    if (rundeHalbWeg(i0, 14) != 0) {
         setze(false, k.meldung(meldung::vgl_el));
         return;
     }

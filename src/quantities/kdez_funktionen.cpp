@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "quantities/rechenkontext.h"
+#include "quantities/runden.h"
 #include "quantities/zehnerpotenz.h"
 
 namespace kalvera {
@@ -394,7 +395,7 @@ void arsech_reell(rechenkontext& k, kdez& z, kdezstatus& status) {
     bool ausserhalb = istnull(z) || lg_betrag(z) > 1;
     if (!ausserhalb) {
         const double x = std::fabs(plainwert(z.re, z.pz, z.pn));
-        ausserhalb = std::round(x * 1e14) / 1e14 > 1;
+        ausserhalb = rundeHalbWeg(x, 14) > 1;
     }
     if (ausserhalb) {
         status.fehler(k, nachSprache(k, "150arsech", "150arcsech"));

@@ -10,6 +10,7 @@
 #include "quantities/element_arithmetik.h"
 #include "quantities/hochzahl.h"
 #include "quantities/rechenkontext.h"
+#include "quantities/runden.h"
 #include "quantities/schrift.h"
 #include "quantities/zahltextoperationen.h"
 #include "quantities/zehnerpotenz.h"
@@ -27,22 +28,6 @@ std::string mitVierzehnDezimalen(double x) {
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.14f", x);
     return buf;
-}
-
-// Half away from zero on the decimal value: the shortest text that reads back as the double is the
-// number the arithmetic meant (2.675 rounds to 2.68).
-double rundeHalbWeg(double x, int stellen) {
-    if (!std::isfinite(x)) return x;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", x);
-    const double genau = std::strtod(buf, nullptr);
-    const double f = zehner::potenz(stellen);
-    const double skaliert = genau * f;
-    double r = std::round(skaliert);
-    const double rest = std::fabs(skaliert - std::trunc(skaliert));
-    if (std::fabs(rest - 0.5) < 1e-9 * std::max(1.0, std::fabs(skaliert)))
-        r = std::trunc(skaliert) + (skaliert < 0 ? -1.0 : 1.0);
-    return r / f;
 }
 
 // `waehrung`: the quantity was a currency before it was expressed in the unit.

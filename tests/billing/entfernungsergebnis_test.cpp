@@ -17,7 +17,7 @@ namespace {
 
 using testing::LoopbackFtpServer;
 
-TEST(Entfernungsergebnis, DerMeterwertWirdGelesenUndGeprueft) {
+TEST(Entfernungsergebnis, TheMetreValueIsReadAndChecked) {
     struct Fall {
         const char* inhalt;
         bool gefunden;
@@ -46,7 +46,7 @@ TEST(Entfernungsergebnis, DerMeterwertWirdGelesenUndGeprueft) {
     EXPECT_EQ(l.zeilen, (QStringList{QString(80, 'x'), "b"}));
 }
 
-TEST(Entfernungsergebnis, DieLokaleKopieGehoertEinemLaufendenProgramm) {
+TEST(Entfernungsergebnis, TheLocalCopyBelongsToARunningProgram) {
     EXPECT_NE(hlocal_lokaldatei(100), hlocal_lokaldatei(101));
     EXPECT_TRUE(hlocal_lokaldatei(100).endsWith("kalvera-100.xml"));
 }
@@ -82,14 +82,14 @@ class Hlocalresult : public ::testing::Test {
     void ergebnis(const std::string& text) { std::ofstream(server.root() / "kalvera.xml") << text; }
 };
 
-TEST_F(Hlocalresult, DieEntfernungKommtVomServer) {
+TEST_F(Hlocalresult, TheDistanceComesFromTheServer) {
     ergebnis("<x>\n<meter>12345</meter>\n</x>\n");
     EXPECT_DOUBLE_EQ(hlocalresult(u, true, e), 12.345);
     EXPECT_TRUE(dialoge.shown().isEmpty());
     EXPECT_FALSE(QFile::exists(e.lokaldatei));
 }
 
-TEST_F(Hlocalresult, EinFehlendesErgebnisWirdBegrenztOftVersucht) {
+TEST_F(Hlocalresult, AMissingResultIsTriedALimitedNumberOfTimes) {
     EXPECT_DOUBLE_EQ(hlocalresult(u, true, e), -1);
     QStringList warten;
     for (const auto& s : dialoge.shown())
@@ -101,7 +101,7 @@ TEST_F(Hlocalresult, EinFehlendesErgebnisWirdBegrenztOftVersucht) {
     EXPECT_DOUBLE_EQ(hlocalresult(u, true, e), -1);
 }
 
-TEST_F(Hlocalresult, OhneMeterOderUnplausibelBleibtDieEntfernung) {
+TEST_F(Hlocalresult, WithoutMetresOrImplausibleTheDistanceStays) {
     ergebnis("<x>\n<km>3</km>\n");
     QStringList gezeigt;
     EXPECT_DOUBLE_EQ(hlocalresult(u, true, e, [&](const QStringList& z) { gezeigt = z; }), -1);
@@ -115,7 +115,7 @@ TEST_F(Hlocalresult, OhneMeterOderUnplausibelBleibtDieEntfernung) {
     EXPECT_TRUE(dialoge.shown().last().text.contains("1000 km"));
 }
 
-TEST_F(Hlocalresult, OhneFtpDienstWirdNichtsGeholt) {
+TEST_F(Hlocalresult, WithoutFtpServiceNothingIsFetched) {
     ergebnis("<meter>12345</meter>");
     EXPECT_DOUBLE_EQ(hlocalresult(u, false, e), -1);
     ASSERT_EQ(dialoge.shown().size(), 1);

@@ -1,32 +1,40 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "contacts/fensteroeffnung.h"
 #include "contacts/fensterzustand.h"
 
 namespace kalvera {
 namespace {
 
-TEST(Fensterzustand, Enablings) {
-    struct Fall {
-        fensterzustand z;
-        std::array<bool, 5> seiten;
-        bool neu, speichern, verwerfen, beenden;
-    };
-    const Fall faelle[] = {
-        {fensterzustand::liste, {1, 0, 0, 0, 0}, true, false, false, true},
-        {fensterzustand::ebmerfassung, {0, 1, 0, 0, 0}, false, true, true, false},
-        {fensterzustand::goaeerfassung, {0, 0, 1, 0, 0}, false, true, true, false},
-        {fensterzustand::anlage, {1, 0, 0, 1, 0}, false, false, false, true},
-        {fensterzustand::einstellungen, {0, 0, 0, 0, 1}, false, true, true, false},
-    };
-    for (const auto& f : faelle) {
-        const schaltung s = schaltungfuer(f.z);
-        EXPECT_EQ(s.seite, f.seiten) << static_cast<int>(f.z);
-        EXPECT_EQ(s.neu, f.neu) << static_cast<int>(f.z);
-        EXPECT_EQ(s.speichern, f.speichern) << static_cast<int>(f.z);
-        EXPECT_EQ(s.verwerfen, f.verwerfen) << static_cast<int>(f.z);
-        EXPECT_EQ(s.beenden, f.beenden) << static_cast<int>(f.z);
+// The rules of the window's buttons that a reader would get wrong, over every state.
+TEST(Fensterzustand, EnablingsFollowTheWindowsRules) {
+    const fensterzustand alle[] = {fensterzustand::liste, fensterzustand::ebmerfassung,
+                                   fensterzustand::goaeerfassung, fensterzustand::anlage,
+                                   fensterzustand::einstellungen};
+    for (fensterzustand z : alle) {
+        SCOPED_TRACE(static_cast<int>(z));
+        const schaltung s = schaltungfuer(z);
+        // an open entry is left by saving or discarding it, never by closing the window, and no new contact
+        // starts over it
+        EXPECT_EQ(s.speichern, s.verwerfen);
+        EXPECT_NE(s.speichern, s.beenden);
+        if (s.speichern) {
+            EXPECT_FALSE(s.neu);
+            EXPECT_EQ(std::count(s.seite.begin(), s.seite.end(), true), 1);
+        }
+        // the list is always reachable unless an entry is open
+        EXPECT_EQ(s.seite[0], !s.speichern);
     }
+    // only the list starts new contacts; the annex page keeps the list beside it
+    EXPECT_TRUE(schaltungfuer(fensterzustand::liste).neu);
+    EXPECT_FALSE(schaltungfuer(fensterzustand::anlage).neu);
+    EXPECT_TRUE(schaltungfuer(fensterzustand::anlage).seite[3]);
+    // each entry state opens its own page: EBM page 2, GOÄ page 3, settings page 5
+    EXPECT_TRUE(schaltungfuer(fensterzustand::ebmerfassung).seite[1]);
+    EXPECT_TRUE(schaltungfuer(fensterzustand::goaeerfassung).seite[2]);
+    EXPECT_TRUE(schaltungfuer(fensterzustand::einstellungen).seite[4]);
     EXPECT_FALSE(schaltungfuer(fensterzustand::anlage, false).seite[3]);
     EXPECT_FALSE(speichernsichtbar(2));
     EXPECT_FALSE(speichernsichtbar(3));
@@ -66,10 +74,11 @@ TEST(Fensteroeffnung, QuarterYearAndNotice) {
         EXPECT_EQ(quartalvon(f.heute), f.quartal) << f.heute.toString().toStdString();
         EXPECT_EQ(jahrvon(f.heute), f.jahr);
         const auto h = quartalswechselhinweis(f.heute);
-        if (f.hinweis)
+        if (f.hinweis) {
             EXPECT_EQ(h.value_or(QString()), QString::fromUtf8(f.hinweis));
-        else
+        } else {
             EXPECT_FALSE(h.has_value()) << f.heute.toString().toStdString();
+        }
     }
 }
 

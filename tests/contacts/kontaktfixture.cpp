@@ -63,6 +63,10 @@ kontaktumgebung::kontaktumgebung(const std::filesystem::path& o, const std::stri
     g.uhr = &uhr;
     g.sys2008 = QString::fromStdString(ordner.string());
     g.pidna = 4711;
+    // the practice's own user, who keeps the shared settings
+    g.nutzer = std::make_unique<nutzer>();
+    g.nutzer->kennzeichen = QStringLiteral("abc");
+    g.nutzer->rechte = QStringLiteral("A");
     if (!db->hasTable("parameter")) parametersatzanlegen(db);
     logik = neuelogik(ws, instanz);
 }

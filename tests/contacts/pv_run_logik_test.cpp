@@ -8,7 +8,9 @@
 #include <set>
 
 #include "contacts/kontaktfixture.h"
+#include "contacts/kontaktkorrektur.h"
 #include "contacts/lfdpositfortschreiben.h"
+#include "contacts/parameterpruefung.h"
 #include "frame/services/tabellenwerte.h"
 
 namespace kalvera {
@@ -36,7 +38,7 @@ struct gespeichert {
     // The stored positions of a running number as "pos:ckey:ergebnis1", in number order.
     QStringList positionen(long long lfdnr) {
         tables::Cursor& c = tabelle("lfdposit");
-        c.setOrder("lfdnr_pos", false);
+        EXPECT_TRUE(c.setOrder("lfdnr_pos", false).isOk());
         QStringList r;
         auto f = c.locate("lfdnr = ?1", {tables::Value(lfdnr)});
         while (f && *f && !c.eof()) {
@@ -162,7 +164,7 @@ TEST_F(PvRunLogik, StoringAgainReplacesTheRowsOfThatNumberOnly) {
 
 TEST_F(PvRunLogik, FailedChecksStoreNothing) {
     ASSERT_TRUE(l.neu_ebm().isOk());
-    l.kontakte().replace("plz", tables::Value(12345));
+    EXPECT_TRUE(l.kontakte().replace("plz", tables::Value(12345)).isOk());
     ASSERT_TRUE(l.positionanfuegen(ebmzeile("01210", 15.20)).isOk());
     EXPECT_EQ(l.speichern(), pv_run_logik::speicherergebnis::eingabefehler);
     EXPECT_EQ(l.zustand(), fensterzustand::ebmerfassung);
@@ -216,7 +218,9 @@ TEST_F(PvRunLogik, AStoreHeldElsewhereIsReportedAndTheEntryStaysOpen) {
 TEST_F(PvRunLogik, GoaeContactCarriesNoFeeAndTakesThePrivateInsurer) {
     ASSERT_TRUE(l.neu_goae().isOk());
     u->gueltigfuellen();
-    l.kontakte().replace({{"kkasse", wert(QStringLiteral("DKV"))}, {"nf_gebuehr", tables::Value(10.0)}});
+    EXPECT_TRUE(l.kontakte()
+                    .replace({{"kkasse", wert(QStringLiteral("DKV"))}, {"nf_gebuehr", tables::Value(10.0)}})
+                    .isOk());
     ASSERT_EQ(l.speichern(), pv_run_logik::speicherergebnis::gespeichert);
     gespeichert andere(u->db);
     EXPECT_EQ(
@@ -234,7 +238,8 @@ TEST_F(PvRunLogik, IntegratedCareIsWrittenIntoTheInsurerField) {
 TEST_F(PvRunLogik, TravelFeeOnThePageIsTheFeeOfTheInvoice) {
     ASSERT_TRUE(l.neu_goae().isOk());
     u->gueltigfuellen();
-    l.kontakte().replace({{"km_haus", tables::Value(200.0)}, {"patienten", tables::Value(1)}});
+    EXPECT_TRUE(
+        l.kontakte().replace({{"km_haus", tables::Value(200.0)}, {"patienten", tables::Value(1)}}).isOk());
     l.seite(3).hh = 10;
     ASSERT_TRUE(l.positionanfuegen(goaezeile("1", 4.66)).isOk());
     ASSERT_TRUE(l.wegegeldaktualisieren().isOk());
@@ -252,14 +257,15 @@ TEST_F(PvRunLogik, TravelFeeOnThePageIsTheFeeOfTheInvoice) {
 
 TEST_F(PvRunLogik, DivisorOfTheTravelFee) {
     ASSERT_TRUE(l.neu_goae().isOk());
-    l.kontakte().replace({{"km_haus", tables::Value(3.0)}, {"patienten", tables::Value(3)}});
+    EXPECT_TRUE(
+        l.kontakte().replace({{"km_haus", tables::Value(3.0)}, {"patienten", tables::Value(3)}}).isOk());
     l.seite(3).hh = 22;
     ASSERT_TRUE(l.wegegeldaktualisieren().isOk());
     EXPECT_EQ(l.summen(3).wegegeld, QStringLiteral("3,41"));
     EXPECT_TRUE(l.summen(3).teilersichtbar);
     EXPECT_EQ(l.summen(3).teilerstring, QStringLiteral("(.../3)"));
     // a stored contact without patients is not divided by zero
-    l.kontakte().replace("patienten", tables::Value(0));
+    EXPECT_TRUE(l.kontakte().replace("patienten", tables::Value(0)).isOk());
     ASSERT_TRUE(l.wegegeldaktualisieren().isOk());
     EXPECT_EQ(l.summen(3).wegegeld, QStringLiteral("10,23"));
     EXPECT_FALSE(l.summen(3).teilersichtbar);
@@ -287,13 +293,105 @@ TEST_F(PvRunLogik, InsurerMultiplierFollowsACorrectedChoice) {
     EXPECT_DOUBLE_EQ(z->at(1).faktor, 3.5);
 
     // page 3 entered for a contact of a known insurer takes its multiplier
-    l2->kontakte().replace("kkasse", wert(QStringLiteral("Post-B")));
+    EXPECT_TRUE(l2->kontakte().replace("kkasse", wert(QStringLiteral("Post-B"))).isOk());
     l2->seiteaktivieren(3);  // active again: no entry actions
     EXPECT_EQ(l2->ckkfaktor, QStringLiteral("2,300"));
     EXPECT_EQ(u->abrechnung.kkassenfaktorbestimmung(w, QStringLiteral("Post-B")), QStringLiteral("1,900"));
     EXPECT_EQ(u->abrechnung.kkassenfaktorbestimmung(w, QStringLiteral("")), QStringLiteral("2,300"));
     EXPECT_EQ(u->abrechnung.kkassenfaktorbestimmung(w, QStringLiteral("Unbekannt")), QStringLiteral("2,300"));
     EXPECT_EQ(u->dialoge.shown().last().text, QStringLiteral(">Unbekannt< fehlt in KKassen-Datei"));
+    w.closeAll();
+}
+
+TEST_F(PvRunLogik, APickedInsurerReachesTheRowsAtOnceAndIsStored) {
+    testing::kkassenanlegen(u->db);
+    tables::Workspace w;
+    auto l2 = u->neuelogik(w, "b");
+    ASSERT_NE(l2->kkassen(), nullptr);
+    ASSERT_TRUE(l2->neu_goae().isOk());
+    testing::kontaktumgebung::gueltigfuellen(*l2, QStringLiteral("Privat"));
+    ASSERT_TRUE(l2->positionanfuegen(goaezeile("1", 4.66)).isOk());
+    const auto zeilen = l2->kkassen()->zeilen();
+    ASSERT_TRUE(zeilen.isOk());
+    const auto post = kkloc(*zeilen, QStringLiteral("Post-B"));
+    ASSERT_TRUE(post);
+    const auto wahl = l2->kkassen()->uebernahme((*zeilen)[*post].satznr);
+    ASSERT_TRUE(wahl);
+    ASSERT_TRUE(l2->kkassenuebernommen(*wahl).isOk());
+    EXPECT_EQ(l2->ckkfaktor, QStringLiteral("1,900"));
+    EXPECT_EQ(textvon(l2->kontakte(), "kkasse"), QStringLiteral("Post-B"));
+    EXPECT_EQ(l2->summen(3).summeergebnis1, QStringLiteral("8,85"));  // 4.66 x 1.9
+    // saved right after the pick: the stored row carries the insurer's multiplier
+    ASSERT_EQ(l2->speichern(), pv_run_logik::speicherergebnis::gespeichert);
+    gespeichert andere(u->db);
+    EXPECT_EQ(andere.positionen(l2->lfdnr), QStringList({"1:1:8.85"}));
+    w.closeAll();
+}
+
+TEST_F(PvRunLogik, TwoGoaeContactsCorrectedOneAfterTheOtherKeepTheirMultipliers) {
+    testing::kkassenanlegen(u->db);
+    tables::Workspace w;
+    auto l2 = u->neuelogik(w, "b");
+    // contact 1 at the insurer's 1.9
+    ASSERT_TRUE(l2->neu_goae().isOk());
+    testing::kontaktumgebung::gueltigfuellen(*l2, QStringLiteral("Erster"));
+    ASSERT_TRUE(l2->positionanfuegen(goaezeile("1", 4.66)).isOk());
+    ASSERT_TRUE(l2->kkassenuebernommen({QStringLiteral("Post-B"), QStringLiteral("1,900")}).isOk());
+    ASSERT_EQ(l2->speichern(), pv_run_logik::speicherergebnis::gespeichert);
+    const long long erster = l2->lfdnr;
+    // contact 2 without an insurer, with a key whose own multiplier happens to be 1.9
+    ASSERT_TRUE(l2->neu_goae().isOk());
+    testing::kontaktumgebung::gueltigfuellen(*l2, QStringLiteral("Zweiter"));
+    ASSERT_TRUE(l2->positionanfuegen(goaezeile("1", 4.66)).isOk());
+    ASSERT_TRUE(l2->positionanfuegen(goaezeile("5", 10.0, 1.9)).isOk());
+    ASSERT_EQ(l2->speichern(), pv_run_logik::speicherergebnis::gespeichert);
+    const long long zweiter = l2->lfdnr;
+    gespeichert andere(u->db);
+    ASSERT_EQ(andere.positionen(zweiter), QStringList({"1:1:10.72", "2:5:19"}));
+
+    for (long long nummer : {erster, zweiter}) {
+        ASSERT_TRUE(*l2->kontakte().seek(tables::Value(nummer), {tables::SeekMode::Exact, false}));
+        auto seite = kontaktkorrektur(*l2, w);
+        ASSERT_TRUE(seite.isOk());
+        ASSERT_EQ(*seite, 3);
+        ASSERT_TRUE(l2->seiteaktivieren(3));
+        u->dialoge.queueAnswer(ui::Answer::Yes);
+        ASSERT_EQ(l2->speichern(), pv_run_logik::speicherergebnis::gespeichert);
+    }
+    EXPECT_EQ(andere.positionen(erster), QStringList({"1:1:8.85"}));
+    EXPECT_EQ(andere.positionen(zweiter), QStringList({"1:1:10.72", "2:5:19"}));
+    w.closeAll();
+}
+
+TEST_F(PvRunLogik, AMissingInsurerIsOfferedAndLookedUpAgain) {
+    testing::kkassenanlegen(u->db);
+    tables::Workspace w;
+    auto l2 = u->neuelogik(w, "b");
+    QStringList angeboten;
+    l2->kkassenfehlen = [&](const QString& k) { angeboten << k; };
+    ASSERT_TRUE(l2->neu_goae().isOk());
+    testing::kontaktumgebung::gueltigfuellen(*l2, QStringLiteral("Neukunde"));
+    l2->kontakte().replace("kkasse", wert(QStringLiteral("Neue PKV")));
+    ASSERT_TRUE(l2->positionanfuegen(goaezeile("1", 4.66)).isOk());
+    ASSERT_EQ(l2->speichern(), pv_run_logik::speicherergebnis::gespeichert);
+    EXPECT_TRUE(angeboten.isEmpty());
+
+    ASSERT_EQ(*kontaktkorrektur(*l2, w), 3);
+    ASSERT_TRUE(l2->seiteaktivieren(3));
+    EXPECT_EQ(angeboten, QStringList({"Neue PKV"}));
+    EXPECT_TRUE(u->dialoge.shownTexts().contains(QStringLiteral(">Neue PKV< fehlt in KKassen-Datei")));
+    EXPECT_EQ(l2->ckkfaktor, QStringLiteral("2,300"));
+    // the insurer is added while the list is open; its closing looks the contact's insurer up again
+    {
+        tables::Workspace andere(tables::Settings::unbuffered());
+        auto k = andere.use(u->db, "kkassen").value();
+        ASSERT_TRUE(k->appendBlank().isOk());
+        ASSERT_TRUE(
+            k->replace({{"kasse", tables::Value("Neue PKV")}, {"faktor", tables::Value(1.8)}}).isOk());
+    }
+    ASSERT_TRUE(l2->kkassenfaktorneu().isOk());
+    EXPECT_EQ(l2->ckkfaktor, QStringLiteral("1,800"));
+    EXPECT_EQ(l2->summen(3).summeergebnis1, QStringLiteral("8,39"));  // 4.66 x 1.8
     w.closeAll();
 }
 
@@ -362,7 +460,7 @@ TEST_F(PvRunLogik, SettingsSaveAndRevert) {
         EXPECT_EQ(l.zustand(), fensterzustand::liste);
         gespeichert andere(u->db);
         tables::Cursor& p = andere.tabelle("parameter");
-        p.top();
+        EXPECT_TRUE(p.top().isOk());
         EXPECT_DOUBLE_EQ(zahlvon(p, "ct_punkt"), f.erwartet) << f.meldung;
         // back to the seeded value for the next case
         ASSERT_TRUE(p.replace("ct_punkt", tables::Value(12.3934)).isOk());
@@ -370,7 +468,7 @@ TEST_F(PvRunLogik, SettingsSaveAndRevert) {
 }
 
 // Two programs on one data folder that start contacts at the same moment.
-TEST(PvRunLogikZweiProgramme, DifferentRunningNumbersAndOwnWorkingRows) {
+TEST(PvRunLogikTwoPrograms, DifferentRunningNumbersAndOwnWorkingRows) {
     QTemporaryDir tmp;
     const std::filesystem::path ordner = tmp.path().toStdString();
     { kontaktumgebung vorbereiten(ordner); }
@@ -407,12 +505,100 @@ TEST(PvRunLogikZweiProgramme, DifferentRunningNumbersAndOwnWorkingRows) {
     gespeichert andere(u.db);
     tables::Cursor& k = andere.tabelle("kontakte");
     std::set<long long> nummern;
-    for (k.top(); !k.eof(); k.skip(1)) nummern.insert(ganzzahlvon(k, "lfdnr"));
+    for (Status s = k.top(); s && !k.eof(); s = k.skip(1)) nummern.insert(ganzzahlvon(k, "lfdnr"));
     EXPECT_EQ(nummern.size(), 2u * jeProgramm);
     EXPECT_EQ(*nummern.begin(), 1);
     EXPECT_EQ(*nummern.rbegin(), 2 * jeProgramm);
     // every contact has exactly the one row its own program gave it
     for (long long n : nummern) EXPECT_EQ(andere.positionen(n).size(), 1) << n;
+}
+
+// The settings are stored before success is reported; a refused save stores nothing and says why.
+TEST_F(PvRunLogik, SettingsRefusedWithoutTheRightOrWithABadAmount) {
+    struct Fall {
+        const char* rechte;
+        const char* feld;
+        tables::Value wert;
+        const char* meldung;
+        fensterzustand danach;
+    };
+    const Fall faelle[] = {
+        {"", "ct_punkt", tables::Value(10.5), "Die Parameterdaten dürfen Sie nicht ändern",
+         fensterzustand::liste},
+        {"A", "ct_punkt", tables::Value(0.0), "Punktbewertung: der Betrag muss größer als 0 sein!",
+         fensterzustand::einstellungen},
+        {"A", "wg1025nach", tables::Value(-1.0), "Wegegeld 10 bis 25 km Nacht",
+         fensterzustand::einstellungen},
+        {"A", "browserexe", tables::Value("firefox"), "vollständigen Pfad", fensterzustand::einstellungen},
+    };
+    for (const auto& f : faelle) {
+        u->g.nutzer->rechte = QString::fromUtf8(f.rechte);
+        l.einstellungen();
+        ASSERT_TRUE(l.parametertabelle().replace(f.feld, f.wert).isOk());
+        u->dialoge.clear();
+        u->dialoge.queueAnswer(ui::Answer::Yes);
+        EXPECT_EQ(l.speichern(), pv_run_logik::speicherergebnis::fehlgeschlagen) << f.meldung;
+        ASSERT_FALSE(u->dialoge.shownTexts().isEmpty());
+        EXPECT_TRUE(u->dialoge.shownTexts().join('|').contains(QString::fromUtf8(f.meldung))) << f.meldung;
+        EXPECT_FALSE(
+            u->dialoge.shownTexts().contains(QStringLiteral("Die Parameterdaten wurden gespeichert!")));
+        EXPECT_EQ(l.zustand(), f.danach) << f.meldung;
+        gespeichert andere(u->db);
+        tables::Cursor& p = andere.tabelle("parameter");
+        p.top();
+        EXPECT_DOUBLE_EQ(zahlvon(p, "ct_punkt"), 12.3934) << f.meldung;
+        EXPECT_DOUBLE_EQ(zahlvon(p, "wg1025nach"), 25.56) << f.meldung;
+        EXPECT_EQ(textvon(p, "browserexe"), QString()) << f.meldung;
+        if (l.zustand() == fensterzustand::einstellungen) l.verwerfen();
+    }
+    // corrected, the same save stores the record
+    u->g.nutzer->rechte = QStringLiteral("A");
+    l.einstellungen();
+    ASSERT_TRUE(l.parametertabelle().replace("browserexe", tables::Value("/usr/bin/firefox")).isOk());
+    u->dialoge.clear();
+    u->dialoge.queueAnswer(ui::Answer::Yes);
+    EXPECT_EQ(l.speichern(), pv_run_logik::speicherergebnis::gespeichert);
+    EXPECT_EQ(u->dialoge.shownTexts().last(), QStringLiteral("Die Parameterdaten wurden gespeichert!"));
+    gespeichert andere(u->db);
+    tables::Cursor& p = andere.tabelle("parameter");
+    p.top();
+    EXPECT_EQ(textvon(p, "browserexe"), QStringLiteral("/usr/bin/firefox"));
+}
+
+// Reverses the text: enough to tell the stored form from the clear text in a test.
+class umkehrschutz : public geheimnisschutz {
+  public:
+    QString verschluesseln(const QString& k) const override {
+        QString r = QStringLiteral("S1:");
+        for (auto i = k.size(); i > 0; --i) r += k[i - 1];
+        return r;
+    }
+    std::optional<QString> entschluesseln(const QString& g) const override {
+        if (!g.startsWith(QStringLiteral("S1:"))) return g;
+        QString r;
+        for (auto i = g.size(); i > 3; --i) r += g[i - 1];
+        return r;
+    }
+};
+
+TEST_F(PvRunLogik, EmailPasswordStoredOnlyInProtectedForm) {
+    l.einstellungen();
+    EXPECT_FALSE(l.emailpasswortsetzen(QStringLiteral("geheim")).isOk());  // no key: nothing in clear
+    umkehrschutz schutz;
+    l.schutz = &schutz;
+    ASSERT_TRUE(l.emailpasswortsetzen(QStringLiteral("geheim")).isOk());
+    u->dialoge.queueAnswer(ui::Answer::Yes);
+    EXPECT_EQ(l.speichern(), pv_run_logik::speicherergebnis::gespeichert);
+    gespeichert andere(u->db);
+    tables::Cursor& p = andere.tabelle("parameter");
+    p.top();
+    EXPECT_EQ(textvon(p, "emailpassw"), QStringLiteral("S1:mieheg"));
+    EXPECT_EQ(l.emailpasswort(), QStringLiteral("geheim"));
+    // an older record's clear text is still read
+    ASSERT_TRUE(p.replace("emailpassw", tables::Value("alt")).isOk());
+    ASSERT_TRUE(p.commit().isOk());
+    l.parametertabelle().top();
+    EXPECT_EQ(l.emailpasswort(), QStringLiteral("alt"));
 }
 
 }  // namespace

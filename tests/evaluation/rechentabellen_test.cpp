@@ -24,7 +24,7 @@ class Rechentabellen : public ::testing::Test {
     QString datei(const char* name) const { return QDir(tmp.path()).filePath(name); }
 };
 
-TEST_F(Rechentabellen, LegtLeereTabellenMitIhrenIndizesAnUndLaesstDieAuswahl) {
+TEST_F(Rechentabellen, CreatesEmptyTablesWithTheirIndexesAndKeepsTheSelection) {
     const tables::TableDef anders{"anders", {tables::FieldDef::C("x", 1)}, {}};
     ASSERT_TRUE(tables::Database::createFreeTable(pfad(datei("anders.dbf")), anders).isOk());
     ASSERT_TRUE(ws.useFile(pfad(datei("anders.dbf"))).isOk());
@@ -49,7 +49,7 @@ TEST_F(Rechentabellen, LegtLeereTabellenMitIhrenIndizesAnUndLaesstDieAuswahl) {
     EXPECT_TRUE(dialoge.shown().isEmpty());
 }
 
-TEST_F(Rechentabellen, ResultateOrdnenNachGruppeUndNummer) {
+TEST_F(Rechentabellen, ResultsOrderByGroupAndNumber) {
     crea_excl(g, ws, "resultate", datei("resultate_MAX.dbf"));
     tables::Cursor* c = ws.cursor("resultate");
     ASSERT_NE(c, nullptr);
@@ -67,7 +67,7 @@ TEST_F(Rechentabellen, ResultateOrdnenNachGruppeUndNummer) {
     EXPECT_EQ(reihe, erwartet);
 }
 
-TEST_F(Rechentabellen, AndererAliasIstEinProgrammfehler) {
+TEST_F(Rechentabellen, AnotherAliasIsAProgramError) {
     crea_excl(g, ws, "va", datei("va.dbf"));
     EXPECT_FALSE(QFile::exists(datei("va.dbf")));
     EXPECT_EQ(ws.cursor("va"), nullptr);

@@ -35,7 +35,7 @@ class aufgezeichnete_tabellen : public rechentabellen {
     void crea_excl(globale&, tables::Workspace&, const QString& alias, const QString& datei) override {
         aufrufe << alias + "=" + QFileInfo(datei).fileName();
         const tables::TableDef def{alias.toStdString(), {tables::FieldDef::C("nutzer", 5)}, {}};
-        tables::Database::createFreeTable(pfad(datei), def);
+        EXPECT_TRUE(tables::Database::createFreeTable(pfad(datei), def).isOk());
     }
 };
 
@@ -100,15 +100,18 @@ class anmeldtest : public ::testing::Test {
         tables::Workspace ws(tables::Settings::unbuffered());
         auto f = ws.use(db, "pvxfirma");
         ASSERT_TRUE(f.isOk());
-        f.value()->appendBlank();
-        f.value()->replace({{"pv_deu", tables::Value(true)}, {"msglen", tables::Value(3.0)}});
+        EXPECT_TRUE(f.value()->appendBlank().isOk());
+        EXPECT_TRUE(
+            f.value()->replace({{"pv_deu", tables::Value(true)}, {"msglen", tables::Value(3.0)}}).isOk());
         if (mit32030) {
             auto e = ws.use(db, "ebm");
-            e.value()->appendBlank();
-            e.value()->replace({{"cebmkey", tables::Value("32030")},
-                                {"leistung", tables::Value("32030 Orientierende Untersuchung")},
-                                {"punkte", tables::Value(40.0)},
-                                {"e_p", tables::Value("E")}});
+            EXPECT_TRUE(e.value()->appendBlank().isOk());
+            EXPECT_TRUE(e.value()
+                            ->replace({{"cebmkey", tables::Value("32030")},
+                                       {"leistung", tables::Value("32030 Orientierende Untersuchung")},
+                                       {"punkte", tables::Value(40.0)},
+                                       {"e_p", tables::Value("E")}})
+                            .isOk());
         }
     }
 

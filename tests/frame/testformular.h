@@ -84,7 +84,9 @@ class testformular : public formzrk {
         binden(feldBetrag, "betrag");
         dateivorhanden = positionierenmöglich = neumöglich = löschenmöglich = korrigierenmöglich = true;
         auto c = arbeitsbereich()->use(db, "kunden");
-        if (c) (*c)->setOrder("KD_NR");
+        if (c) {
+            EXPECT_TRUE((*c)->setOrder("KD_NR").isOk());
+        }
     }
 
     std::optional<bool> satzneu(const QVariant& wert) override {

@@ -28,7 +28,7 @@ void schreiben(const fs::path& p, const std::string& text) { std::ofstream(p, st
 
 QString q(const fs::path& p) { return QString::fromStdString(p.string()); }
 
-TEST(FtpService, GetConnectedStateGibtDieFlaggenOderMinusEins) {
+TEST(FtpService, GetConnectedStateGivesTheFlagsOrMinusOne) {
     struct Fall {
         std::vector<net::InterfaceInfo> schnittstellen;
         int erwartet;
@@ -47,7 +47,7 @@ TEST(FtpService, GetConnectedStateGibtDieFlaggenOderMinusEins) {
     }
 }
 
-TEST(FtpService, ArgumentFehlerUndWaehlverbindungenMitIhremCode) {
+TEST(FtpService, ArgumentErrorsAndDialUpConnectionsWithTheirCode) {
     net::FakeConnectionState zustand;
     FTP_SERVICE ftp("u", "p", "h", zustand);
     struct Fall {
@@ -81,7 +81,7 @@ TEST(FtpService, ArgumentFehlerUndWaehlverbindungenMitIhremCode) {
     EXPECT_EQ(ftp.IsGlobalOffline(), 0);
 }
 
-TEST(FtpService, RegelnDerStueckeUndMasken) {
+TEST(FtpService, RulesOfPiecesAndMasks) {
     EXPECT_EQ(ftp_stueckgroesse(0), 512);
     EXPECT_EQ(ftp_stueckgroesse(-3), 512);
     EXPECT_EQ(ftp_stueckgroesse(1), 1);

@@ -27,7 +27,7 @@ std::string inhalt(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-TEST(FtpRegeln, PfadUndTyp) {
+TEST(FtpRegeln, PathAndType) {
     struct Pfad {
         const char *pfad, *ordner, *datei;
     };
@@ -62,7 +62,7 @@ TEST(FtpRegeln, PfadUndTyp) {
     }
 }
 
-TEST(FtpRegeln, UnixzeitUndUnixattribut) {
+TEST(FtpRegeln, UnixTimeAndUnixAttribute) {
     const text::DateTime jetzt{text::Date{2026, 1, 20}, 10 * 3600};
     struct Zeit {
         const char *monat, *tag, *zeit;
@@ -170,7 +170,7 @@ class FtpProzeduren : public ::testing::Test {
     }
 };
 
-TEST_F(FtpProzeduren, ErreichbarkeitMitDenZugangsdaten) {
+TEST_F(FtpProzeduren, ReachabilityWithTheAccessData) {
     EXPECT_TRUE(altpvping(u));
     // the port is the installation's (21 unless set otherwise)
     EXPECT_TRUE(pvping(u, zugang(server).user, zugang(server).passwort, "127.0.0.1"));
@@ -189,7 +189,7 @@ TEST_F(FtpProzeduren, ErreichbarkeitMitDenZugangsdaten) {
     EXPECT_EQ(passwort, "falsch");
 }
 
-TEST_F(FtpProzeduren, VerzeichnisNachTypenUndAusgeduennt) {
+TEST_F(FtpProzeduren, ListingByTypesAndThinnedOut) {
     fs::create_directories(server.root() / "web" / "bilder.gif");  // a folder named like a picture
     for (const char* d :
          {"seite.htm", "index.htm", "aa_zzliste.htm", "logo.GIF", "text.txt", "ohnepunkt", "tm.tm"})
@@ -214,7 +214,7 @@ TEST_F(FtpProzeduren, VerzeichnisNachTypenUndAusgeduennt) {
     EXPECT_TRUE(spalte("liste", "f1").empty());
 }
 
-TEST_F(FtpProzeduren, EinFehlgeschlagenesVerzeichnisLaesstKeineAltenZeilen) {
+TEST_F(FtpProzeduren, AFailedListingLeavesNoOldRows) {
     schreiben(server.root() / "a.htm", "1");
     ASSERT_TRUE(ftp_verzeichnis(u, "U", "/", "", "*.*", "liste", false));
     ASSERT_EQ(spalte("liste", "f1").size(), 1u);
@@ -266,7 +266,7 @@ TEST_F(FtpProzeduren, DateiHolenSendenLoeschen) {
     EXPECT_TRUE(fs::exists(server.root() / "daten" / "a.xml"));
 }
 
-TEST_F(FtpProzeduren, UnixlisteUeberDieEigeneVerbindung) {
+TEST_F(FtpProzeduren, UnixListingOverItsOwnConnection) {
     fs::create_directories(server.root() / "web" / "sub");
     schreiben(server.root() / "web" / "eins.htm", "1234");
     schreiben(server.root() / "web" / "zwei.htm", "1");

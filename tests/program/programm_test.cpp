@@ -7,6 +7,11 @@
 #include <QAbstractItemModel>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QPointer>
+#include <QTabWidget>
+#include <QRadioButton>
+#include <QPlainTextEdit>
+#include <QDialog>
 #include <QCalendarWidget>
 #include <QDir>
 #include <QFileInfo>
@@ -19,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -63,6 +69,10 @@ class drehbuch {
         QObject::connect(&takt_, &QTimer::timeout, [this] { weiter(); });
         takt_.start(20);
     }
+    // Puts a step before all waiting ones.
+    void vorne(const char* name, std::function<bool()> bereit, std::function<void()> tun) {
+        schritte_.push_front({name, std::move(bereit), std::move(tun)});
+    }
     bool fertig() const { return schritte_.empty(); }
     QString offen() const {
         return schritte_.empty() ? QString() : QString::fromUtf8(schritte_.front().name);
@@ -71,7 +81,16 @@ class drehbuch {
   private:
     void weiter() {
         if (laeuft_ || schritte_.empty()) return;
-        if (!schritte_.front().bereit()) return;
+        if (!schritte_.front().bereit()) {
+            // a step that never gets ready ends the program, so that the test reports it instead of hanging
+            if (++wartetakte_ == 1500) {
+                ADD_FAILURE() << "step never ready: " << schritte_.front().name;
+                schritte_.clear();
+                QCoreApplication::exit(1);
+            }
+            return;
+        }
+        wartetakte_ = 0;
         schritt s = std::move(schritte_.front());
         schritte_.pop_front();
         // A step may open a modal window whose nested event loop runs the next steps.
@@ -84,6 +103,7 @@ class drehbuch {
     std::deque<schritt> schritte_;
     QTimer takt_;
     bool laeuft_ = false;
+    int wartetakte_ = 0;
 };
 
 QWidget* fenster(const char* name) {
@@ -146,6 +166,36 @@ void beenden(drehbuch& buch) {
         });
 }
 
+// The visible push buttons of a page that belong to its window (not to a popup of their own).
+QList<QPointer<QPushButton>> knoepfe(QWidget* seite) {
+    QList<QPointer<QPushButton>> k;
+    for (QPushButton* b : seite->findChildren<QPushButton*>())
+        if (b->isVisible() && b->window() == seite->window()) k << QPointer<QPushButton>(b);
+    return k;
+}
+
+void druecken(const QPointer<QPushButton>& b) {
+    if (b && b->isVisible() && b->isEnabled()) QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QTabWidget* seitenrahmen() {
+    QWidget* f = fenster("pv_run");
+    return f ? f->findChild<QTabWidget*>(QStringLiteral("Pageframe1")) : nullptr;
+}
+
+int seitennummer() {
+    QTabWidget* r = seitenrahmen();
+    return r ? r->currentIndex() + 1 : 0;
+}
+
+// Closes the windows that a button opened beside the contacts window: dialogs and notes.
+void nebenfensterschliessen() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !qobject_cast<QDialog*>(w)) continue;
+        w->close();
+    }
+}
+
 class Programm : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -206,6 +256,39 @@ TEST_F(Programm, LogsOnOpensTheContactsWindowAndQuits) {
     EXPECT_FALSE(QFileInfo::exists(ordner.filePath("programm/pvsperre.dbf")));
 }
 
+TEST_F(Programm, MenuPadsOpenTheUsersFormAndTheSystemInformation) {
+    anmelden(buch);
+    QString nutzerzeile, system;
+    buch.dazu(
+        "contacts window up", [] { return fenster("pv_run") != nullptr; },
+        [this] {
+            ui::MainWindow* bildschirm = kontext->bildschirm;
+            ASSERT_NE(bildschirm, nullptr);
+            ASSERT_NE(bildschirm->menuItem("nutzer"), nullptr);
+            bildschirm->menuItem("nutzer")->trigger();
+        });
+    buch.dazu(
+        "users form", [] { return fenster("nutzer") != nullptr; },
+        [&] {
+            nutzerzeile = kind<QLineEdit>(fenster("nutzer"), "Text1")->text();
+            auto* f = qobject_cast<ui::Form*>(fenster("nutzer"));
+            ASSERT_NE(f, nullptr);
+            EXPECT_TRUE(f->requestClose());
+            kontext->bildschirm->menuItem("system")->trigger();
+        });
+    buch.dazu(
+        "system information", [] { return fenster("info") != nullptr; },
+        [&] {
+            system = kind<QLineEdit>(fenster("info"), "Text1")->text();
+            klicken(fenster("info"), "beenden");
+        });
+    beenden(buch);
+    EXPECT_EQ(programmausfuehren(start), 0);
+    EXPECT_TRUE(buch.fertig()) << "waiting for: " << buch.offen().toStdString();
+    EXPECT_EQ(nutzerzeile, "ADMIN");
+    EXPECT_TRUE(system.startsWith("Linux")) << system.toStdString();
+}
+
 TEST_F(Programm, EveryWindowIsReadByItsCaptionOrName) {
     QStringList fehler;
     buch.dazu(
@@ -257,6 +340,106 @@ TEST_F(Programm, FormsBelongToTheMainWindowAndWorkingFoldersDoNotOutliveTheirPro
 
 // The texts that the machine's locale could change, in the open windows: spin boxes (distance, settings)
 // and calendars.
+TEST_F(Programm, EveryButtonOfTheListAndTheEbmPageOnce) {
+    anmelden(buch);
+    // a contact on the list, so that the list's buttons have one to work on
+    buch.dazu(
+        "contacts window", [] { return fenster("pv_run") != nullptr && seitennummer() == 1; },
+        [] { klicken(fenster("pv_run"), "neu_ebm"); });
+    buch.dazu(
+        "EBM page", [] { return seitennummer() == 2; },
+        [] {
+            QWidget* seite = seitenrahmen()->widget(1);
+            tippen(seite, "Namen", QStringLiteral("Muster"));
+            tippen(seite, "vornamen", QStringLiteral("Erika"));
+            tippen(seite, "Gebdat", QStringLiteral("01.05.60"));
+            tippen(seite, "Plz", QStringLiteral("12345"));
+            tippen(seite, "ort", QStringLiteral("Musterstadt"));
+            if (auto* gruppe = kind<QWidget>(seite, "Optiongroup2"))
+                if (auto* w = kind<QRadioButton>(gruppe, "Option2")) w->click();
+            if (auto* d = kind<QPlainTextEdit>(seite, "diagedit"))
+                d->setPlainText(QStringLiteral("J06.9 Infekt"));
+            klicken(seite, "okspeichern");
+        });
+    QStringList gedrueckt;
+    // Each button is its own step: one that opens a window with an event loop of its own does not stop the
+    // script. After it, the list is shown again whatever the button did.
+    auto zurueckzurliste = [this] {
+        nebenfensterschliessen();
+        if (seitennummer() != 1) klicken(fenster("pv_run"), "verwerfen");
+    };
+    buch.dazu(
+        "the list's buttons", [] { return seitennummer() == 1; },
+        [&, zurueckzurliste] {
+            auto liste = knoepfe(seitenrahmen()->widget(0));
+            // deleting the contact comes last, the other buttons need it
+            std::stable_partition(liste.begin(), liste.end(),
+                                  [](const auto& b) { return b->objectName() != QLatin1String("Command4"); });
+            for (auto it = liste.rbegin(); it != liste.rend(); ++it) {
+                const QPointer<QPushButton> b = *it;
+                buch.vorne(
+                    "back on the list", [] { return seitennummer() == 1; }, [] {});
+                buch.vorne(
+                    "list button", [] { return seitennummer() == 1; },
+                    [&, b, zurueckzurliste] {
+                        if (b) gedrueckt << QStringLiteral("1:") + b->objectName();
+                        druecken(b);
+                        QTimer::singleShot(0, zurueckzurliste);
+                    });
+            }
+        });
+    buch.dazu(
+        "the EBM page's buttons", [] { return seitennummer() == 1; },
+        [&] {
+            klicken(fenster("pv_run"), "neu_ebm");
+            buch.vorne(
+                "EBM page", [] { return seitennummer() == 2; },
+                [&] {
+                    QWidget* seite = seitenrahmen()->widget(1);
+                    tippen(seite, "ort", QStringLiteral("Musterstadt"));
+                    auto liste = knoepfe(seite);
+                    // saving leaves the page: it comes last
+                    std::stable_partition(liste.begin(), liste.end(), [](const auto& b) {
+                        return b->objectName() != QLatin1String("okspeichern");
+                    });
+                    for (auto it = liste.rbegin(); it != liste.rend(); ++it) {
+                        const QPointer<QPushButton> b = *it;
+                        buch.vorne(
+                            "EBM button", [] { return seitennummer() == 2; },
+                            [&, b] {
+                                if (b) gedrueckt << QStringLiteral("2:") + b->objectName();
+                                druecken(b);
+                                QTimer::singleShot(0, [] {
+                                    nebenfensterschliessen();
+                                    if (seitennummer() != 2 && seitennummer() != 1)
+                                        klicken(fenster("pv_run"), "verwerfen");
+                                });
+                            });
+                    }
+                });
+        });
+    // an entry left open is discarded, then the window and the program close
+    buch.dazu(
+        "discard", [] { return fenster("pv_run") != nullptr; },
+        [] {
+            nebenfensterschliessen();
+            if (seitennummer() != 1) klicken(fenster("pv_run"), "verwerfen");
+        });
+    beenden(buch);
+
+    const int code = programmausfuehren(start);
+    EXPECT_TRUE(buch.fertig()) << "waiting for: " << buch.offen().toStdString();
+    EXPECT_EQ(code, 0);
+    for (const char* k :
+         {"1:Command1", "1:Command3", "1:Command4", "1:lastdiagnose", "1:kontaktsuche", "2:okspeichern",
+          "2:Command5", "2:kmpruefen", "2:page1hlocal2", "2:Textanfuegen", "2:Command4022", "2:DIMDI"})
+        EXPECT_TRUE(gedrueckt.contains(QString::fromUtf8(k)))
+            << k << " " << gedrueckt.join(' ').toStdString();
+    // the place search and the place article went to the scripted browser
+    EXPECT_FALSE(browseraufrufe.empty());
+    EXPECT_FALSE(QFileInfo::exists(ordner.filePath("programm/pvsperre.dbf")));
+}
+
 QStringList ortstexte() {
     QStringList out;
     for (QWidget* w : QApplication::topLevelWidgets()) {

@@ -83,8 +83,9 @@ TEST(DimPruefen, UnitTextsAreParsedAndAppliedWithTheirScaleAndDimension) {
         EXPECT_EQ(e.ident, "DIM");
         if (std::string(f.text) !=
             "\xB0"
-            "C")
+            "C") {
             EXPECT_TRUE(nahe(test::wert(e.wert()), f.skala, 1e-14));
+        }
         EXPECT_EQ(gdp_from_element(e), f.gdp);
         EXPECT_EQ(dim_to_gdp(t.k, f.text), f.gdp);
     }

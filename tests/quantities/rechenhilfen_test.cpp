@@ -90,13 +90,13 @@ TEST(Einzeldimension, ExactlyOnePhysicalBaseDimension) {
 TEST(Funktionslisten, NamesInTheirSlots) {
     const std::string l1 = fu_liste1();
     EXPECT_EQ(l1.substr(0, 7), "(\xCF(SIN(");
-    EXPECT_NE(l1.find("(??(P(Q(PM(QM(\x82(GAMMA("), std::string::npos);
+    EXPECT_NE(l1.find("(?\?(P(Q(PM(QM(\x82(GAMMA("), std::string::npos);
     EXPECT_EQ(l1.substr(l1.size() - 9), "(ARCCSCH(");
     EXPECT_EQ(std::count(l1.begin(), l1.end(), '('), 65);
     EXPECT_EQ(fu_liste4().size(), 1u + 8);
     const std::string x = fu_listex();
     EXPECT_EQ((x.size() - 1) % 8, 0u);
-    EXPECT_EQ(x.substr(1 + 6 * 8, 8), "??(.....");
+    EXPECT_EQ(x.substr(1 + 6 * 8, 8), "?\?(.....");
     EXPECT_EQ(fu_liste2(), "(J(N(Y(H\xD1(H\xD2(ATNXY(P(Q(..");
 }
 

@@ -52,6 +52,10 @@ void abrechnungsfenster::privatrechnung(QWidget* fenster, tables::Workspace& ws,
                                       *g_.dialoge, *g_.uhr},
         fenster);
     QObject::connect(t_->rechnung.get(), &kalvera::privatrechnung::geschlossen, fenster, zurueck);
+    // the window is a child of the contacts window: when that goes first, it takes the invoice with it
+    QObject::connect(t_->rechnung.get(), &QObject::destroyed, [t = t_.get(), w = t_->rechnung.get()] {
+        if (t->rechnung.get() == w) t->rechnung.release();
+    });
     if (!t_->rechnung->oeffnen()) t_->rechnung.reset();
 }
 
@@ -76,6 +80,10 @@ void abrechnungsfenster::bestatterrechnung(QWidget* fenster, tables::Workspace& 
     d.betrag = briefbetrag(ws.cursor("parameter"));
     t_->brief = std::make_unique<brieffenster>(d, *adressen, fenster);
     QObject::connect(t_->brief.get(), &brieffenster::geschlossen, fenster, zurueck);
+    // the window is a child of the contacts window: when that goes first, it takes the letter with it
+    QObject::connect(t_->brief.get(), &QObject::destroyed, [t = t_.get(), w = t_->brief.get()] {
+        if (t->brief.get() == w) t->brief.release();
+    });
     t_->brief->oeffnen();
 }
 

@@ -199,14 +199,27 @@ void brieffenster::adressenaendern(int zeile, int spalte) {
     if (laden_) return;
     QTableWidgetItem* item = adressliste_->item(zeile, spalte);
     if (!item) return;
-    if (adressen_.goTo(item->data(Qt::UserRole).toLongLong()))
-        (void)adressen_.replace(kAdressfelder[spalte], wert(item->text()));
+    Status s = adressen_.goTo(item->data(Qt::UserRole).toLongLong());
+    if (s) s = adressen_.replace(kAdressfelder[spalte], wert(item->text()));
+    if (!s) nichtgespeichert(s);
+}
+
+void brieffenster::nichtgespeichert(const Status& s) {
+    ui::Message m;
+    m.text = QStringLiteral("Die Adresse wurde nicht gespeichert:\n") + QString::fromStdString(s.message);
+    m.title = QStringLiteral("Bestatterrechnung");
+    m.icon = ui::Icon::Exclamation;
+    m.explains = true;
+    logik_->umgebung().dialoge.messageBox(m);
 }
 
 void brieffenster::neueadresse() {
-    if (Status s = adressen_.appendBlank(); s) {
-        (void)adressen_.replace("ad1", wert(QStringLiteral("neue Adresse")));
-        (void)adressen_.commit();
+    Status s = adressen_.appendBlank();
+    if (s) s = adressen_.replace("ad1", wert(QStringLiteral("neue Adresse")));
+    if (s) s = adressen_.commit();
+    if (!s) {
+        adressen_.revert();
+        nichtgespeichert(s);
     }
     adressenladen();
     adressliste_->setCurrentCell(adressliste_->rowCount() - 1, 0);

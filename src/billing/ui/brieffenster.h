@@ -35,6 +35,8 @@ class brieffenster : public QWidget {
     void geschlossen();
 
   private:
+    // Tells the user that a typed address did not reach the table.
+    void nichtgespeichert(const Status& s);
     void adressenladen();
     void adressenaendern(int zeile, int spalte);
     void neueadresse();

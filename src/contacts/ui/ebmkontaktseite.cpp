@@ -149,16 +149,23 @@ void ebmkontaktseite::knoepfeanlegen() {
         knopf(this, "Command5", QStringLiteral("Info(ort)"), QStringLiteral("Alle Informationen zum Ort "));
     neben(km_, zeile({ortknopf, kmspinner_, kmknopf, infoknopf}));
     connect(ortknopf, &QPushButton::clicked, this, [this] {
-        if (dienste_) dienste_->ortsuche(einstellungen(), plzwert(), feld(QStringLiteral("ort"))->text());
+        if (dienste_)
+            proceedDespite(
+                dienste_->ortsuche(einstellungen(), plzwert(), feld(QStringLiteral("ort"))->text()),
+                "the browser start tells the user itself why it failed");
     });
     connect(kmknopf, &QPushButton::clicked, this, [this] {
         if (dienste_)
-            dienste_->kmpruefung(einstellungen(), plzwert(), feld(QStringLiteral("ort"))->text(),
-                                 feld(QStringLiteral("strasse"))->text(),
-                                 feld(QStringLiteral("hausnr"))->text());
+            proceedDespite(
+                dienste_->kmpruefung(einstellungen(), plzwert(), feld(QStringLiteral("ort"))->text(),
+                                     feld(QStringLiteral("strasse"))->text(),
+                                     feld(QStringLiteral("hausnr"))->text()),
+                "the browser start tells the user itself why it failed");
     });
     connect(infoknopf, &QPushButton::clicked, this, [this] {
-        if (dienste_) dienste_->ortsinfo(einstellungen(), feld(QStringLiteral("ort"))->text());
+        if (dienste_)
+            proceedDespite(dienste_->ortsinfo(einstellungen(), feld(QStringLiteral("ort"))->text()),
+                           "the browser start tells the user itself why it failed");
     });
     connect(kmspinner_, &QSpinBox::valueChanged, this, [this](int v) {
         const int schritte = v - kmschritt_;
@@ -273,7 +280,7 @@ void ebmkontaktseite::containerergaenzen() {
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
     bearbeitung_->geaendert = [this](const positionszeile& z, bool neu) {
-        logik_.positionen().schreiben({z});
+        logik_.gemeldet(logik_.positionen().schreiben({z}), QStringLiteral("positionen schreiben"));
         if (neu) {
             berechnen();
         } else {
@@ -383,18 +390,10 @@ void ebmkontaktseite::gebuehrleeren() {
     if (fuellt_) return;
     nfgbetrag_->clear();
     nfgbegruendung_->clear();
-    logik_.kontakte().replace({{"nf_gebuehr", tables::Value(0.0)}, {"nf_grund", wert(QString())}});
+    logik_.kontaktfelder({{"nf_gebuehr", tables::Value(0.0)}, {"nf_grund", wert(QString())}});
 }
 
-ebmeinstellungen ebmkontaktseite::einstellungen() const {
-    const tables::Cursor& p = logik_.parametertabelle();
-    ebmeinstellungen e;
-    e.plz = QString::number(ganzzahlvon(p, "plz"));
-    e.ort = textvon(p, "ort");
-    e.strasse = textvon(p, "strasse");
-    if (p.fieldIndex("browserexe") >= 0) e.browserexe = textvon(p, "browserexe");
-    return e;
-}
+ebmeinstellungen ebmkontaktseite::einstellungen() const { return logik_.ebmlookupeinstellungen(); }
 
 long long ebmkontaktseite::plzwert() const { return plz_->text().trimmed().toLongLong(); }
 
@@ -406,7 +405,7 @@ bool ebmkontaktseite::eventFilter(QObject* o, QEvent* e) {
             const long long p = ganzzahlvon(logik_.parametertabelle(), "plz");
             if (p > 0) {
                 plz_->setText(QString::number(p).rightJustified(5, QLatin1Char('0')));
-                logik_.kontakte().replace("plz", tables::Value(p));
+                logik_.kontaktfeld("plz", tables::Value(p));
             }
         } else if (o == ort) {
             emit ortsliste(plzwert(), ort, datum_->cdatum());
@@ -450,7 +449,7 @@ void ebmkontaktseite::letztediagnosezeigen() {
 void ebmkontaktseite::berechnen() {
     QTableView* grid = container()->grid();
     const int zeile = grid->currentIndex().row();
-    logik_.positionenneuberechnen();
+    logik_.gemeldet(logik_.positionenneuberechnen(), QStringLiteral("positionenneuberechnen"));
     positionenzeigen();
     if (zeile >= 0 && zeile < grid->model()->rowCount()) {
         grid->setCurrentIndex(grid->model()->index(zeile, ebmpositionenbearbeitung::anzahlspalte));
@@ -503,8 +502,9 @@ void ebmkontaktseite::ebmuebernahme(int satznr) {
     }
     if (satznr == 99999) {
         auto z = logik_.positionen().zeilen();
-        logik_.positionanfuegen(
-            ebmtextzeile(z ? *z : std::vector<positionszeile>{}, ganzzahlvon(logik_.kontakte(), "lfdnr")));
+        logik_.gemeldet(logik_.positionanfuegen(ebmtextzeile(z ? *z : std::vector<positionszeile>{},
+                                                             ganzzahlvon(logik_.kontakte(), "lfdnr"))),
+                        QStringLiteral("positionanfuegen"));
         positionenzeigen();
         QTableView* grid = container()->grid();
         grid->setFocus();
@@ -522,7 +522,8 @@ void ebmkontaktseite::ebmuebernahme(int satznr) {
                              zahlvon(logik_.parametertabelle(), "ct_punkt")};
     const ebmuebernahmeergebnis e =
         auswahl_.uebernahme(zeilen ? *zeilen : std::vector<positionszeile>{}, kontakt, *g_.dialoge);
-    if (e.neuezeile) logik_.positionanfuegen(*e.neuezeile);
+    if (e.neuezeile)
+        logik_.gemeldet(logik_.positionanfuegen(*e.neuezeile), QStringLiteral("positionanfuegen"));
     positionenzeigen();
     if (e.offen) {
         pickerzeigen();

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "contacts/ebmseitenregeln.h"
 #include "contacts/pv_run_logik.h"
 #include "contacts/ui/positionscontainer.h"
 #include "frame/context/globale.h"
@@ -53,11 +54,10 @@ erfassungsseite::erfassungsseite(globale& g, pv_run_logik& logik, int nummer, QW
         if (fuellt_) return;
         const int jahr = g_.uhr->today().year();
         datumpruefung p = datumvervollstaendigen(gebdat_->text(), jahr);
-        QDate d = p.gueltig ? p.datum : QDate();
         // a two-digit year read into the future belongs to the century before
-        if (d.isValid() && d.year() > jahr) d = d.addYears(-100);
+        const QDate d = geburtsdatumkorrigiert(p.gueltig ? p.datum : QDate(), g_.uhr->today());
         gebdat_->setText(d.isValid() ? datumstext(d) : QString());
-        logik_.kontakte().replace("gebdat", wert(d));
+        logik_.kontaktfeld("gebdat", wert(d));
     });
     ++zeile;
     auto* mw = new QWidget(this);
@@ -95,7 +95,7 @@ erfassungsseite::erfassungsseite(globale& g, pv_run_logik& logik, int nummer, QW
     beschriftet(QString(), qj, 4);
     for (auto [box, feld] : {std::pair{quartal_, "quartal"}, {jahr_, "jahr"}}) {
         connect(box, &QSpinBox::valueChanged, this, [this, f = std::string(feld)](int v) {
-            if (!fuellt_) logik_.kontakte().replace(f, tables::Value(v));
+            if (!fuellt_) logik_.kontaktfeld(f, tables::Value(v));
         });
     }
 
@@ -107,7 +107,7 @@ erfassungsseite::erfassungsseite(globale& g, pv_run_logik& logik, int nummer, QW
     plz_ = ui::named(new QLineEdit(this), QStringLiteral("Plz"));
     if (nummer_ == 2) plz_->setInputMask(QStringLiteral("99999"));
     connect(plz_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (!fuellt_) logik_.kontakte().replace("plz", tables::Value(t.trimmed().toLongLong()));
+        if (!fuellt_) logik_.kontaktfeld("plz", tables::Value(t.trimmed().toLongLong()));
     });
     beschriftet(QStringLiteral("PLZ,Ort:"), plz_, 0);
     beschriftet(QString(), textfeld(QStringLiteral("ort"), "ort", QStringLiteral("Ort")), 2);
@@ -118,7 +118,7 @@ erfassungsseite::erfassungsseite(globale& g, pv_run_logik& logik, int nummer, QW
     km_->setToolTip(QStringLiteral("Entfernung des Kontaktortes zur Praxis"));
     connect(km_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         if (fuellt_) return;
-        logik_.kontakte().replace("km_haus", tables::Value(v));
+        logik_.kontaktfeld("km_haus", tables::Value(v));
         emit wegegeldgeaendert();
     });
     beschriftet(QStringLiteral("km:"), km_, 4);
@@ -126,7 +126,7 @@ erfassungsseite::erfassungsseite(globale& g, pv_run_logik& logik, int nummer, QW
     patz_->setRange(1, 5);
     connect(patz_, &QSpinBox::valueChanged, this, [this](int v) {
         if (fuellt_) return;
-        logik_.kontakte().replace("patienten", tables::Value(v));
+        logik_.kontaktfeld("patienten", tables::Value(v));
         emit wegegeldgeaendert();
     });
     ++zeile;
@@ -178,20 +178,13 @@ erfassungsseite::erfassungsseite(globale& g, pv_run_logik& logik, int nummer, QW
     connect(mm_, &QSpinBox::valueChanged, this, [this](int v) {
         if (fuellt_) return;
         // the minute wraps into the hour; the date stays
-        int h = hh_->value();
-        if (v >= 60) {
-            v = 0;
-            h = (h + 1) % 24;
-        } else if (v < 0) {
-            v = 55;
-            h = (h + 23) % 24;
-        }
+        const uhrzeit z = minutenueberlauf({hh_->value(), v});
         fuellt_ = true;
-        mm_->setValue(v);
-        hh_->setValue(h);
+        mm_->setValue(z.minute);
+        hh_->setValue(z.stunde);
         fuellt_ = false;
-        logik_.seite(nummer_).hh = h;
-        logik_.seite(nummer_).mm = v;
+        logik_.seite(nummer_).hh = z.stunde;
+        logik_.seite(nummer_).mm = z.minute;
         emit wegegeldgeaendert();
     });
     ++zeile;
@@ -218,8 +211,7 @@ erfassungsseite::erfassungsseite(globale& g, pv_run_logik& logik, int nummer, QW
     diagedit_->setMaximumHeight(60);
     connect(diagedit_, &QPlainTextEdit::textChanged, this, [this] {
         if (!fuellt_)
-            logik_.kontakte().replace("diagnose",
-                                      tables::Value::memo(diagedit_->toPlainText().toStdString()));
+            logik_.kontaktfeld("diagnose", tables::Value::memo(diagedit_->toPlainText().toStdString()));
     });
     beschriftet(QStringLiteral("Diagnose:"), diagedit_, 0);
 
@@ -238,7 +230,7 @@ QLineEdit* erfassungsseite::textfeld(const QString& name, const std::string& fel
 }
 
 void erfassungsseite::feldwert(const std::string& feld, const QString& text) {
-    if (!fuellt_) logik_.kontakte().replace(feld, wert(text));
+    if (!fuellt_) logik_.kontaktfeld(feld, wert(text));
 }
 
 QLineEdit* erfassungsseite::feld(const QString& name) const {

@@ -104,7 +104,7 @@ void kontaktlistenseite::zeigen() {
         g1->setModel(liste_);
         connect(g1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& i) {
-                    if (const std::int64_t n = liste_->satznummer(i.row())) logik_.kontakte().goTo(n);
+                    if (const std::int64_t n = liste_->satznummer(i.row())) logik_.kontaktwaehlen(n);
                 });
     }
     liste_->neuladen();
@@ -154,7 +154,7 @@ void kontaktlistenseite::loeschen() {
     const int n = liste_->rowCount();
     if (n > 0) {
         const int neu = std::min(std::max(zeile, 0), n - 1);
-        logik_.kontakte().goTo(liste_->satznummer(neu));
+        logik_.kontaktwaehlen(liste_->satznummer(neu));
         aufdenkontakt();
     }
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 
 #include "contacts/pv_run_logik.h"
@@ -26,9 +27,9 @@ positionscontainer::positionscontainer(gebuehrenordnung ordnung, QWidget* parent
         grid_->setColumnHidden(1, true);  // the key column is hidden on page 2
     l->addWidget(grid_, 0, 0, 1, 8);
 
-    l->addWidget(
-        ui::named(new QLabel(QStringLiteral("Pos."), this), QStringLiteral("Label1"), QStringLiteral("Pos.")),
-        1, 0);
+    const QString poslabel =
+        ordnung == gebuehrenordnung::goae ? QStringLiteral("Positionen") : QStringLiteral("Pos.");
+    l->addWidget(ui::named(new QLabel(poslabel, this), QStringLiteral("Label1"), poslabel), 1, 0);
     summepos_ = anzeige("summepos", QStringLiteral("Summe der Beträge"));
     l->addWidget(summepos_, 1, 1);
     summeergebnis1_ = anzeige("summeergebnis1", QStringLiteral("Summe  Anz*Betrag"));
@@ -37,26 +38,34 @@ positionscontainer::positionscontainer(gebuehrenordnung ordnung, QWidget* parent
     l->addWidget(summeergebnis2_, 1, 3);
     if (ordnung == gebuehrenordnung::goae) {
         summeergebnis2_->hide();
-        summeauslagen_ = anzeige("summeauslagen", QStringLiteral("Summe Auslagen"));
+        summeauslagen_ = anzeige("summeauslagen", QStringLiteral("Summe  Anz*Betrag"));
         l->addWidget(summeauslagen_, 1, 3);
-        summepunkte_ = anzeige("summepunkte", QStringLiteral("Summe Punkte"));
+        summepunkte_ = anzeige("summepunkte", QStringLiteral("Summe Ergebnis2"));
         l->addWidget(summepunkte_, 1, 4);
-        wegegeld_ = anzeige("wegegeld", QStringLiteral("Wegegeld"));
+        l->addWidget(new QLabel(QStringLiteral("Wegegeld:"), this), 2, 0);
+        wegegeld_ = anzeige("wegegeld", QStringLiteral("aus km & Besuchszeit nach §8 berechnetes Wegegeld "));
         l->addWidget(wegegeld_, 2, 1);
-        teilerstring_ = ui::named(new QLabel(this), QStringLiteral("teilerstring"));
+        teilerstring_ =
+            ui::named(new QLabel(QStringLiteral("( ... /x)"), this), QStringLiteral("teilerstring"));
         teilerstring_->hide();
         l->addWidget(teilerstring_, 2, 2);
-        summeohneauslagen_ = anzeige("summeohneauslagen", QStringLiteral("Summe ohne Auslagen"));
+        summeohneauslagen_ =
+            anzeige("summeohneauslagen", QStringLiteral("Summe aus Beträgen und Wegegeld ohne Auslagen"));
         l->addWidget(summeohneauslagen_, 2, 3);
-        kkfaktor_ = anzeige("ckkfaktor", QStringLiteral("KK-spez. Faktor wenn allg. Faktor=2,3    "));
+        kkfaktor_ = anzeige("Text3", QStringLiteral("KK-spez. Faktor wenn allg. Faktor=2,3    "));
+        kkfaktor_->setFocusPolicy(Qt::ClickFocus);  // skipped by the Tab key
         l->addWidget(kkfaktor_, 2, 4);
     }
 
-    loeschen_ = ui::named(new QPushButton(QStringLiteral("Löschen"), this), QStringLiteral("Command2"));
-    loeschen_->setToolTip(QStringLiteral("Löschen der ausgewählten Position"));
-    umnummerieren_ =
-        ui::named(new QPushButton(QStringLiteral("Pos.-Nr."), this), QStringLiteral("Command12"));
-    umnummerieren_->setToolTip(QStringLiteral("neue Positionsnummer zuordnen"));
+    // picture buttons without a caption
+    loeschen_ = new QPushButton(this);
+    loeschen_->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    ui::namePictureButton(loeschen_, QStringLiteral("Command2"),
+                          QStringLiteral("Löschen der ausgewählten Position"));
+    umnummerieren_ = new QPushButton(this);
+    umnummerieren_->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    ui::namePictureButton(umnummerieren_, QStringLiteral("Command12"),
+                          QStringLiteral("neue Positionsnummer zuordnen"));
     const QString ok = ordnung == gebuehrenordnung::ebm ? QStringLiteral("ok &&  speichern")
                                                         : QStringLiteral("ok && speichern");
     okspeichern_ = ui::named(new QPushButton(ok, this), QStringLiteral("okspeichern"), ok);

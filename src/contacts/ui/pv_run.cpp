@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -20,8 +21,10 @@
 #include "contacts/pv_run_logik.h"
 #include "contacts/ui/belegfenster.h"
 #include "contacts/ui/ebmkontaktseite.h"
+#include "contacts/ui/kkassenfenster.h"
 #include "contacts/ui/kontaktlistenseite.h"
 #include "contacts/ui/lfdvon_bis.h"
+#include "contacts/ui/nachschlagesteuerung.h"
 #include "contacts/ui/neuposition.h"
 #include "contacts/ui/positionscontainer.h"
 #include "contacts/ui/seite_einstellungen.h"
@@ -31,6 +34,9 @@
 #include "frame/context/navigationsleiste.h"
 #include "frame/context/nutzer.h"
 #include "frame/context/programmsteuerung.h"
+#include "frame/services/tabellenwerte.h"
+#include "frame/texts/texte.h"
+#include "platform/tables/cursor.h"
 #include "platform/text/richtextbox.h"
 #include "platform/ui/accessible.h"
 #include "platform/ui/mainwindow.h"
@@ -44,6 +50,9 @@ namespace {
 constexpr int fensterbreite = 840;
 constexpr int rahmenoben = 30;
 constexpr int rahmenhoehe = 640;
+// The public HTML edition of the ICD-10-GM of 2011.
+const QString icdkatalogadresse =
+    QStringLiteral("https://www.dimdi.de/static/de/klassifikationen/icd/icd-10-gm/kode-suche/htmlgm2011/");
 
 // Shows or hides the close button of the navigation toolbar, found by its control name. A widget on a
 // toolbar is shown and hidden through its action.
@@ -66,7 +75,7 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     setWindowModality(Qt::WindowModal);
     // The working window stands in the top left corner of the main window, below its menu and toolbar.
     setPlacement(ui::Placement::TopLeft);
-    logik_ = std::make_unique<pv_run_logik>(g, *arbeitsbereich(), std::move(arbeitsordner), abrechnung);
+    logik_ = std::make_unique<pv_run_logik>(g, *arbeitsbereich(), arbeitsordner, abrechnung);
     logik_->containerverbergen = [this] { containerverbergen(); };
 
     neu_ebm_ = knopf(QStringLiteral("neu_ebm"), QStringLiteral("Neu->EBM"), 120);
@@ -75,9 +84,17 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     neu_iv_goae_->setToolTip(QStringLiteral("Patient der Integrierten Versorgung"));
     speichern_ = knopf(QStringLiteral("speichern"), QStringLiteral("speichern"), 400);
     verwerfen_ = knopf(QStringLiteral("verwerfen"), QStringLiteral("verwerfen"), 470);
-    beenden_ = knopf(QStringLiteral("beenden"), QStringLiteral("×"), fensterbreite - 40);
+    beenden_ = knopf(QStringLiteral("beenden"), QString(), fensterbreite - 40);
     beenden_->setFixedWidth(30);
-    ui::nameControl(beenden_, QStringLiteral("beenden"));
+    beenden_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    {
+        // a picture button whose tooltip is the text of its key; read as "schließen" while the text
+        // table lacks the key
+        const QString tipp = T(g, QStringLiteral("TT0466"));
+        const bool fehlt = tipp == QStringLiteral("TT0466");
+        ui::namePictureButton(beenden_, QStringLiteral("beenden"), fehlt ? QStringLiteral("schließen") : tipp,
+                              tipp);
+    }
     hlocalresult_ = knopf(QStringLiteral("hlocalresult"), QString(), 0);
     ui::namePictureButton(hlocalresult_, QStringLiteral("hlocalresult"),
                           QStringLiteral("Entfernung vom Suchserver übernehmen"));
@@ -87,7 +104,7 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     pageframe1_->setGeometry(0, rahmenoben, fensterbreite, rahmenhoehe);
     seite1_ = new kontaktlistenseite(g, *logik_, *arbeitsbereich(), pageframe1_);
     seite2_ = new ebmkontaktseite(g, *logik_, *arbeitsbereich(), dienste, pageframe1_);
-    seite3_ = new seite_goae(g, *logik_, pageframe1_);
+    seite3_ = new seite_goae(g, *logik_, *arbeitsbereich(), pageframe1_);
     seite4_ = new seite_rechnung(pageframe1_);
     seite5_ = new seite_einstellungen(*logik_, pageframe1_);
     pageframe1_->addTab(seite1_, QStringLiteral("Arzt-Patienten-Kontakte"));
@@ -102,27 +119,32 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     neuposition_->adjustSize();
     lfdvon_bis_ = new lfdvon_bis(this);
     lfdvon_bis_->adjustSize();
+    nachschlag_ = new nachschlagesteuerung(g, *logik_, *arbeitsbereich(), std::move(arbeitsordner), this);
+    nachschlag_->sucheende = [this](std::int64_t satznr) { sucheende(satznr); };
+    connect(seite1_, &kontaktlistenseite::kontaktsuche, this, &pv_run::kontaktsuche);
     connect(seite1_, &kontaktlistenseite::rechnungsanlage, this, &pv_run::anlageoeffnen);
     connect(lfdvon_bis_, &lfdvon_bis::druck, this, &pv_run::anlagedrucken);
     connect(lfdvon_bis_, &lfdvon_bis::abbrechen, this, &pv_run::containerverbergen);
     connect(seite4_, &seite_rechnung::markiert, this, [this] {
         kontext().dialoge->showWaitWindow(QStringLiteral("alles ist markiert!,Strg+c --> Zwischenablage!"));
     });
+    kkassen_ = new kkassenfenster(this);
+    kkassenverbinden();
     resize(fensterbreite, rahmenoben + rahmenhoehe + 50);
     containerverbergen();
 
     connect(neu_ebm_, &QPushButton::clicked, this, [this] {
-        logik_->neu_ebm();
+        proceedDespite(logik_->neu_ebm(), "the logic has told the user why no new contact was started");
         zustandanwenden();
         seite2_->feld(QStringLiteral("Namen"))->setFocus();
     });
     connect(neu_goae_, &QPushButton::clicked, this, [this] {
-        logik_->neu_goae();
+        proceedDespite(logik_->neu_goae(), "the logic has told the user why no new contact was started");
         zustandanwenden();
         seite3_->feld(QStringLiteral("Namen"))->setFocus();
     });
     connect(neu_iv_goae_, &QPushButton::clicked, this, [this] {
-        logik_->neu_iv_goae();
+        proceedDespite(logik_->neu_iv_goae(), "the logic has told the user why no new contact was started");
         zustandanwenden();
         seite3_->feld(QStringLiteral("Namen"))->setFocus();
     });
@@ -158,7 +180,7 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     }
     connect(neuposition_, &neuposition::abbrechen, this, &pv_run::containerverbergen);
     connect(neuposition_, &neuposition::verschieben, this, [this](int alt, int neu) {
-        logik_->verschieben(alt, neu);
+        logik_->gemeldet(logik_->verschieben(alt, neu), QStringLiteral("verschieben"));
         containerverbergen();
         if (erfassungsseite* s = erfassung()) {
             s->positionenzeigen();
@@ -189,7 +211,7 @@ void pv_run::positionsknoepfeverbinden(erfassungsseite* seite) {
     positionscontainer* c = seite->container();
     connect(c, &positionscontainer::loeschen, this, [this, seite, c] {
         c->grid()->setFocus();
-        logik_->positionloeschen(c->aktuelleposition());
+        logik_->gemeldet(logik_->positionloeschen(c->aktuelleposition()), QStringLiteral("positionloeschen"));
         seite->positionenzeigen();
     });
     connect(c, &positionscontainer::umnummerieren, this, [this, c] {
@@ -221,6 +243,28 @@ bool pv_run::Init() {
     }
     if (g.bildschirm)
         g.bildschirm->setCaption(fenstertitel(g.nutzer ? g.nutzer->kennzeichen : QString(), g.pidna));
+    if (Status s = nachschlag_->oeffnen(g.datenbank); !s) {
+        ui::Message m;
+        m.text = QStringLiteral("Die Nachschlagetabellen können nicht geöffnet werden:\n%1")
+                     .arg(QString::fromStdString(s.message));
+        m.title = QStringLiteral("Kontakte");
+        m.icon = ui::Icon::Stop;
+        g.dialoge->messageBox(m);
+        return false;
+    }
+    nachschlag_->verbinden(seite2_);
+    nachschlag_->icdkatalog = [this] {
+        if (seite2_->seitenleiste) {
+            seite2_->seitenleiste(icdkatalogadresse);
+            return;
+        }
+        // without the side panel the address is at least shown
+        ui::Message m;
+        m.text = QStringLiteral("Online-ICD-10-GM: ") + icdkatalogadresse;
+        m.title = QStringLiteral("DIMDI");
+        m.explains = true;
+        kontext().dialoge->messageBox(m);
+    };
     schliessknopfzeigen(g, false);
     logik_->beiaenderung = nullptr;
     logik_->seiteaktivieren(1);
@@ -260,6 +304,49 @@ void pv_run::neu_enabled(bool an) {
 void pv_run::containerverbergen() {
     neuposition_->move(0, height());
     lfdvon_bis_->move(0, height());
+    if (nachschlag_) nachschlag_->verbergen();
+    kkassen_->hide();
+    seite3_->goaeverbergen();
+}
+
+void pv_run::kontaktsuche() {
+    // over the page frame; the search and the new-contact buttons wait until it ends
+    const QRect r = pageframe1_->geometry();
+    nachschlag_->sucheoeffnen(QRect(1, r.top(), r.width() - 2, r.height()));
+    if (auto* b = seite1_->findChild<QPushButton*>(QStringLiteral("kontaktsuche"))) b->setEnabled(false);
+    neu_enabled(false);
+}
+
+void pv_run::sucheende(std::int64_t satznr) {
+    if (auto* b = seite1_->findChild<QPushButton*>(QStringLiteral("kontaktsuche"))) b->setEnabled(true);
+    neu_enabled(true);
+    tables::Cursor& k = logik_->kontakte();
+    auto n = k.recCount();
+    if (satznr > 0 && n && satznr <= *n && k.goTo(satznr)) seite1_->zeigen();
+}
+
+void pv_run::kkassenverbinden() {
+    auto oeffnen = [this](QLineEdit*, const QPoint& linksoben) {
+        kkassen_->kkassenselect(logik_->kkassen(), linksoben, textvon(logik_->kontakte(), "kasse"));
+    };
+    connect(seite2_, &ebmkontaktseite::kassenliste, this, oeffnen);
+    connect(seite3_, &seite_goae::kassenliste, this, oeffnen);
+    connect(kkassen_, &kkassenfenster::gewaehlt, this, [this](const kkassenwahl& w) {
+        (void)logik_->kkassenuebernommen(w);
+        kkassenfehlt_ = false;
+        if (erfassungsseite* s = erfassung()) s->fuellen();
+    });
+    connect(kkassen_, &kkassenfenster::geschlossen, this, [this] {
+        // the list was offered because the contact's insurer is missing: look it up again
+        if (kkassenfehlt_) (void)logik_->kkassenfaktorneu();
+        kkassenfehlt_ = false;
+        if (erfassungsseite* s = erfassung()) s->positionenzeigen();
+    });
+    logik_->kkassenfehlen = [this](const QString& kkasse) {
+        kkassenfehlt_ = true;
+        const QPoint knopf = seite3_->kassenknopf()->mapTo(this, QPoint(seite3_->kassenknopf()->width(), 0));
+        kkassen_->kkassenselect(logik_->kkassen(), knopf, kkasse);
+    };
 }
 
 void pv_run::anlageoeffnen() {

@@ -18,6 +18,7 @@ class abrechnungsanschluss;
 class belegfenster;
 class ebmdienste;
 class erfassungsseite;
+class kkassenfenster;
 class neuposition;
 class pv_run_logik;
 class seite_einstellungen;
@@ -26,6 +27,7 @@ class ebmkontaktseite;
 class kontaktlistenseite;
 class seite_rechnung;
 class lfdvon_bis;
+class nachschlagesteuerung;
 
 class pv_run : public formparameter {
     Q_OBJECT
@@ -46,7 +48,10 @@ class pv_run : public formparameter {
     seite_goae* seite3() const { return seite3_; }
     neuposition* neupositionpopup() const { return neuposition_; }
     seite_rechnung* seite4() const { return seite4_; }
+    seite_einstellungen* seite5() const { return seite5_; }
     lfdvon_bis* anlagenpopup() const { return lfdvon_bis_; }
+    nachschlagesteuerung* nachschlag() const { return nachschlag_; }
+    kkassenfenster* kkassenpopup() const { return kkassen_; }
 
     // Enables or disables the three new-contact buttons together.
     void neu_enabled(bool an);
@@ -72,10 +77,15 @@ class pv_run : public formparameter {
     void zustandanwenden();
     void tabgewechselt(int index);
     void positionsknoepfeverbinden(erfassungsseite* seite);
+    // The insurer list of pages 2 and 3, and the list offered when the contact's insurer is missing.
+    void kkassenverbinden();
     void beenden();
     // "Erzeugung Rechnungsanlage" and the popup's "Druck".
     void anlageoeffnen();
     void anlagedrucken();
+    // "Suche..." of page 1 and the end of the search.
+    void kontaktsuche();
+    void sucheende(std::int64_t satznr);
 
     std::unique_ptr<pv_run_logik> logik_;
     QElapsedTimer oeffnungsuhr_;
@@ -87,6 +97,9 @@ class pv_run : public formparameter {
     seite_einstellungen* seite5_ = nullptr;
     neuposition* neuposition_ = nullptr;
     lfdvon_bis* lfdvon_bis_ = nullptr;
+    nachschlagesteuerung* nachschlag_ = nullptr;
+    kkassenfenster* kkassen_ = nullptr;
+    bool kkassenfehlt_ = false;
     abrechnungsanschluss* abrechnung_ = nullptr;
     QPushButton* neu_ebm_ = nullptr;
     QPushButton* neu_goae_ = nullptr;

@@ -2,18 +2,23 @@
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "contacts/pv_run_logik.h"
+#include "frame/context/globale.h"
 #include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 #include "platform/ui/accessible.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 
 seite_einstellungen::seite_einstellungen(pv_run_logik& logik, QWidget* parent)
     : QWidget(parent), logik_(logik) {
-    setObjectName(QStringLiteral("Page5"));
+    ui::nameControl(this, QStringLiteral("Page5"), QStringLiteral("Einstellungen"));
     auto* l = new QGridLayout(this);
     auto betrag = [&](const char* feld, int stellen) {
         auto* s = ui::named(new QDoubleSpinBox(this), QString::fromLatin1(feld));
@@ -21,11 +26,69 @@ seite_einstellungen::seite_einstellungen(pv_run_logik& logik, QWidget* parent)
         s->setRange(0, 99999);
         felder_.emplace_back(s, feld);
         connect(s, &QDoubleSpinBox::valueChanged, this, [this, f = std::string(feld)](double v) {
-            if (!fuellt_) logik_.parametertabelle().replace(f, tables::Value(v));
+            if (!fuellt_) logik_.parameterfeld(f, tables::Value(v));
         });
         return s;
     };
     int z = 0;
+    auto zeile = [&](const char* beschriftung, std::initializer_list<QWidget*> w) {
+        l->addWidget(new QLabel(QString::fromUtf8(beschriftung), this), z, 0);
+        auto* h = new QHBoxLayout;
+        for (QWidget* x : w) h->addWidget(x);
+        l->addLayout(h, z++, 1, 1, 2);
+    };
+    l->addWidget(new QLabel(QStringLiteral("Persönliche Daten"), this), z++, 0, 1, 3);
+    zeile("Namen,Vornamen:", {text("namen", 30)});
+    zeile("Strasse:", {text("strasse", 30)});
+    zeile("Land,Plz,Ort:", {text("land", 3), text("plz", 5), text("ort", 30)});
+    zeile("Telefon-Nr.:",
+          {text("telefon", 20, QStringLiteral("Nr. im Festnetz mit Vornull für  Deutschland "))});
+    zeile("Mobilfunk-Nr.:", {text("mobiltel", 20)});
+    zeile("Fax:", {text("fax", 20)});
+    zeile("E-mail:", {text("email", 64)});
+    passwort_ = ui::named(new QLineEdit(this), QStringLiteral("emailpassw"));
+    passwort_->setEchoMode(QLineEdit::Password);
+    passwort_->setMaxLength(20);
+    connect(passwort_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (fuellt_) return;
+        if (Status s = logik_.emailpasswortsetzen(t); !s) {
+            passwort_->clear();
+            passwort_->setToolTip(QString::fromStdString(s.message));
+        }
+    });
+    zeile("E-mail-Passwort:", {passwort_});
+    auto* test = ui::named(new QPushButton(QStringLiteral("?"), this), QStringLiteral("wwwtest"));
+    test->setToolTip(QStringLiteral("Testaufruf zur voranstehenden www-Adresse"));
+    connect(test, &QPushButton::clicked, this, [this] {
+        if (adressetesten) adressetesten(textfeld("wwwdomain")->text());
+    });
+    l->addWidget(new QLabel(QStringLiteral("www:"), this), z, 0);
+    {
+        auto* h = new QHBoxLayout;
+        h->addWidget(text("wwwdomain", 64));
+        h->addWidget(test);
+        h->addWidget(new QLabel(QStringLiteral("cc :"), this));
+        h->addWidget(text("cc", 3));
+        l->addLayout(h, z++, 1, 1, 2);
+    }
+    zeile("Konto:", {text("konto", 14)});
+    zeile("Blz:", {text("blz", 14)});
+    zeile("Bank:", {text("bank", 33)});
+    zeile("IBAN:", {text("iban", 27)});
+    zeile("BIC:", {text("bic", 11)});
+    l->addWidget(new QLabel(QStringLiteral("IV -Adresse"), this), z++, 0, 1, 3);
+    zeile("", {text("ivad1", 40)});
+    zeile("", {text("ivad2", 40)});
+    zeile("", {text("ivad3", 40)});
+    zeile("", {text("ivad4", 40)});
+    zeile("", {text("ivad5", 2, QStringLiteral("D-Deutschland")), text("ivad6", 5, QStringLiteral("PLZ ")),
+               text("ivad7", 30, QStringLiteral("Stadt"))});
+    auto* waehlen = ui::named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("browserwahl"));
+    waehlen->setToolTip(QStringLiteral("Suche nach dem Browserprogramm"));
+    connect(waehlen, &QPushButton::clicked, this, &seite_einstellungen::browserwaehlen);
+    zeile("Browser.exe", {text("browserexe", 64,
+                               QStringLiteral("Browserdatei mit vollständigem Pfad, z.B. /usr/bin/firefox")),
+                          waehlen});
     l->addWidget(new QLabel(QStringLiteral("Abrechnungsparameter"), this), z++, 0, 1, 3);
     l->addWidget(new QLabel(QStringLiteral(" EBM"), this), z++, 0);
     l->addWidget(new QLabel(QStringLiteral("Punktbewertung :"), this), z, 0);
@@ -62,9 +125,51 @@ seite_einstellungen::seite_einstellungen(pv_run_logik& logik, QWidget* parent)
 void seite_einstellungen::fuellen() {
     fuellt_ = true;
     tables::Cursor& p = logik_.parametertabelle();
-    if (p.eof()) p.top();
+    if (p.eof()) proceedDespite(p.top(), "without a settings row the page shows zeros");
     for (const auto& [s, f] : felder_) s->setValue(zahlvon(p, f));
+    for (const auto& [e, f] : textfelder_) {
+        const tables::Value v = kalvera::feld(p, f);
+        e->setText(v.isNumeric() ? QString::number(zahlvon(p, f)) : textvon(p, f));
+    }
+    passwort_->setText(logik_.emailpasswort());
     fuellt_ = false;
+}
+
+QLineEdit* seite_einstellungen::text(const char* feldname, int breite, const QString& tooltip) {
+    auto* e = ui::named(new QLineEdit(this), QString::fromLatin1(feldname));
+    e->setMaxLength(breite);
+    if (!tooltip.isEmpty()) e->setToolTip(tooltip);
+    textfelder_.emplace_back(e, feldname);
+    connect(e, &QLineEdit::textEdited, this, [this, f = std::string(feldname)](const QString& t) {
+        if (fuellt_) return;
+        tables::Cursor& p = logik_.parametertabelle();
+        const bool zahl = kalvera::feld(p, f).isNumeric();
+        if (Status s = p.replace(f, zahl ? tables::Value(t.trimmed().toDouble()) : wert(t)); !s)
+            qWarning("Kalvera: %s", s.message.c_str());
+    });
+    return e;
+}
+
+void seite_einstellungen::browserwaehlen() {
+    ui::Dialogs* d = logik_.dialoge();
+    if (!d) return;
+    const auto datei = d->openFile(QStringLiteral("Browserzuordnung"), {});
+    if (!datei) {
+        ui::Message m;
+        m.text = QStringLiteral("Browserzuordnung verworfen");
+        d->messageBox(m);
+        return;
+    }
+    QLineEdit* e = textfeld("browserexe");
+    e->setText(datei->trimmed());
+    if (Status s = logik_.parametertabelle().replace("browserexe", wert(e->text())); !s)
+        qWarning("Kalvera: %s", s.message.c_str());
+}
+
+QLineEdit* seite_einstellungen::textfeld(const std::string& name) const {
+    for (const auto& [e, f] : textfelder_)
+        if (f == name) return e;
+    return nullptr;
 }
 
 QDoubleSpinBox* seite_einstellungen::feld(const std::string& name) const {

@@ -1,22 +1,108 @@
 #include "contacts/ui/seite_goae.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 
+#include "contacts/datenfehler.h"
+#include "contacts/ebmauswahl.h"
 #include "contacts/pv_run_logik.h"
+#include "contacts/ui/goaeauswahlfenster.h"
+#include "contacts/ui/goaeneufenster.h"
+#include "contacts/ui/positionscontainer.h"
+#include "frame/context/globale.h"
+#include "frame/forms/datumcont.h"
 #include "frame/services/tabellenwerte.h"
+#include "platform/tables/workspace.h"
 #include "platform/ui/accessible.h"
 
 namespace kalvera {
 
-seite_goae::seite_goae(globale& g, pv_run_logik& logik, QWidget* parent)
-    : erfassungsseite(g, logik, 3, parent) {
+// The GOÄ grid's typed cells: text, count, multiplier, expenses, percentage and `ergebnis2`. Leaving a
+// changed cell stores the row and recalculates.
+class goaepositionenbearbeitung : public QIdentityProxyModel {
+  public:
+    enum spalte { postext = 2, anz = 3, faktor = 6, auslagen = 8, abzugproz = 9, ergebnis2 = 10 };
+    using QIdentityProxyModel::QIdentityProxyModel;
+    std::function<void(const positionszeile&)> geaendert;
+
+    static bool editierbar(int spalte) {
+        return spalte == postext || spalte == anz || spalte == faktor || spalte == auslagen ||
+               spalte == abzugproz || spalte == ergebnis2;
+    }
+    Qt::ItemFlags flags(const QModelIndex& i) const override {
+        Qt::ItemFlags f = QIdentityProxyModel::flags(i);
+        if (editierbar(i.column())) f |= Qt::ItemIsEditable;
+        return f;
+    }
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (role == Qt::EditRole) return QIdentityProxyModel::data(i, Qt::DisplayRole).toString();
+        return QIdentityProxyModel::data(i, role);
+    }
+    bool setData(const QModelIndex& i, const QVariant& v, int role) override {
+        auto* quelle = static_cast<positionsmodell*>(sourceModel());
+        if (role != Qt::EditRole || !i.isValid() || i.row() >= static_cast<int>(quelle->zeilen().size()))
+            return false;
+        positionszeile z = quelle->zeilen()[static_cast<size_t>(i.row())];
+        if (i.column() == postext) {
+            z.postext = v.toString();
+        } else {
+            // a decimal comma or point, the same in every locale
+            QString t = v.toString().trimmed();
+            t.replace(QLatin1Char(','), QLatin1Char('.'));
+            bool ok = false;
+            const double x = t.toDouble(&ok);
+            if (!ok) return false;
+            switch (i.column()) {
+                case anz:
+                    if (x < 0 || x > 99 || x != static_cast<int>(x)) return false;  // two digits
+                    z.anz = static_cast<int>(x);
+                    break;
+                case faktor:
+                    z.faktor = x;
+                    break;
+                case auslagen:
+                    z.auslagen = x;
+                    break;
+                case abzugproz:
+                    z.abzugproz = x;
+                    break;
+                case ergebnis2:
+                    z.ergebnis2 = x;
+                    break;
+                default:
+                    return false;
+            }
+        }
+        // after the grid has closed its editor: writing the row shows the positions anew
+        QMetaObject::invokeMethod(
+            this,
+            [this, z] {
+                if (geaendert) geaendert(z);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+};
+
+seite_goae::seite_goae(globale& g, pv_run_logik& logik, tables::Workspace& ws, QWidget* parent)
+    : erfassungsseite(g, logik, 3, parent), ws_(ws) {
     setObjectName(QStringLiteral("Page3"));
     patienten()->setToolTip(QStringLiteral("Wegegeldteiler bei Mitpatientenbesuch (1 bis max. 5)"));
-    feld(QStringLiteral("kasse"))
-        ->setToolTip(QStringLiteral("integr. Versorgung / Krankenkasse des Patienten"));
+    QLineEdit* kasse = feld(QStringLiteral("kasse"));
+    kasse->setToolTip(QStringLiteral("integr. Versorgung / Krankenkasse des Patienten"));
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->buddy() != kasse) continue;
+        label->setText(QStringLiteral("IV/Kasse"));
+        label->setToolTip(QStringLiteral("\"integr. Versorgung \" oder die Krankenkasse"));
+    }
     rdatei_ = ui::named(new QLineEdit(this), QStringLiteral("txtRdatei"));
     rdatei_->setReadOnly(true);
     rdatei_->setMaxLength(16);
@@ -25,15 +111,181 @@ seite_goae::seite_goae(globale& g, pv_run_logik& logik, QWidget* parent)
     auto* raster = static_cast<QGridLayout*>(layout());
     raster->addWidget(new QLabel(QStringLiteral("Rechnung:"), this), 5, 4);
     raster->addWidget(rdatei_, 5, 5);
+
+    // the insurer list, beside the private insurer's field
+    kassenknopf_ = ui::named(new QPushButton(QStringLiteral("?"), this), QStringLiteral("Command4"),
+                             QStringLiteral("Krankenkasse"));
+    kassenknopf_->setToolTip(QStringLiteral("Krankenkasse"));
+    kassenknopf_->setFixedWidth(24);
+    raster->addWidget(kassenknopf_, 4, 6);
+    connect(kassenknopf_, &QPushButton::clicked, this, [this] {
+        emit kassenliste(
+            feld(QStringLiteral("kkasse")),
+            kassenknopf_->mapTo(window(), QPoint(kassenknopf_->width(), kassenknopf_->height())));
+    });
+
     connect(this, &erfassungsseite::wegegeldgeaendert, this, [this] {
-        logik_.wegegeldaktualisieren();
+        logik_.gemeldet(logik_.wegegeldaktualisieren(), QStringLiteral("wegegeldaktualisieren"));
         positionenzeigen();
     });
+    containerergaenzen();
+    page3einstellen();
+}
+
+seite_goae::~seite_goae() = default;
+
+void seite_goae::containerergaenzen() {
+    positionscontainer* c = container();
+    auto* l = static_cast<QGridLayout*>(c->layout());
+    QTableView* grid = c->grid();
+    bearbeitung_ = new goaepositionenbearbeitung(this);
+    bearbeitung_->setSourceModel(grid->model());
+    grid->setModel(bearbeitung_);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+    bearbeitung_->geaendert = [this](const positionszeile& z) {
+        (void)logik_.positionen().schreiben({z});
+        berechnen();
+    };
+
+    anfuegen_ = ui::named(new QPushButton(QStringLiteral("Pos. anfügen"), c), QStringLiteral("Command1"),
+                          QStringLiteral("Pos. anfügen"));
+    auto* neu = ui::named(new QPushButton(QStringLiteral("neu berechnen "), c), QStringLiteral("berechnen"),
+                          QStringLiteral("neu berechnen "));
+    neu->setToolTip(QStringLiteral("Datenblatt neu berechnen "));
+    neu->hide();
+    check1_ = ui::named(new QCheckBox(c), QStringLiteral("Check1"));
+    check1_->setToolTip(QStringLiteral("KBV-Hilfe beibehalten/ zukünftig unterdrücken"));
+    auto* reihe = new QHBoxLayout;
+    reihe->addWidget(anfuegen_);
+    reihe->addWidget(check1_);
+    reihe->addStretch();
+    l->addLayout(reihe, 3, 0, 1, 8);
+    connect(anfuegen_, &QPushButton::clicked, this, &seite_goae::goaeeingabe);
+    connect(neu, &QPushButton::clicked, this, &seite_goae::berechnen);
+
+    popup_ = new goaeauswahlfenster(auswahl_, this);
+    connect(popup_, &goaeauswahlfenster::uebernahme, this, [this] { goaeuebernahme(1); });
+    connect(popup_, &goaeauswahlfenster::abbrechen, this, [this] { goaeuebernahme(0); });
+    connect(popup_, &goaeauswahlfenster::individuell, this, &seite_goae::individuell);
+    goaeneu_ = new goaeneufenster(this);
+    connect(goaeneu_, &goaeneufenster::abbrechen, this, [this] {
+        goaeneu_->hide();
+        pickerzeigen();
+    });
+    connect(goaeneu_, &goaeneufenster::speichern, this, [this] {
+        goaeneu_->hide();
+        if (!goaeneu_->posten()) return;
+        auto zeilen = logik_.positionen().zeilen();
+        const goaeuebernahmeergebnis e = auswahl_.einzeluebernahme(
+            goaeneu_->posten()->zeile(), zeilen ? *zeilen : std::vector<positionszeile>{}, *g_.dialoge);
+        if (e.neuezeile) {
+            logik_.lastcgoaekey = e.neuezeile->ckey;
+            (void)logik_.positionanfuegen(*e.neuezeile);
+        }
+        positionenzeigen();
+        pickerzeigen();
+    });
+    // save and renumber hide the picker first
+    connect(c, &positionscontainer::okspeichern, this, &seite_goae::goaeverbergen);
+    connect(c, &positionscontainer::umnummerieren, this, &seite_goae::goaeverbergen);
+}
+
+void seite_goae::page3einstellen() {
+    QTableView* grid = container()->grid();
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    auto* kopf = grid->horizontalHeader();
+    kopf->setStretchLastSection(false);
+    kopf->setSectionResizeMode(QHeaderView::Interactive);
+    const int breiten[] = {34, 40, 295, 37, 39, 48, 43, 56, 60};
+    for (int i = 0; i < 9; ++i) grid->setColumnWidth(i, breiten[i]);
 }
 
 void seite_goae::fuellen() {
     erfassungsseite::fuellen();
     rdatei_->setText(textvon(logik_.kontakte(), "rdatei"));
+}
+
+void seite_goae::katalogladen() {
+    if (tables::Cursor* goae = ws_.cursor("goae")) {
+        if (auto k = goaekatalogladen(*goae)) {
+            auswahl_.setKatalog(std::move(k).value());
+            popup_->katalogneu();
+        }
+    }
+}
+
+void seite_goae::pickerzeigen() {
+    // over the upper part of the page, at the positions container's left edge
+    popup_->move(container()->x(), 0);
+    popup_->resize(popup_->sizeHint().expandedTo(QSize(600, 380)));
+    popup_->anzeigen(zeitkmhinweis(kontaktdatumaus(datum()->cdatum()->text()), stunde()->value(),
+                                   minute()->value(), km()->value()));
+}
+
+void seite_goae::goaeeingabe() {
+    katalogladen();
+    auswahl_.eingabe(logik_.lastcgoaekey);
+    pickerzeigen();
+}
+
+void seite_goae::goaeuebernahme(int satznr) {
+    if (satznr == 0) {
+        goaeverbergen();
+        return;
+    }
+    auto zeilen = logik_.positionen().zeilen();
+    const goaeuebernahmeergebnis e =
+        auswahl_.uebernahme(zeilen ? *zeilen : std::vector<positionszeile>{}, *g_.dialoge);
+    if (e.neuezeile) {
+        logik_.lastcgoaekey = e.neuezeile->ckey;
+        (void)logik_.positionanfuegen(*e.neuezeile);
+    }
+    positionenzeigen();
+    // the picker opens again on the row after the key just taken
+    auswahl_.eingabe(logik_.lastcgoaekey);
+    pickerzeigen();
+}
+
+void seite_goae::individuell() {
+    const auto platzhalter = auswahl_.individuell(*g_.dialoge);
+    if (!platzhalter) return;
+    const double pktsatz = logik_.goepktsatz();
+    if (pktsatz <= 0) {
+        ui::Message m;
+        m.text = goaepunktwertfehlt;
+        m.title = QStringLiteral("GOÄ-Punktwert");
+        m.explains = true;
+        m.timeoutMs = 1;
+        g_.dialoge->messageBox(m);
+    }
+    goaeneu_->move(popup_->pos());
+    popup_->hide();
+    goaeneu_->adjustSize();
+    goaeneu_->anzeigen(goaeeinzelposten(*platzhalter, pktsatz));
+}
+
+void seite_goae::berechnen() {
+    QTableView* grid = container()->grid();
+    const int zeile = grid->currentIndex().row();
+    const int spalte = std::max(0, grid->currentIndex().column());
+    (void)logik_.positionenneuberechnen();
+    positionenzeigen();
+    if (zeile >= 0 && zeile < grid->model()->rowCount())
+        grid->setCurrentIndex(grid->model()->index(zeile, spalte));
+    grid->setFocus();
+}
+
+void seite_goae::goaeverbergen() {
+    auswahl_.abbrechen();
+    popup_->hide();
+    goaeneu_->hide();
+}
+
+void seite_goae::hideEvent(QHideEvent* e) {
+    goaeverbergen();
+    erfassungsseite::hideEvent(e);
 }
 
 }  // namespace kalvera

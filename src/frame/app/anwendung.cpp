@@ -48,7 +48,7 @@ void anwendung::setumgebung() {
     g_.geloeschteausblenden = true;
     // Like the rest of the environment this runs before the error handler is installed; a placeholder
     // that cannot be written shows up where a picture control uses it.
-    (void)pv_leer_bmp_gif(g_.sys2008);
+    proceedDespite(pv_leer_bmp_gif(g_.sys2008), "the placeholder pictures only fill empty picture controls");
     registrierung(QStringLiteral("richtx32.ocx"));
 
     g_.fehler1429.reset();
@@ -138,6 +138,8 @@ bool anwendung::Init() {
         }
     }
     releasetoolbars();
+    // the quit puts back the menu bar as it was before the program's own
+    if (g_.bildschirm) menue_ = g_.bildschirm->takeMenu();
     return true;
 }
 
@@ -241,7 +243,7 @@ bool anwendung::beenden(bool ende) {
     if (!fensterSchliessen(true)) return false;
     symbolleisteFreigeben();
     if (haken_.datenbankSchliessen) haken_.datenbankSchliessen(g_);
-    if (g_.bildschirm) g_.bildschirm->clearMenu();
+    menueZurueck();
     showtoolbars();
     resetumgebung();
     if (g_.nutzer) g_.nutzer->abmelden();
@@ -261,13 +263,22 @@ bool anwendung::neustart() {
         haken_.rechentabellenLeeren(g_);
         if (haken_.datenbankSchliessen) haken_.datenbankSchliessen(g_);
     }
-    if (g_.bildschirm) g_.bildschirm->clearMenu();
+    menueZurueck();
     showtoolbars();
     resetumgebung();
     if (g_.nutzer) g_.nutzer->abmelden();
     istbeendet = true;
     schleifeBeenden();
     return true;
+}
+
+void anwendung::menueZurueck() {
+    if (!g_.bildschirm) return;
+    if (menue_)
+        g_.bildschirm->restoreMenu(*menue_);
+    else
+        g_.bildschirm->clearMenu();
+    menue_.reset();
 }
 
 void BeimBeendenFox(globale& g) {

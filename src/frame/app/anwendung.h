@@ -8,10 +8,12 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "frame/context/globale.h"
 #include "frame/context/programmsteuerung.h"
 #include "platform/result.h"
+#include "platform/ui/mainwindow.h"
 
 namespace kalvera {
 
@@ -98,12 +100,14 @@ class anwendung : public programmsteuerung {
   private:
     bool fensterSchliessen(bool nurFormulare);
     void symbolleisteFreigeben();
+    void menueZurueck();
 
     globale& g_;
     anwendungshaken haken_;
     umgebung aufrufer_;  // as the main program took it
     umgebung alt_;       // as saveumgebung stored it
     QEventLoop schleife_;
+    std::optional<ui::MainWindow::SavedMenu> menue_;  // the menu bar as Init found it
     bool schleifeLaeuft_ = false;
     bool schleifeEnde_ = false;
 };

@@ -15,6 +15,15 @@
 using namespace kalvera;
 using tables::Value;
 
+namespace {
+
+bool gelungen(const Status& s, const char* tabelle) {
+    if (!s) std::fprintf(stderr, "%s: %s\n", tabelle, s.message.c_str());
+    return s.isOk();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 2) {
@@ -40,31 +49,35 @@ int main(int argc, char** argv) {
     auto firma = ws.use(db.value(), "pvxfirma");
     if (firma && firma.value()->count().valueOr(0) == 0) {
         tables::Cursor& f = *firma.value();
-        f.appendBlank();
-        f.replace({{"pv_deu", Value(true)},
-                   {"genau", Value(4.0)},
-                   {"dezgru", Value(0.01)},
-                   {"dezgro", Value(10000000.0)},
-                   {"msglen", Value(3.0)},
-                   {"save_zeit", Value(30.0)},
-                   {"protokoll", Value(true)},
-                   {"resultapp", Value("_pv")},
-                   {"linkerrand", Value(20.0)},
-                   {"wwwtimeout", Value(10.0)},
-                   {"wwwversuche", Value(10.0)},
-                   {"waehrung", Value("EUR")},
-                   {"pv_url_deu", Value("www.kalvera.example/de")},
-                   {"pv_std_deu", Value("web/palvendo/programme/")},
-                   {"ort", Value("Musterstadt (Demo)")}});
+        Status s = f.appendBlank();
+        if (s)
+            s = f.replace({{"pv_deu", Value(true)},
+                           {"genau", Value(4.0)},
+                           {"dezgru", Value(0.01)},
+                           {"dezgro", Value(10000000.0)},
+                           {"msglen", Value(3.0)},
+                           {"save_zeit", Value(30.0)},
+                           {"protokoll", Value(true)},
+                           {"resultapp", Value("_pv")},
+                           {"linkerrand", Value(20.0)},
+                           {"wwwtimeout", Value(10.0)},
+                           {"wwwversuche", Value(10.0)},
+                           {"waehrung", Value("EUR")},
+                           {"pv_url_deu", Value("www.kalvera.example/de")},
+                           {"pv_std_deu", Value("web/palvendo/programme/")},
+                           {"ort", Value("Musterstadt (Demo)")}});
+        if (!gelungen(s, "pvxfirma")) return 1;
     }
     auto nutzer = ws.use(db.value(), "nutzer");
     if (nutzer && !nutzer.value()->locate("ALLTRIM(nutzer) == ?1", {wert(Administrator)}).valueOr(false)) {
         tables::Cursor& n = *nutzer.value();
-        n.appendBlank();
-        n.replace({{"nutzer", wert(Administrator)},
-                   {"kwhash", wert(kennwort_hash(QStringLiteral("kalvera")))},
-                   {"rechte", Value("A")},
-                   {"kurz", Value("Demo-Administrator")}});
+        Status s = n.appendBlank();
+        if (s)
+            s = n.replace({{"nutzer", wert(Administrator)},
+                           {"kwhash", wert(kennwort_hash(QStringLiteral("kalvera")))},
+                           {"rechte", Value("A")},
+                           {"kurz", Value("Demo-Administrator")}});
+        if (!gelungen(s, "nutzer")) return 1;
     }
     auto ebm = ws.use(db.value(), "ebm");
     if (ebm && ebm.value()->count().valueOr(0) == 0) {
@@ -80,9 +93,11 @@ int main(int argc, char** argv) {
               zeile{"01210", "01210 - Notfallpauschale I", 127},
               zeile{"32030", "32030 - Orientierende Untersuchung (Demo)", 40},
               zeile{"32033", "32033 - Orientierende Untersuchung (Demo)", 40}}) {
-            ebm.value()->appendBlank();
-            ebm.value()->replace(
-                {{"cebmkey", Value(z.code)}, {"leistung", Value(z.text)}, {"punkte", Value(z.punkte)}});
+            Status s = ebm.value()->appendBlank();
+            if (s)
+                s = ebm.value()->replace(
+                    {{"cebmkey", Value(z.code)}, {"leistung", Value(z.text)}, {"punkte", Value(z.punkte)}});
+            if (!gelungen(s, "ebm")) return 1;
         }
     }
     return 0;

@@ -97,6 +97,10 @@ struct globale {
     int prozesszahl = 0;  // running instances of the program found at log-on
     long long pidna = 0;  // the program's own process id
 
+    // --- desktop hardcopy and the calculation engine's results
+    std::optional<QString> ocaps;  // the image file of the last desktop hardcopy; none until one was taken
+    QString resdn;                 // file of the user's results table, set by the log-on
+
     // --- HTML side panel, form scaling, hardcopy
     bool html_show = false;
     int htmlcounter = 0;

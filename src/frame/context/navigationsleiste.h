@@ -3,6 +3,7 @@
 // object creates the one instance at start (anwendung::symbolleiste) and drops it at the quit.
 
 #include <QString>
+#include <QStringList>
 
 namespace kalvera {
 
@@ -19,6 +20,17 @@ class navigationsleiste {
     // The click of the close button `beenden`: closes the active form, and ends the program through
     // anwendung::beenden when no form is left open.
     virtual void beendenKlick() = 0;
+
+    // The address history of the HTML side panel (the hidden box urlbox), newest first; it lives from the
+    // program's start to its quit.
+    virtual QStringList urlliste() const { return verlauf_; }
+    virtual void urllistesetzen(const QStringList& liste) { verlauf_ = liste; }
+    // The re-dock button htmldock: shown while the side panel is docked away.
+    virtual void htmldockzeigen(bool) {}
+    virtual bool htmldocksichtbar() const { return false; }
+
+  private:
+    QStringList verlauf_;
 };
 
 }  // namespace kalvera

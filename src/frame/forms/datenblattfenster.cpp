@@ -9,12 +9,13 @@
 
 namespace kalvera {
 
-datenblattfenster::datenblattfenster(tables::Cursor& alias, const QString& titel, QWidget* parent)
+datenblattfenster::datenblattfenster(tables::Cursor& alias, const QString& titel, QWidget* parent,
+                                     const QStringList& ohne)
     : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(titel);
     ui::nameControl(this, QStringLiteral("datenblatt"), titel);
-    modell_ = new tabellenmodell(alias, this);
+    modell_ = new tabellenmodell(alias, this, ohne);
     ansicht_ = ui::named(new QTableView(this), QStringLiteral("datenblattliste"), titel);
     ansicht_->setModel(modell_);
     ansicht_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -2,6 +2,7 @@
 // The data sheet: a read-only list window of a table in its current order and filter; no appending,
 // deleting or editing, no menu.
 
+#include <QStringList>
 #include <QWidget>
 
 class QTableView;
@@ -15,7 +16,9 @@ class tabellenmodell;
 
 class datenblattfenster : public QWidget {
   public:
-    datenblattfenster(tables::Cursor& alias, const QString& titel, QWidget* parent);
+    // `ohne`: fields the sheet never shows.
+    datenblattfenster(tables::Cursor& alias, const QString& titel, QWidget* parent,
+                      const QStringList& ohne = {});
     QTableView* ansicht() const { return ansicht_; }
     tabellenmodell* modell() const { return modell_; }
 

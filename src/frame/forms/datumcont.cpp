@@ -202,11 +202,14 @@ void datumcont::Command1Click() {
     oeffnen();
 }
 
+void datumcont::datumausfeld() {
+    if (datum.isValid()) return;
+    const datumpruefung r = datumvervollstaendigen(cdatum_->text(), g_.uhr->today().year());
+    datum = r.gueltig ? r.datum : g_.uhr->today();
+}
+
 void datumcont::oeffnen() {
-    if (!datum.isValid()) {
-        const datumpruefung r = datumvervollstaendigen(cdatum_->text(), g_.uhr->today().year());
-        datum = r.gueltig ? r.datum : g_.uhr->today();
-    }
+    datumausfeld();
     zs_errechnen();
     zsf_errechnen();
     zs_abbilden();
@@ -265,11 +268,14 @@ void datumcont::monatzeigen(QDate tag) {
 }
 
 void datumcont::Command3Click() {
+    // a month button pressed before any date was read starts from the field's date
+    datumausfeld();
     QDate erster(datum.year(), datum.month(), 1);
     monatzeigen(erster.addMonths(1));
 }
 
 void datumcont::Command4Click() {
+    datumausfeld();
     if (datum.year() == 100 && datum.month() == 1) {
         g_.dialoge->waitWindow(QStringLiteral("hier endet der Kalender"), 1000);
         return;

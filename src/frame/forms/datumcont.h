@@ -74,6 +74,8 @@ class datumcont : public QWidget {
 
   private:
     void oeffnen();
+    // The date of the field's text (today when it has none) while no date has been read yet.
+    void datumausfeld();
     void schliessen();
     void anordnen();
     void textzeigen();

@@ -33,12 +33,14 @@ void meldung(globale& g, const QString& text) {
 QPointer<ui::Form> erzeugen(globale& g, const formverzeichnis& v, const QString& name,
                             const QVariantList& p) {
     QPointer<ui::Form> form;
-    mitfehlerbehandlung(g, QStringLiteral("DoForm"), 0, QStringLiteral("DO FORM ") + name, [&]() -> Status {
-        const formverzeichnis::macher* m = v.suchen(name);
-        if (!m) return Status::fail(err::FileNotFound, "Formular " + name.toStdString() + " fehlt");
-        form = (*m)(g, p);
-        return Status::ok();
-    });
+    const Status s = mitfehlerbehandlung(
+        g, QStringLiteral("DoForm"), 0, QStringLiteral("DO FORM ") + name, [&]() -> Status {
+            const formverzeichnis::macher* m = v.suchen(name);
+            if (!m) return Status::fail(err::FileNotFound, "Formular " + name.toStdString() + " fehlt");
+            form = (*m)(g, p);
+            return Status::ok();
+        });
+    proceedDespite(s, "the error handler has reported the missing form; the caller gets no form");
     return form;
 }
 

@@ -119,9 +119,8 @@ bool formparameter::ansicht(const QString& bericht) {
 
 bool formparameter::anpassen(const QString& bericht) {
     if (!vordemdrucken(bericht)) return false;
-    // The designer is for users with right 1.
-    const QString& rechte = g_.nutzer ? g_.nutzer->rechte : QString();
-    if (rechte.isEmpty() || rechte.at(0).isSpace()) return false;
+    // The designer is for users with right 1 (the administrator has it).
+    if (!g_.nutzer || !g_.nutzer->autorisiert(1)) return false;
     nachdemdrucken();
     return true;
 }

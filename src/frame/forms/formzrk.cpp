@@ -15,6 +15,7 @@
 #include "frame/forms/groessenanpassung.h"
 #include "frame/forms/pageframezrk.h"
 #include "frame/forms/toolbarzrk.h"
+#include "frame/services/eingabewert.h"
 #include "frame/texts/fehlerbehandlung.h"
 #include "frame/texts/meldungstitel.h"
 #include "frame/texts/texte.h"
@@ -76,7 +77,7 @@ tables::Cursor* formzrk::tabelle() const {
 
 void formzrk::aliaswaehlen() {
     if (tables::Workspace* ws = arbeitsbereich(); ws && !alias.isEmpty())
-        (void)ws->select(alias.toStdString());
+        proceedDespite(ws->select(alias.toStdString()), "an alias closed meanwhile leaves no selection");
 }
 
 void formzrk::leisteauffrischen() {
@@ -179,21 +180,16 @@ void formzrk::bindungschreiben(const bindung& b) {
         if (auto* d = qobject_cast<datumcont*>(b.steuerelement.data())) text = d->cdatum()->text();
         if (text == anzeige(*alt)) return;
         switch (alt->type()) {
-            case tables::ValueType::Date: {
-                const auto r =
-                    datumvervollstaendigen(text, kontext().uhr ? kontext().uhr->today().year() : 2000);
-                neu = r.gueltig
-                          ? tables::Value::date(tables::Date{r.datum.year(), r.datum.month(), r.datum.day()})
-                          : tables::Value::date(tables::Date{});
-                break;
-            }
+            case tables::ValueType::Date:
             case tables::ValueType::Number:
             case tables::ValueType::Integer: {
-                auto z = text::parseNumber(text.toStdString(), c->workspace().settings().formats);
-                const double zahl = z ? *z : 0;
-                neu = alt->type() == tables::ValueType::Integer
-                          ? tables::Value::integer(static_cast<std::int64_t>(zahl))
-                          : tables::Value::number(zahl);
+                // a date or number that cannot be read is stored empty
+                const int jahr = kontext().uhr ? kontext().uhr->today().year() : 2000;
+                const auto v = eingabewert(alt->type(), text, c->workspace().settings().formats, jahr);
+                neu = v ? *v
+                        : (alt->type() == tables::ValueType::Date      ? tables::Value::date(tables::Date{})
+                           : alt->type() == tables::ValueType::Integer ? tables::Value::integer(0)
+                                                                       : tables::Value::number(0));
                 break;
             }
             default:
@@ -235,6 +231,7 @@ bool formzrk::datengeändert() {
     tables::Workspace* ws = arbeitsbereich();
     if (!ws || !ws->selected()) return false;
     pufferschreiben();
+    if (eigeneänderungen()) return true;
     tables::Cursor* c = ws->selected();
     const auto zustand = c->fieldState();
     if (!zustand) return false;
@@ -251,7 +248,7 @@ bool formzrk::satzgespeichert() {
             if (zustand && zustand->find('3') != std::string::npos) {
                 c->revert();
                 neuaufnahme = false;
-                if (c->eof()) (void)c->bottom();
+                if (c->eof()) proceedDespite(c->bottom(), "navigation: the form shows the row it stands on");
             }
         }
         return true;
@@ -283,7 +280,7 @@ void formzrk::rückgängig() {
     if (c) c->revert();
     neuaufnahme = false;
     satzbearbeitungende();
-    if (c && c->eof()) (void)c->bottom();
+    if (c && c->eof()) proceedDespite(c->bottom(), "navigation: the form shows the row it stands on");
     satzposende();
 }
 
@@ -330,8 +327,8 @@ bool formzrk::satzjetztlöschen() {
     }
     neuaufnahme = false;
     satzbearbeitungende();
-    if (!c->eof()) (void)c->skip(1);
-    if (c->eof()) (void)c->bottom();
+    if (!c->eof()) proceedDespite(c->skip(1), "navigation: the form shows the row it stands on");
+    if (c->eof()) proceedDespite(c->bottom(), "navigation: the form shows the row it stands on");
     hinweis(QStringLiteral("Satz wurde gelöscht"));
     satzposende();
     return true;
@@ -357,7 +354,7 @@ bool formzrk::nächster() {
     if (!satzgespeichert()) return false;
     if (tables::Cursor* c = tabelle(); c && !c->eof()) {
         fehler(c->skip(1), QStringLiteral("nächster"), __LINE__);
-        if (c->eof()) (void)c->bottom();
+        if (c->eof()) proceedDespite(c->bottom(), "navigation: the form shows the row it stands on");
     }
     satzposende();
     return true;
@@ -367,7 +364,7 @@ bool formzrk::voriger() {
     if (!satzgespeichert()) return false;
     if (tables::Cursor* c = tabelle()) {
         if (c->eof())
-            (void)c->bottom();
+            proceedDespite(c->bottom(), "navigation: the form shows the row it stands on");
         else
             fehler(c->skip(-1), QStringLiteral("voriger"), __LINE__);
     }
@@ -376,6 +373,21 @@ bool formzrk::voriger() {
 }
 
 // --- search, order, filter
+
+std::vector<tables::FieldDef> formzrk::sichtbarefelder(const tables::Cursor& c) const {
+    std::vector<tables::FieldDef> aus;
+    for (const auto& f : c.fields())
+        if (!verborgenefelder.contains(QString::fromStdString(f.name), Qt::CaseInsensitive)) aus.push_back(f);
+    return aus;
+}
+
+bool formzrk::bedingungerlaubt(const tables::Cursor& c, const QString& bedingung) {
+    if (verborgenefelder.isEmpty() || bedingung.trimmed().isEmpty()) return true;
+    if (tables::Condition::parse(bedingung.toStdString(), sichtbarefelder(c))) return true;
+    meldung(QStringLiteral("Bedingung ") + bedingung + QStringLiteral(" ist nicht zulässig"),
+            ui::Icon::Exclamation);
+    return false;
+}
 
 bool formzrk::suchen(bool weitersuchen) {
     if (!satzgespeichert()) return false;
@@ -387,8 +399,13 @@ bool formzrk::suchen(bool weitersuchen) {
         // Continue from the record after the current one.
         gefunden = c->continueLocate();
     } else {
-        suchbedingung = generator().bedingung(QStringLiteral("Suchkriterien"), suchbedingung, c->fields());
+        suchbedingung =
+            generator().bedingung(QStringLiteral("Suchkriterien"), suchbedingung, sichtbarefelder(*c));
         if (suchbedingung.isEmpty()) return false;
+        if (!bedingungerlaubt(*c, suchbedingung)) {
+            suchbedingung.clear();
+            return false;
+        }
         fehler(c->top(), QStringLiteral("suchen"), __LINE__);
         gefunden = c->locate(suchbedingung.toStdString());
     }
@@ -396,11 +413,11 @@ bool formzrk::suchen(bool weitersuchen) {
         // A condition the engine refuses is not kept.
         fehler(gefunden.status(), QStringLiteral("suchen"), __LINE__, suchbedingung);
         suchbedingung.clear();
-        (void)c->top();
+        proceedDespite(c->top(), "navigation: the form shows the row it stands on");
     } else if (!*gefunden) {
         meldung(QStringLiteral("Bedingung ") + suchbedingung + QStringLiteral(" wurde nicht gefunden"),
                 ui::Icon::Exclamation);
-        (void)c->top();
+        proceedDespite(c->top(), "navigation: the form shows the row it stands on");
     }
     leisteauffrischen();
     satzposende();
@@ -428,7 +445,11 @@ bool formzrk::filter(const QString& variante) {
     Status s;
     if (v == QLatin1String("e")) {
         filterbedingung =
-            generator().bedingung(QStringLiteral("Filterbedingung"), filterbedingung, c->fields());
+            generator().bedingung(QStringLiteral("Filterbedingung"), filterbedingung, sichtbarefelder(*c));
+        if (!bedingungerlaubt(*c, filterbedingung)) {
+            filterbedingung = qs(c->filter());
+            return false;
+        }
         s = c->setFilter(filterbedingung.toStdString());
     } else if (v == QLatin1String("a")) {
         s = c->setFilter(filterbedingung.toStdString());
@@ -467,7 +488,7 @@ bool formzrk::datenblatt() {
     tables::Cursor* c = tabelle();
     if (!c) return false;
     if (datenblatt_) datenblatt_->close();
-    datenblatt_ = new datenblattfenster(*c, name() + QStringLiteral("-Übersicht"), this);
+    datenblatt_ = new datenblattfenster(*c, name() + QStringLiteral("-Übersicht"), this, verborgenefelder);
     datenblatt_->show();
     aliaswaehlen();
     return true;
@@ -511,7 +532,7 @@ bool formzrk::Init(formzrk* Master, const QString& Index, const QVariant& Wert, 
                        filterbedingung);
             if (!Index.isEmpty()) index(Index);
             if (!Wert.isValid() || Wert.toString().isEmpty()) {
-                (void)c->top();
+                proceedDespite(c->top(), "navigation: the form shows the row it stands on");
             } else {
                 blättern(QStringLiteral("a"));
                 tables::SeekOptions o;
@@ -523,7 +544,7 @@ bool formzrk::Init(formzrk* Master, const QString& Index, const QVariant& Wert, 
                     o);
                 if (!r || !*r) {
                     masterneuaufnahme = Neuaufnehmen;
-                    (void)c->top();
+                    proceedDespite(c->top(), "navigation: the form shows the row it stands on");
                 }
             }
             indexliste.clear();

@@ -20,7 +20,8 @@ class QTextEdit;
 
 namespace kalvera::tables {
 class Cursor;
-}
+struct FieldDef;
+}  // namespace kalvera::tables
 
 namespace kalvera {
 
@@ -59,6 +60,9 @@ class formzrk : public formaktion {
     std::optional<double> topfaktor;
     std::optional<double> leftfaktor;
     bool maximiert = false;
+
+    // Fields that neither the data sheet shows nor a search or filter condition may name.
+    QStringList verborgenefelder;
 
     commandbuttonzrk* Sp;                   // hidden save button
     pageframezrk* pageframezrk1 = nullptr;  // the page frame that blättern turns, set by the derived form
@@ -114,6 +118,9 @@ class formzrk : public formaktion {
     virtual void satzposende() { auffrischen(); }
     // Adds the new record and answers whether it did; a form without it leaves `neuaufnahme` as it is.
     virtual std::optional<bool> satzneu(const QVariant&) { return std::nullopt; }
+    // Changes a derived form holds outside the record buffer (a new password before it is hashed); they
+    // count as unsaved changes.
+    virtual bool eigeneänderungen() const { return false; }
     virtual void masterrückgabe() {}
     virtual void slaveauswertung() {}
 
@@ -131,6 +138,9 @@ class formzrk : public formaktion {
         QString feld;
     };
     tables::Cursor* tabelle() const;
+    std::vector<tables::FieldDef> sichtbarefelder(const tables::Cursor& c) const;
+    // A typed condition that names a hidden field is refused before the engine sees it.
+    bool bedingungerlaubt(const tables::Cursor& c, const QString& bedingung);
     void aliaswaehlen();
     void bindungschreiben(const bindung& b);
     void leisteauffrischen();

@@ -51,7 +51,8 @@ void gridzrk::currentChanged(const QModelIndex& current, const QModelIndex& prev
     if (auto* m = dynamic_cast<tabellenmodell*>(model()); m && current.row() != previous.row()) {
         if (tables::Workspace* ws = f->arbeitsbereich())
             if (tables::Cursor* c = ws->cursor(f->alias.toStdString()))
-                (void)c->goTo(m->satznummer(current.row()));
+                proceedDespite(c->goTo(m->satznummer(current.row())),
+                               "navigation: the form shows the row it stands on");
     }
     f->satzposende();
 }

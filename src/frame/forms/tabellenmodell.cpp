@@ -4,8 +4,8 @@
 
 namespace kalvera {
 
-tabellenmodell::tabellenmodell(tables::Cursor& alias, QObject* parent)
-    : QAbstractTableModel(parent), alias_(alias) {
+tabellenmodell::tabellenmodell(tables::Cursor& alias, QObject* parent, QStringList ohne)
+    : QAbstractTableModel(parent), alias_(alias), ohne_(std::move(ohne)) {
     neuladen();
 }
 
@@ -14,14 +14,16 @@ void tabellenmodell::neuladen() {
     spalten_.clear();
     nummern_.clear();
     zeilen_.clear();
-    for (const auto& f : alias_.fields()) spalten_ << QString::fromStdString(f.name);
+    for (const auto& f : alias_.fields())
+        if (!ohne_.contains(QString::fromStdString(f.name), Qt::CaseInsensitive))
+            spalten_ << QString::fromStdString(f.name);
     const bool amende = alias_.eof();
     const long long gemerkt = alias_.recno();
     for (auto s = alias_.top(); s.isOk() && !alias_.eof(); s = alias_.skip(1)) {
         nummern_.push_back(alias_.recno());
         QStringList z;
-        for (const auto& f : alias_.fields()) {
-            auto v = alias_.value(f.name);
+        for (const QString& name : spalten_) {
+            auto v = alias_.value(name.toStdString());
             QString t = v ? QString::fromStdString(v->display()) : QString();
             while (!t.isEmpty() && t.back() == u' ') t.chop(1);
             z << t;
@@ -29,10 +31,10 @@ void tabellenmodell::neuladen() {
         zeilen_.push_back(z);
     }
     if (amende) {
-        (void)alias_.bottom();
-        (void)alias_.skip(1);
+        proceedDespite(alias_.bottom(), "navigation: the form shows the row it stands on");
+        proceedDespite(alias_.skip(1), "navigation: the form shows the row it stands on");
     } else {
-        (void)alias_.goTo(gemerkt);
+        proceedDespite(alias_.goTo(gemerkt), "navigation: the form shows the row it stands on");
     }
     endResetModel();
 }

@@ -14,7 +14,8 @@ class Cursor;
 
 class tabellenmodell : public QAbstractTableModel {
   public:
-    explicit tabellenmodell(tables::Cursor& alias, QObject* parent = nullptr);
+    // `ohne`: fields that are never read into the model (secrets such as password hashes).
+    explicit tabellenmodell(tables::Cursor& alias, QObject* parent = nullptr, QStringList ohne = {});
 
     void neuladen();
     long long satznummer(int zeile) const;     // record number of a row; 0 when out of range
@@ -27,6 +28,7 @@ class tabellenmodell : public QAbstractTableModel {
 
   private:
     tables::Cursor& alias_;
+    QStringList ohne_;
     QStringList spalten_;
     std::vector<long long> nummern_;
     std::vector<QStringList> zeilen_;

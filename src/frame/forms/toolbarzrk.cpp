@@ -317,8 +317,35 @@ void toolbarzrk::beendenKlick() {
         if (auto* f = qobject_cast<formzrk*>(aktiv)) f->masterübergabe = u'n';
         if (!aktiv->requestClose()) return;
     }
+    // The other toolbars of the main window (the side panel) run their release step.
+    if (QWidget* haupt = window())
+        for (QWidget* w : haupt->findChildren<QWidget*>())
+            if (w != this && w->property("kalvera_leiste").toBool())
+                QMetaObject::invokeMethod(w, "Destroy", Qt::DirectConnection);
     const bool formOffen = g_.formulare && !g_.formulare->isEmpty();
     if (!formOffen && g_.anw) g_.anw->beenden(true);
+}
+
+QStringList toolbarzrk::urlliste() const {
+    QStringList l;
+    for (int i = 0; i < urlbox->count(); ++i) l << urlbox->itemText(i);
+    return l;
+}
+
+void toolbarzrk::urllistesetzen(const QStringList& liste) {
+    urlbox->clear();
+    urlbox->addItems(liste);
+}
+
+void toolbarzrk::htmldockzeigen(bool an) {
+    for (QAction* a : actions())
+        if (widgetForAction(a) == htmldock) a->setVisible(an);
+}
+
+bool toolbarzrk::htmldocksichtbar() const {
+    for (QAction* a : actions())
+        if (widgetForAction(a) == htmldock) return a->isVisible();
+    return false;
 }
 
 QString toolbarzrk::hardcopyKlick() {
@@ -327,6 +354,7 @@ QString toolbarzrk::hardcopyKlick() {
     const QPixmap bild = s->grabWindow(0);
     const QString datei = QDir(hardcopyordner).filePath(QStringLiteral("pv_hardcopy.jpg"));
     if (bild.isNull() || !bild.save(datei, "JPG")) return {};
+    g_.ocaps = datei;
     return datei;
 }
 
@@ -337,8 +365,15 @@ void toolbarzrk::htmldockKlick() {
     for (ui::Form* f : g_.formulare->forms()) {
         if (f->name().compare(QLatin1String("pv_run"), Qt::CaseInsensitive) != 0) continue;
         if (urlbox->count() > 0) {
-            // The contacts window's hidden button re-opens the side panel on the newest address.
-            QMetaObject::invokeMethod(f, "hlocal", Q_ARG(QString, urlbox->itemText(0)));
+            // The contacts window's hidden button re-opens the side panel on the newest address; a window
+            // without it is reported, not passed over.
+            if (!QMetaObject::invokeMethod(f, "hlocal", Q_ARG(QString, urlbox->itemText(0)))) {
+                ui::Message m;
+                m.text = QStringLiteral("Methode hlocal fehlt im Fenster %1").arg(f->name());
+                m.title = mb_titel;
+                m.explains = true;
+                g_.dialoge->messageBox(m);
+            }
         } else {
             ui::Message m;
             m.text = QStringLiteral("htmldock hat keinen url-Listeneintrag");

@@ -40,6 +40,10 @@ class toolbarzrk : public QToolBar, public navigationsleiste {
     void zeigen() override;
     void deaktivieren() override;
     void beendenKlick() override;
+    QStringList urlliste() const override;
+    void urllistesetzen(const QStringList& liste) override;
+    void htmldockzeigen(bool an) override;
+    bool htmldocksichtbar() const override;
 
     // Enables the form-bound controls from the active form's flags.
     void aktualisieren();

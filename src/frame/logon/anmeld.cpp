@@ -12,6 +12,7 @@
 #include "frame/services/nutzerlisten.h"
 #include "frame/services/rechnername.h"
 #include "frame/services/tabellenwerte.h"
+#include "frame/texts/fehlerbehandlung.h"
 #include "frame/texts/meldungstitel.h"
 #include "frame/texts/pv_ww.h"
 #include "frame/texts/texte.h"
@@ -108,6 +109,12 @@ void anmeld::altdatenbereinigen() {
         anmeldefehler = true;
         return;
     }
+    // every error of this step is only noted: a row locked elsewhere shows no box at start
+    struct still {
+        anmeldedaten& d;
+        explicit still(anmeldedaten& x) : d(x) { d.fehlerstill = true; }
+        ~still() { d.fehlerstill = false; }
+    } ruhe(daten_);
     for (const auto& z : zeilen_) {
         const bool anderertag = !z.an_ab_zeit || z.an_ab_zeit->date().day() != t.date().day();
         if (anderertag && !sitzungssperre::lebt(daten_.datenordner(), z.nutzer)) {
@@ -115,11 +122,18 @@ void anmeld::altdatenbereinigen() {
             if (!daten_.angemeldet_setzen(z.satz, false)) anmeldefehler = true;
         }
     }
-    nutzerzeilenLesen();
+    gemeldet(nutzerzeilenLesen(), QStringLiteral("nutzerzeilenLesen"));
     for (const auto& z : zeilen_)
         if (z.abmeldzeit && *z.abmeldzeit < t)
             if (!daten_.abmeldzeit_setzen(z.satz, std::nullopt)) anmeldefehler = true;
-    nutzerzeilenLesen();
+    gemeldet(nutzerzeilenLesen(), QStringLiteral("nutzerzeilenLesen"));
+}
+
+bool anmeld::gemeldet(const Status& s, const QString& schritt) {
+    if (s) return true;
+    anmeldefehler = true;
+    (void)fehlermelden(g_, QStringLiteral("anmeld"), schritt, s);
+    return false;
 }
 
 std::vector<nutzerzeile> anmeld::listenzeilen() const {
@@ -158,7 +172,7 @@ void anmeld::Init() {
     tabellenaktualisieren();
 
     nutzercheck();
-    nutzerzeilenLesen();
+    gemeldet(nutzerzeilenLesen(), QStringLiteral("nutzerzeilenLesen"));
     int angemeldete = 0;
     for (const auto& z : zeilen_)
         if (z.angemeldet) ++angemeldete;
@@ -196,7 +210,9 @@ void anmeld::Init() {
     Text1 = zoz_dat;
     Text2 = zoz_nam;
 
-    if (!u_.webhost.isEmpty()) daten_.firma_schreiben(QStringLiteral("pv_host"), u_.webhost);
+    if (!u_.webhost.isEmpty())
+        gemeldet(daten_.firma_schreiben(QStringLiteral("pv_host"), u_.webhost),
+                 QStringLiteral("firma_schreiben"));
 
     caption = ct(g_, QStringLiteral("298")) + QStringLiteral(" ") + aplname();
     Start1_caption = ct(g_, QStringLiteral("208"));
@@ -209,7 +225,7 @@ void anmeld::adressenerstellung() {
                 ui::Buttons::Ok, ui::Icon::None);
         return;
     }
-    daten_.adressen_anlegen();
+    gemeldet(daten_.adressen_anlegen(), QStringLiteral("adressen_anlegen"));
 }
 
 void anmeld::kkassenerstellung() {
@@ -218,7 +234,7 @@ void anmeld::kkassenerstellung() {
                 QStringLiteral("Dateierstellungsfehler"), ui::Buttons::Ok, ui::Icon::None);
         return;
     }
-    daten_.kkassen_anlegen();
+    gemeldet(daten_.kkassen_anlegen(), QStringLiteral("kkassen_anlegen"));
 }
 
 void anmeld::tabellenaktualisieren() {
@@ -268,22 +284,31 @@ void anmeld::tabellenaktualisieren() {
 
     for (const char* tabelle : {"kontakte", "kontakte1"}) {
         if (!daten_.tabelle_existiert(QString::fromLatin1(tabelle))) continue;
-        daten_.spalte_ergaenzen({tabelle, "kkasse", "C", 20, std::nullopt});
-        daten_.spalte_ergaenzen({tabelle, "versnr", "C", 16, std::nullopt});
-        daten_.spalte_ergaenzen({tabelle, "telefon", "C", 16, std::nullopt});
-        daten_.spalte_ergaenzen({tabelle, "rdatei", "C", 16, std::nullopt});
+        gemeldet(daten_.spalte_ergaenzen({tabelle, "kkasse", "C", 20, std::nullopt}),
+                 QStringLiteral("spalte_ergaenzen"));
+        gemeldet(daten_.spalte_ergaenzen({tabelle, "versnr", "C", 16, std::nullopt}),
+                 QStringLiteral("spalte_ergaenzen"));
+        gemeldet(daten_.spalte_ergaenzen({tabelle, "telefon", "C", 16, std::nullopt}),
+                 QStringLiteral("spalte_ergaenzen"));
+        gemeldet(daten_.spalte_ergaenzen({tabelle, "rdatei", "C", 16, std::nullopt}),
+                 QStringLiteral("spalte_ergaenzen"));
     }
 
     daten_.nutzer_schliessen();
-    daten_.spalte_ergaenzen({"nutzer", "pid", "I", 4, std::nullopt});
-    daten_.spalte_ergaenzen({"nutzer", "abmeldzeit", "T", 8, std::nullopt});
-    daten_.spalte_ergaenzen({"nutzer", "kwhash", "C", 128, std::nullopt});
-    if (schluessel_) daten_.geheimnisse_verschluesseln(*schluessel_);
-    nutzerzeilenLesen();
+    gemeldet(daten_.spalte_ergaenzen({"nutzer", "pid", "I", 4, std::nullopt}),
+             QStringLiteral("spalte_ergaenzen"));
+    gemeldet(daten_.spalte_ergaenzen({"nutzer", "abmeldzeit", "T", 8, std::nullopt}),
+             QStringLiteral("spalte_ergaenzen"));
+    gemeldet(daten_.spalte_ergaenzen({"nutzer", "kwhash", "C", 128, std::nullopt}),
+             QStringLiteral("spalte_ergaenzen"));
+    if (schluessel_)
+        gemeldet(daten_.geheimnisse_verschluesseln(*schluessel_),
+                 QStringLiteral("geheimnisse_verschluesseln"));
+    gemeldet(nutzerzeilenLesen(), QStringLiteral("nutzerzeilenLesen"));
 }
 
 void anmeld::nutzercheck() {
-    nutzerzeilenLesen();
+    gemeldet(nutzerzeilenLesen(), QStringLiteral("nutzerzeilenLesen"));
     for (const auto& z : zeilen_) {
         // Offered only for a session that has ended: a user working elsewhere holds its liveness lock.
         if (!z.angemeldet || z.abmeldzeit || sitzungssperre::lebt(daten_.datenordner(), z.nutzer)) continue;
@@ -291,7 +316,8 @@ void anmeld::nutzercheck() {
             g_,
             QStringLiteral("Kalvera-Absturz bereinigen ? ") + chr13 + QStringLiteral("Nutzer: ") + z.nutzer,
             QStringLiteral("Nutzercheck"), ui::Buttons::YesNo, ui::Icon::Question);
-        if (a == ui::Answer::Yes) daten_.angemeldet_setzen(z.satz, false);
+        if (a == ui::Answer::Yes)
+            gemeldet(daten_.angemeldet_setzen(z.satz, false), QStringLiteral("angemeldet_setzen"));
         return;
     }
 }
@@ -320,7 +346,7 @@ void anmeld::Command1() {
 void anmeld::Start1() {
     programmrahmen rahmen(g_, QStringLiteral("anmeld.start1"));
     if (geschlossen_) return;
-    nutzerzeilenLesen();
+    gemeldet(nutzerzeilenLesen(), QStringLiteral("nutzerzeilenLesen"));
     const int n = angemeldeteZahl();
     const QString name = NUTZER1.trimmed();
     if (n > 0) {
@@ -371,14 +397,14 @@ void anmeld::Start1() {
     // The working tables are emptied and the users table packed only by a user who passed the test, and
     // only while no other session is alive.
     if (n == 0) {
-        daten_.positionen_leeren();
-        daten_.nutzer_packen();
+        gemeldet(daten_.positionen_leeren(), QStringLiteral("positionen_leeren"));
+        gemeldet(daten_.nutzer_packen(), QStringLiteral("nutzer_packen"));
     } else {
         meldung(g_, QStringLiteral("Das Pogramm wurde mehrfach gestartet!"),
                 QStringLiteral("Hinweis bei ") + QString::number(n + 1) + QStringLiteral(" Nutzern"),
                 ui::Buttons::Ok, ui::Icon::None, 2);
     }
-    nutzerzeilenLesen();
+    gemeldet(nutzerzeilenLesen(), QStringLiteral("nutzerzeilenLesen"));
     const nutzersatz* eigene = nullptr;
     for (const auto& z : zeilen_)
         if (z.nutzer.trimmed() == name) {
@@ -393,10 +419,11 @@ void anmeld::Start1() {
     }
     // A row left marked by a program that has ended may log in again.
     if (eigene->angemeldet && !sitzungssperre::lebt(daten_.datenordner(), mark))
-        daten_.angemeldet_setzen(eigene->satz, false);
+        gemeldet(daten_.angemeldet_setzen(eigene->satz, false), QStringLiteral("angemeldet_setzen"));
     if (kennwort_veraltet(eigene->kwhash)) {
         const QString h = kennwort_hash(KENNWORT1, u_.kosten);
-        if (!h.isEmpty()) daten_.kennwort_umstellen(eigene->satz, h);
+        if (!h.isEmpty())
+            gemeldet(daten_.kennwort_umstellen(eigene->satz, h), QStringLiteral("kennwort_umstellen"));
     }
 
     n_.kennzeichen = eigene->nutzer;
@@ -404,7 +431,8 @@ void anmeld::Start1() {
     n_.angemeldet = true;
 
     const QString rechfilesdatei = QDir(arbeitsordner(g_)).filePath(QStringLiteral("rechfiles.dbf"));
-    if (QFile::exists(rechfilesdatei)) tables::Database::removeTableFile(pfad(rechfilesdatei));
+    if (QFile::exists(rechfilesdatei))
+        gemeldet(tables::Database::removeTableFile(pfad(rechfilesdatei)), QStringLiteral("removeTableFile"));
     if (!QFile::exists(rechfilesdatei))
         makeverzfile(g_, daten_.arbeitsbereich(), QStringLiteral("rechnungen"), QStringLiteral("rechfiles"),
                      QStringLiteral("rechfiles"), QStringLiteral("*.doc"));
@@ -415,13 +443,17 @@ void anmeld::Start1() {
 
 bool anmeld::einrichten(const nutzersatz& zeile) {
     programmrahmen rahmen(g_, QStringLiteral("anmeld.einrichten"));
-    if (n_.waehrdate) daten_.firma_schreiben(QStringLiteral("waehrdate"), *n_.waehrdate);
+    if (n_.waehrdate)
+        gemeldet(daten_.firma_schreiben(QStringLiteral("waehrdate"), *n_.waehrdate),
+                 QStringLiteral("firma_schreiben"));
 
     firmensatz firma;
     if (auto f = daten_.firma(schluessel_ ? &*schluessel_ : nullptr); f.isOk()) firma = f.value();
     const QString programmordner = daten_.programmordner();
-    daten_.firma_schreiben(QStringLiteral("progpfad"), programmordner);
-    daten_.firma_schreiben(QStringLiteral("beisppfad"), programmordner);
+    gemeldet(daten_.firma_schreiben(QStringLiteral("progpfad"), programmordner),
+             QStringLiteral("firma_schreiben"));
+    gemeldet(daten_.firma_schreiben(QStringLiteral("beisppfad"), programmordner),
+             QStringLiteral("firma_schreiben"));
     firma_uebernehmen(n_, firma, g_.aplsprache, jetzt(g_).date(), programmordner);
 
     // The temporary folder: the row's drive letter picks a folder below the workstation's local folder.
@@ -439,13 +471,15 @@ bool anmeld::einrichten(const nutzersatz& zeile) {
     n_.pv_resdn = n_.tempverz + QStringLiteral("pv_res_") + mark + QStringLiteral(".dbf");
     n_.urlhistdn = n_.tempverz + QStringLiteral("urlhist_") + mark;
     for (const QString& d : {n_.pv_savedn, n_.resultatedn, n_.pv_resdn})
-        if (QFile::exists(d)) tables::Database::removeTableFile(pfad(d));
+        if (QFile::exists(d))
+            gemeldet(tables::Database::removeTableFile(pfad(d)), QStringLiteral("removeTableFile"));
     if (g_.dialoge) g_.dialoge->clearWaitWindow();
     if (u_.rechenwerk) {
         u_.rechenwerk->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("pv_save"), n_.pv_savedn);
         u_.rechenwerk->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("pv_res"), n_.pv_resdn);
         u_.rechenwerk->crea_excl(g_, daten_.arbeitsbereich(), QStringLiteral("resultate"), n_.resultatedn);
     }
+    g_.resdn = n_.resultatedn;
 
     const auto programm = textverarbeitung_suchen();
     n_.wordexis = programm.has_value();
@@ -472,7 +506,7 @@ void anmeld::automat_Timer() {
     const QString name = NUTZER1.trimmed();
     if (name == Administrator) {
         automat_->stop();
-        nutzerzeilenLesen();
+        gemeldet(nutzerzeilenLesen(), QStringLiteral("nutzerzeilenLesen"));
         if (angemeldeteZahl() == 0) {
             Command1();
             Start1();

@@ -97,6 +97,12 @@ class anmeld {
     const anmeldedaten& daten() const { return daten_; }
 
   private:
+    // Hands a failed step to the error handler and marks the log-on as troubled; true when it succeeded.
+    bool gemeldet(const Status& s, const QString& schritt);
+    template <class T>
+    bool gemeldet(const Result<T>& r, const QString& schritt) {
+        return gemeldet(r.status(), schritt);
+    }
     void schliessen();
     bool einrichten(const nutzersatz& zeile);
     void altdatenbereinigen();

@@ -34,7 +34,7 @@ QString anmeldedaten::datenordner() const { return QDir(programmordner_).filePat
 
 void anmeldedaten::schliessen() {
     for (const char* a : {aliasNutzer, "pvxfirma", "ebm", "positionen", "adressen", "kkassen"})
-        if (ws_.isOpen(a)) ws_.close(a);
+        if (ws_.isOpen(a)) proceedDespite(ws_.close(a), "closing an open alias only drops it");
     db_.reset();
 }
 
@@ -50,7 +50,7 @@ Result<std::shared_ptr<tables::Database>> anmeldedaten::datenbank() {
 Result<Cursor*> anmeldedaten::oeffnen(const char* tabelle, bool exklusiv) {
     if (Cursor* c = ws_.cursor(tabelle)) {
         if (c->exclusive() == exklusiv) return c;
-        ws_.close(tabelle);
+        proceedDespite(ws_.close(tabelle), "closing an open alias only drops it");
     }
     auto db = datenbank();
     if (!db) return db.status();
@@ -70,7 +70,7 @@ Result<std::vector<nutzersatz>> anmeldedaten::nutzerzeilen() {
     auto c = oeffnen(aliasNutzer, false);
     if (!c) return c.status();
     Cursor& n = *c.value();
-    n.setOrder("");
+    proceedDespite(n.setOrder(""), "record order always exists");
     std::vector<nutzersatz> zeilen;
     for (Status s = n.top(); s && !n.eof(); s = n.skip()) {
         if (n.deleted()) continue;
@@ -100,7 +100,7 @@ Status anmeldedaten::schreiben(const char* tabelle, long long satz,
     for (const auto& w : werte)
         if (t.fieldIndex(w.first) >= 0) vorhanden.push_back(w);
     if (vorhanden.empty()) return Status::fail(err::FieldNotFound, werte.front().first);
-    return mitfehlerbehandlung(g_, QStringLiteral("anmeld"), 0, QStringLiteral("replace"), [&]() -> Status {
+    auto ersetzen = [&]() -> Status {
         if (Status s = t.goTo(satz); !s) return s;
         if (Status s = t.replace(vorhanden); !s) {
             t.revert();
@@ -109,7 +109,9 @@ Status anmeldedaten::schreiben(const char* tabelle, long long satz,
         Status s = t.commit();
         if (!s) t.revert();
         return s;
-    });
+    };
+    if (fehlerstill) return ersetzen();
+    return mitfehlerbehandlung(g_, QStringLiteral("anmeld"), 0, QStringLiteral("replace"), ersetzen);
 }
 
 Status anmeldedaten::angemeldet_setzen(long long satz, bool angemeldet) {
@@ -142,20 +144,21 @@ Status anmeldedaten::eintragen(const QString& kennzeichen, const QDateTime& zeit
 }
 
 Status anmeldedaten::exklusiv(const char* tabelle, bool leeren) {
-    if (ws_.isOpen(tabelle)) ws_.close(tabelle);
+    if (ws_.isOpen(tabelle)) proceedDespite(ws_.close(tabelle), "closing an open alias only drops it");
     auto c = oeffnen(tabelle, true);
     if (!c) return c.status();
     Status s = mitfehlerbehandlung(g_, QStringLiteral("anmeld"), 0,
                                    leeren ? QStringLiteral("zap") : QStringLiteral("pack"),
                                    [&]() { return leeren ? c.value()->zap() : c.value()->pack(); });
-    ws_.close(tabelle);
+    proceedDespite(ws_.close(tabelle), "closing an open alias only drops it");
     return s;
 }
 
 Status anmeldedaten::nutzer_packen() { return exklusiv(aliasNutzer, false); }
 
 void anmeldedaten::nutzer_schliessen() {
-    if (ws_.isOpen(aliasNutzer)) ws_.close(aliasNutzer);
+    if (ws_.isOpen(aliasNutzer))
+        proceedDespite(ws_.close(aliasNutzer), "closing an open alias only drops it");
 }
 
 Status anmeldedaten::positionen_leeren() {
@@ -169,7 +172,7 @@ Result<firmensatz> anmeldedaten::firma(const geheimschluessel* schluessel) {
     auto c = oeffnen("pvxfirma", false);
     if (!c) return c.status();
     Cursor& t = *c.value();
-    t.setOrder("");
+    proceedDespite(t.setOrder(""), "record order always exists");
     if (Status s = t.top(); !s) return s;
     firmensatz f;
     if (t.eof()) return f;
@@ -230,7 +233,7 @@ Status anmeldedaten::firmaSchreiben(const std::string& feldname, const Value& v)
     auto c = oeffnen("pvxfirma", false);
     if (!c) return c.status();
     Cursor& t = *c.value();
-    t.setOrder("");
+    proceedDespite(t.setOrder(""), "record order always exists");
     if (Status s = t.top(); !s) return s;
     if (t.eof()) return Status::fail(err::EndOfFile, "pvxfirma ohne Satz");
     return schreiben("pvxfirma", t.recno(), {{feldname, v}});
@@ -248,7 +251,7 @@ Status anmeldedaten::geheimnisse_verschluesseln(const geheimschluessel& schluess
     auto c = oeffnen("pvxfirma", false);
     if (!c) return c.status();
     Cursor& t = *c.value();
-    t.setOrder("");
+    proceedDespite(t.setOrder(""), "record order always exists");
     for (Status s = t.top(); s && !t.eof(); s = t.skip()) {
         std::vector<std::pair<std::string, Value>> neu;
         for (const char* name : geheimfelder) {
@@ -302,7 +305,7 @@ Result<bool> anmeldedaten::spalte_ergaenzen(const spaltenzusatz& z) {
     else
         d = tables::FieldDef::C(name, z.breite);
     const std::string tabelle = z.tabelle.toStdString();
-    if (ws_.isOpen(tabelle)) ws_.close(tabelle);
+    if (ws_.isOpen(tabelle)) proceedDespite(ws_.close(tabelle), "closing an open alias only drops it");
     auto db = datenbank();
     if (!db) return db.status();
     Status s =
@@ -313,7 +316,7 @@ Result<bool> anmeldedaten::spalte_ergaenzen(const spaltenzusatz& z) {
         auto c = oeffnen(tabelle.c_str(), false);
         if (!c) return c.status();
         Cursor& t = *c.value();
-        t.setOrder("");
+        proceedDespite(t.setOrder(""), "record order always exists");
         if (Status n = t.top(); n && !t.eof())
             if (Status w = schreiben(tabelle.c_str(), t.recno(), {{name, wert(*z.wert)}}); !w) return w;
     }
@@ -332,7 +335,7 @@ Status anmeldedaten::anlegen(const tables::TableDef& def, const std::vector<Feld
         if (Status s = t.replace(z); !s) return s;
     }
     Status s = t.commit();
-    ws_.close(def.name);
+    proceedDespite(ws_.close(def.name), "closing an open alias only drops it");
     return s;
 }
 
@@ -369,7 +372,7 @@ Result<bool> anmeldedaten::ebm_kopieren(const QString& vorlage, const QString& n
     auto c = oeffnen("ebm", false);
     if (!c) return c.status();
     Cursor& t = *c.value();
-    t.setOrder("");
+    proceedDespite(t.setOrder(""), "record order always exists");
     auto gefunden =
         t.locate("LEFT(cebmkey, ?2) == ?1", {wert(vorlage), Value(static_cast<long long>(vorlage.size()))});
     if (!gefunden) return gefunden.status();

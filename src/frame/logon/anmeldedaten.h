@@ -63,6 +63,9 @@ class anmeldedaten {
     // The undeleted rows in storage order (opens the table shared when needed).
     Result<std::vector<nutzersatz>> nutzerzeilen();
     Status angemeldet_setzen(long long satz, bool angemeldet);
+    // While set, a failing write of a user row is answered without the error handler (no box, no retry):
+    // the start-up's clearing of stale log-ins ignores its errors.
+    bool fehlerstill = false;
     Status abmeldzeit_setzen(long long satz, const std::optional<QDateTime>& zeit);
     // The row's password in its new form: the hash stored, the plain field emptied.
     Status kennwort_umstellen(long long satz, const QString& hash);

@@ -14,6 +14,7 @@
 #include "frame/forms/blasen.h"
 #include "frame/forms/commandbuttonzrk.h"
 #include "frame/services/tabellenwerte.h"
+#include "frame/texts/fehlerbehandlung.h"
 #include "frame/texts/texte.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
@@ -170,7 +171,9 @@ void anmeldeformular::ausfuehren(globale& g, nutzer& n) {
     const bool eigeneDatenbank = !g.datenbank;
     if (eigeneDatenbank && QDir(QDir(g.sys2008).filePath(QStringLiteral("daten"))).exists())
         if (auto db = tables::Database::openProgramFolder(pfad(g.sys2008)); db.isOk()) {
-            textzeilenErgaenzen(db.value());
+            // without its text rows the form shows the texts' keys; the user hears why
+            if (Status s = textzeilenErgaenzen(db.value()); !s)
+                (void)fehlermelden(g, QStringLiteral("anmeld"), QStringLiteral("textzeilen"), s);
             g.datenbank = db.value();
         }
     struct zurueck {

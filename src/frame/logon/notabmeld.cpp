@@ -6,9 +6,9 @@
 #include "frame/context/arbeitsordner.h"
 #include "frame/context/globale.h"
 #include "frame/context/nutzer.h"
-#include "frame/logon/rechfiles.h"
 #include "frame/logon/sitzung.h"
 #include "frame/services/tabellenwerte.h"
+#include "frame/services/zeit.h"
 #include "frame/texts/fehlerbehandlung.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
@@ -40,7 +40,8 @@ Status leeren(globale& g, tables::Workspace& ws, const std::shared_ptr<tables::D
                                              [&]() { return ws.use(db, tabelle, o); });
     if (!c) return c.status();
     Status s = packen ? c.value()->pack() : c.value()->zap();
-    ws.close(alias);
+    proceedDespite(ws.close(alias), "closing an alias opened here only drops it");
+    if (!s) return fehlermelden(g, QStringLiteral("notabmeld"), QString::fromLatin1(tabelle), s);
     return s;
 }
 }  // namespace
@@ -75,12 +76,12 @@ void notabmeld(globale& g) {
         if (!r) return;
         c = r.value();
     } else {
-        ws->select(alias);
+        proceedDespite(ws->select(alias), "the count below works on the cursor itself");
     }
 
     // Sessions still alive, this one included; a row left marked by a program that has ended does not count.
     int angemeldet = 0;
-    c->setOrder("");
+    proceedDespite(c->setOrder(""), "record order always exists; the count needs no order");
     for (Status s = c->top(); s && !c->eof(); s = c->skip())
         if (!c->deleted() && feld(*c, "angemeldet").asLogical() &&
             sitzungssperre::lebt(datenordner, textvon(*c, "nutzer")))
@@ -90,10 +91,12 @@ void notabmeld(globale& g) {
                     QStringLiteral("notabmeld()"));
     kurzmeldung(g, QStringLiteral("Abm. des Nutzers =") + n.kennzeichen, QStringLiteral("Kalvera-Abmeldung"));
 
-    const QDateTime jetzt = g.uhr ? g.uhr->now() : QDateTime::currentDateTime();
+    const QDateTime jetzt = zeitpunkt(g);
     std::vector<std::pair<std::string, tables::Value>> werte = {{"angemeldet", tables::Value(false)}};
     if (c->fieldIndex("abmeldzeit") >= 0) werte.emplace_back("abmeldzeit", wert(jetzt));
-    mitfehlerbehandlung(
+    // A failure has gone to the error handler; the session lock below is given back all the same, so that the
+    // row does not count as a live session.
+    const Status abgemeldet = mitfehlerbehandlung(
         g, QStringLiteral("notabmeld"), 0, QStringLiteral("replace angemeldet"), [&]() -> Status {
             auto r = c->replaceWhere(werte, "ALLTRIM(nutzer) == ?1", {wert(n.kennzeichen.trimmed())});
             if (!r) {
@@ -104,21 +107,27 @@ void notabmeld(globale& g) {
             if (!s) c->revert();
             return s;
         });
+    proceedDespite(abgemeldet, "the error handler has reported it; the log-off goes on");
 
     if (n.sitzung) n.sitzung->freigeben();
-    // the running program's own working files
-    QDir(arbeitsordner(g)).removeRecursively();
+    // The running program's working tables (its positions, ortcursor, rechfiles) live in its own working
+    // folder, which goes with it whoever else is logged in.
+    if (Status s = eigenenArbeitsordnerEntfernen(g); !s)
+        qWarning("Kalvera: Arbeitsordner: %s", s.message.c_str());
 
-    if (angemeldet <= 1) {
-        leeren(g, *ws, db.value(), "positionen", false);
-        if (g.dialoge) g.dialoge->waitWindow(QStringLiteral("Positionen wurden bereinigt!"), 1000);
-        leeren(g, *ws, db.value(), "ortcursor", false);
-        ws->close(alias);
-        leeren(g, *ws, db.value(), "nutzer", true);
+    // Shared tables only when this was the one live session: each is opened exclusively first, so a table
+    // that another program holds keeps its rows. Each failure has gone to the error handler.
+    if (angemeldet == 1) {
+        if (leeren(g, *ws, db.value(), "positionen", false) && db.value()->hasTable("positionen") &&
+            g.dialoge)
+            g.dialoge->waitWindow(QStringLiteral("Positionen wurden bereinigt!"), 1000);
+        proceedDespite(ws->close(alias), "the users table is opened exclusively next");
+        proceedDespite(leeren(g, *ws, db.value(), "nutzer", true), "reported by leeren");
         tables::UseOptions o;
         o.alias = alias;
         o.exclusive = false;
-        ws->use(db.value(), "nutzer", o);
+        if (auto r = ws->use(db.value(), "nutzer", o); !r)
+            (void)fehlermelden(g, QStringLiteral("notabmeld"), QStringLiteral("USE nutzer"), r.status());
     }
 }
 

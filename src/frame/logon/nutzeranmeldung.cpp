@@ -9,6 +9,7 @@
 #include "frame/logon/prozess.h"
 #include "frame/logon/sitzung.h"
 #include "frame/services/rechnername.h"
+#include "frame/texts/fehlerbehandlung.h"
 #include "frame/texts/meldungstitel.h"
 #include "platform/os/processtable.h"
 #include "platform/tables/workspace.h"
@@ -37,8 +38,12 @@ bool anmelden(globale& g, nutzer& n, anmeldung& form) {
     // The session is alive from here on: the lock comes before the row's flag, so that no other start takes
     // the flag for one left by a crash.
     const QString datenordner = QDir(g.sys2008).filePath(QStringLiteral("daten"));
+    // Without the lock another start would take this session for one left by a crash: the user hears of it.
     if (auto s = sitzungssperre::halten(datenordner, n.kennzeichen); s.isOk())
         n.sitzung = std::make_shared<sitzungssperre>(std::move(s.value()));
+    else
+        (void)fehlermelden(g, QStringLiteral("nutzer.anmelden"), QStringLiteral("sitzungssperre"),
+                           s.status());
     std::unique_ptr<tables::Workspace> eigener;
     tables::Workspace* ws = g.hauptarbeitsbereich;
     if (!ws) {
@@ -47,7 +52,8 @@ bool anmelden(globale& g, nutzer& n, anmeldung& form) {
     }
     anmeldedaten daten(g, *ws, g.sys2008);
     const QDateTime jetzt = g.uhr ? g.uhr->now() : QDateTime::currentDateTime();
-    daten.eintragen(n.kennzeichen, jetzt, aplname(), g.pidna);
+    if (Status s = daten.eintragen(n.kennzeichen, jetzt, aplname(), g.pidna); !s)
+        (void)fehlermelden(g, QStringLiteral("nutzer.anmelden"), QStringLiteral("replace angemeldet"), s);
     return n.angemeldet;
 }
 

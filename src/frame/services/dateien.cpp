@@ -1,6 +1,8 @@
 #include "frame/services/dateien.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "frame/context/globale.h"
 #include "frame/texts/texte.h"
@@ -45,6 +47,14 @@ QString dateinamen(const QString& pfad) {
     const qsizetype punkt = name.indexOf(QLatin1Char('.'));
     if (punkt >= 0) name.truncate(punkt);
     return name;
+}
+
+QString dateiImOrdner(const QString& ordner, const QString& name) {
+    const QDir dir(ordner);
+    if (QFileInfo(dir.filePath(name)).isFile()) return dir.filePath(name);
+    for (const QString& vorhanden : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (vorhanden.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(vorhanden);
+    return dir.filePath(name);
 }
 
 }  // namespace kalvera

@@ -27,4 +27,9 @@ QString filename(const QString& pfad);
 // The file name without its folder and without its extension (cut at its first "."): "a/b.c.doc" -> "b".
 QString dateinamen(const QString& pfad);
 
+// The file of the folder whose name equals `name` whatever the case of its letters (an invoice written as
+// "R12_2019.DOC" is found as "r12_2019.doc"): its path as it stands, the exact name first. None is there: the
+// path of `name` in the folder as given, so that a new file gets the name asked for.
+QString dateiImOrdner(const QString& ordner, const QString& name);
+
 }  // namespace kalvera

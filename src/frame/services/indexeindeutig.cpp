@@ -34,7 +34,7 @@ bool IndexEindeutig(globale& g, tables::Cursor& tabelle, const tables::Value& sc
         if (tabelle.deleted()) {
             sagen(g, QStringLiteral("Es existiert noch ein gelöschter Datensatz mit dieser Schlüsselnummer"));
             s.deletedHidden = true;
-            (void)tabelle.top();
+            proceedDespite(tabelle.top(), "navigation: the form shows the row it stands on");
         } else {
             sagen(g, QStringLiteral("Es existiert bereits Datensatz mit dieser Schlüsselnummer"));
         }

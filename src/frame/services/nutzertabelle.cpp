@@ -80,7 +80,8 @@ QString geturlhistory(tables::Workspace& ws, const QString& urlhistdn) {
         tables::UseOptions o;
         o.alias = "urlhistory";
         o.noSelect = true;
-        ws.useFile(QFile::encodeName(datei).toStdString(), o);
+        proceedDespite(ws.useFile(QFile::encodeName(datei).toStdString(), o),
+                       "the address history only offers earlier addresses; without it nothing is lost");
     }
     return urlhistdn;
 }

@@ -128,4 +128,14 @@ Status mitfehlerbehandlung(globale& g, const QString& programm, int zeile, const
     }
 }
 
+Status fehlermelden(globale& g, const QString& programm, const QString& quellzeile, Status s) {
+    if (s.isOk() || !g.fehlerbehandlung) return s;
+    const fehlerfall f{s.number, QString::fromStdString(s.message),
+                       quellzeile.isEmpty() ? QStringLiteral(" ") : quellzeile, programm, 0};
+    // The operation has run already: a decision to repeat it cannot be followed.
+    (void)g.fehlerbehandlung(g, f);
+    g.f1705zaehler = 0;
+    return s;
+}
+
 }  // namespace kalvera

@@ -29,6 +29,10 @@ QString fehlerbericht(const globale& g, const fehlerfall& f);
 Status mitfehlerbehandlung(globale& g, const QString& programm, int zeile, const QString& quellzeile,
                            const std::function<Status()>& op);
 
+// Hands a failure that has happened already to the installed handler, which records and explains it; the
+// operation is not repeated. Answers the status unchanged, so that the caller still sees the failure.
+Status fehlermelden(globale& g, const QString& programm, const QString& quellzeile, Status s);
+
 template <class T>
 Result<T> mitfehlerbehandlung(globale& g, const QString& programm, int zeile, const QString& quellzeile,
                               const std::function<Result<T>()>& op) {

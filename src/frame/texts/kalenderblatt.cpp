@@ -115,6 +115,7 @@ monatsfarben tagesfarben(const QDate& datum) {
 }
 
 QString monatstitel(const QDate& d) {
+    if (!d.isValid()) return {};
     static const char* const namen[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
                                         "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
     return QString::fromUtf8(namen[d.month() - 1]) + " " +

@@ -34,7 +34,7 @@ using monatsfarben = std::array<std::array<tagesfarbe, 7>, 6>;
 // The cell of `datum` blue, the other Sundays from the first of the month on red, the rest black.
 monatsfarben tagesfarben(const QDate& datum);
 
-// German month name, a blank and the four-digit year ("März 2024", "Januar 0100").
+// German month name, a blank and the four-digit year ("März 2024", "Januar 0100"); empty for no date.
 QString monatstitel(const QDate& d);
 
 }  // namespace kalvera

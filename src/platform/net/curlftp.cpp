@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/net/urlencode.h"
+#include "platform/text/urlencode.h"
 
 namespace kalvera::net {
 
@@ -96,7 +96,7 @@ std::string ftpUrl(const std::string& host, int port, const std::string& absolut
     while (i <= absolutePath.size()) {
         const std::size_t slash = absolutePath.find('/', i);
         const std::size_t end = slash == std::string::npos ? absolutePath.size() : slash;
-        url += percentEncode(std::string_view(absolutePath).substr(i, end - i));
+        url += text::percentEncode(std::string_view(absolutePath).substr(i, end - i));
         if (slash == std::string::npos) break;
         url += '/';
         i = slash + 1;

@@ -1,5 +1,6 @@
 #include "platform/os/processes.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -47,6 +48,11 @@ Processes::~Processes() {
 }
 
 Result<int> Processes::start(const std::string& program, const std::vector<std::string>& args) {
+    return start(program, args, std::string());
+}
+
+Result<int> Processes::start(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& outputFile) {
     if (program.empty()) return Result<int>::fail(err::FileNotFound, "no program given");
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -59,8 +65,14 @@ Result<int> Processes::start(const std::string& program, const std::vector<std::
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    if (!outputFile.empty())
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outputFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
+    const int rc = posix_spawnp(&pid, program.c_str(), &files, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attr);
     if (rc != 0) {
         const int number = (rc == ENOENT || rc == ENOTDIR) ? err::FileNotFound
@@ -73,7 +85,12 @@ Result<int> Processes::start(const std::string& program, const std::vector<std::
 }
 
 Result<int> Processes::run(const std::string& program, const std::vector<std::string>& args, int timeoutMs) {
-    auto pid = start(program, args);
+    return run(program, args, timeoutMs, std::string());
+}
+
+Result<int> Processes::run(const std::string& program, const std::vector<std::string>& args, int timeoutMs,
+                           const std::string& outputFile) {
+    auto pid = start(program, args, outputFile);
     if (!pid) return pid;
     return wait(*pid, timeoutMs);
 }

@@ -27,10 +27,16 @@ class Processes {
     // Starts the program and goes on; the result is its process id. A program name without "/" is
     // looked up in PATH. A program that cannot be started gives err::FileNotFound or err::Io.
     Result<int> start(const std::string& program, const std::vector<std::string>& args);
+    // As start, with the program's standard output written into the file `outputFile` (created or
+    // emptied; the program's output is not read through a shell redirection).
+    Result<int> start(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& outputFile);
     // Starts the program and waits for its end: its exit code (128 + signal when killed by one).
     // timeoutMs < 0 waits without limit; when the time runs out the result is err::TimedOut and the
     // process keeps running (it can be waited for again or ended).
     Result<int> run(const std::string& program, const std::vector<std::string>& args, int timeoutMs);
+    Result<int> run(const std::string& program, const std::vector<std::string>& args, int timeoutMs,
+                    const std::string& outputFile);
     // Waits for a process started here (see run). Not started here: err::NotPermitted.
     // run and wait block the calling thread; a window that must stay alive meanwhile polls isRunning
     // from a timer instead.

@@ -52,14 +52,16 @@ std::vector<std::string> splitNul(const std::string& s) {
 }
 
 // /proc/<pid>/stat: "pid (comm) state ppid ..."; the short name may itself hold ")" and blanks.
-bool parseStat(const std::string& stat, std::string& comm, int& ppid) {
+bool parseStat(const std::string& stat, std::string& comm, int& ppid, int& session) {
     const auto open = stat.find('(');
     const auto close = stat.rfind(')');
     if (open == std::string::npos || close == std::string::npos || close < open) return false;
     comm = stat.substr(open + 1, close - open - 1);
     std::istringstream rest(stat.substr(close + 1));
     char state = 0;
+    int pgrp = 0;
     if (!(rest >> state >> ppid)) return false;
+    if (!(rest >> pgrp >> session)) session = 0;
     return true;
 }
 
@@ -85,7 +87,13 @@ Result<std::vector<ProcessEntry>> ProcProcessTable::list() const {
         ProcessEntry p;
         p.pid = std::atoi(e->d_name);
         // A process that ended while the table was read is left out.
-        if (!readWhole(base + "/stat", stat) || !parseStat(stat, comm, p.parentPid)) continue;
+        if (!readWhole(base + "/stat", stat) || !parseStat(stat, comm, p.parentPid, p.sessionId)) continue;
+        std::string statm;
+        if (readWhole(base + "/statm", statm)) {
+            std::istringstream pages(statm);
+            long long size = 0, resident = 0;
+            if (pages >> size >> resident) p.residentKb = resident * (sysconf(_SC_PAGESIZE) / 1024);
+        }
         std::string cmdline;
         if (readWhole(base + "/cmdline", cmdline)) p.commandLine = splitNul(cmdline);
 

@@ -17,6 +17,8 @@ struct ProcessEntry {
     // read, the file name of the first command-line word, else the kernel's short name.
     std::string name;
     std::vector<std::string> commandLine;
+    int sessionId = 0;         // the session the process belongs to
+    long long residentKb = 0;  // memory in use (resident set), in KiB
 };
 
 class ProcessTable {

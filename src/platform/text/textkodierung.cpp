@@ -3,7 +3,7 @@
 #include <QList>
 #include <cmath>
 
-#include "platform/net/urlencode.h"
+#include "platform/text/urlencode.h"
 #include "platform/text/zeichensatz.h"
 
 namespace kalvera {
@@ -62,7 +62,7 @@ QByteArray pv_utf8(const zeichensatz& zeichen, const QString& text, bool /*flag*
 }
 
 QString c_prozent(const QString& text) {
-    return QString::fromStdString(net::percentEncode(ohneEndblanks(text).toStdString()));
+    return QString::fromStdString(text::percentEncode(ohneEndblanks(text).toStdString()));
 }
 
 QString idn(const QString& text) {

@@ -38,6 +38,36 @@ void MainWindow::setControlBoxVisible(bool visible) {
 
 void MainWindow::clearMenu() { menuBar()->clear(); }
 
+MainWindow::SavedMenu MainWindow::takeMenu() {
+    SavedMenu saved;
+    saved.holder = std::make_shared<QWidget>();
+    for (QAction* a : menuBar()->actions()) {
+        menuBar()->removeAction(a);
+        // the bar deletes what it owns when it is cleared: the kept items belong to the holder
+        if (QMenu* m = a->menu()) {
+            if (m->parent() == menuBar()) m->setParent(saved.holder.get(), m->windowFlags());
+        } else if (a->parent() == menuBar()) {
+            a->setParent(saved.holder.get());
+        }
+        saved.actions << a;
+    }
+    return saved;
+}
+
+void MainWindow::restoreMenu(SavedMenu& saved) {
+    menuBar()->clear();
+    for (QAction* a : saved.actions) {
+        if (QMenu* m = a->menu()) {
+            m->setParent(menuBar(), m->windowFlags());
+        } else if (a->parent() == saved.holder.get()) {
+            a->setParent(menuBar());
+        }
+        menuBar()->addAction(a);
+    }
+    saved.actions.clear();
+    saved.holder.reset();
+}
+
 QAction* MainWindow::addPad(const QString& name, const QString& caption, std::function<void()> action,
                             const QString& statusTip) {
     QAction* pad = menuBar()->addAction(caption);

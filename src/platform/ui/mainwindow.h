@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -28,6 +29,14 @@ class MainWindow : public QMainWindow {
 
     // Main menu. A caption's '&' marks the hot key (Alt + that letter). Names become objectNames.
     void clearMenu();
+    // The menu bar as it stands, taken off the bar and kept until it is put back by restoreMenu, which
+    // replaces whatever the bar shows then.
+    struct SavedMenu {
+        std::shared_ptr<QWidget> holder;
+        QList<QAction*> actions;
+    };
+    SavedMenu takeMenu();
+    void restoreMenu(SavedMenu& saved);
     // A pad that acts itself when chosen.
     QAction* addPad(const QString& name, const QString& caption, std::function<void()> action,
                     const QString& statusTip = {});

@@ -160,7 +160,7 @@ Result<katalogbericht> einheitenkatalog_laden(const std::shared_ptr<tables::Data
         auto c = ws.use(db, tabelle);
         if (!c) return c.status();
         Status s = f(**c);
-        (void)ws.close(tabelle);
+        proceedDespite(ws.close(tabelle), "closing an alias opened here only drops it");
         return s;
     };
     if (Status s = lesen("qd", [&](Cursor& c) { return qdLesen(c, qd, b.fehler); }); !s) return s;

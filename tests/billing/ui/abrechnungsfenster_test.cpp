@@ -55,7 +55,7 @@ TEST_F(Abrechnungsfenster, OpensThePrivateInvoiceWithTheTextOfTheContactsPositio
                             {"faktor", tables::Value(2.3)}}));
     ASSERT_TRUE(l->commit());
     (void)kontakte->top();
-    ws.select("kontakte");
+    ASSERT_TRUE(ws.select("kontakte").isOk());
     abrechnungsfenster belege(g);
     int zurueck = 0;
     belege.privatrechnung(nullptr, ws, *kontakte, [&] { ++zurueck; });

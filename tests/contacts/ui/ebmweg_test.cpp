@@ -219,8 +219,8 @@ TEST_F(EbmWeg, LogOnEntryPositionsSaveCorrectDelete) {
     QTest::keyClicks(editor, QStringLiteral("2"));
     QTest::keyClick(editor, Qt::Key_Return);
     // the delegate commits after the key, the page writes the row after the commit
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return positionen->model()->index(1, 3).data().toString() == QStringLiteral("2"); }, 30000));
     EXPECT_EQ(positionen->model()->index(1, 3).data().toString(), QStringLiteral("2"));
     EXPECT_EQ(kind<QLineEdit>(container, "summeergebnis1")->text(), QStringLiteral("46,59"));
     QTest::mouseClick(kind<QPushButton>(container, "okspeichern"), Qt::LeftButton);

@@ -21,6 +21,7 @@
 
 #include "contacts/ebmdienste.h"
 #include "contacts/kontaktfixture.h"
+#include "contacts/parameterpruefung.h"
 #include "contacts/pv_run_logik.h"
 #include "contacts/ui/belegfenster.h"
 #include "contacts/ui/ebmkontaktseite.h"
@@ -29,10 +30,12 @@
 #include "contacts/ui/lfdvon_bis.h"
 #include "contacts/ui/neuposition.h"
 #include "contacts/ui/positionscontainer.h"
+#include "contacts/ui/seite_einstellungen.h"
 #include "contacts/ui/seite_goae.h"
 #include "contacts/ui/seite_rechnung.h"
 #include "daten/kontakttabellen.h"
 #include "frame/services/tabellenwerte.h"
+#include "platform/ui/accessible.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/mainwindow.h"
 
@@ -167,9 +170,9 @@ TEST_F(PvRun, NewEbmContactWithPositionsIsSaved) {
     EXPECT_EQ(zeitpunktvon(**k, "zeitpunkt"), QDateTime(QDate(2025, 4, 10), QTime(12, 30)));
     auto lp = w.use(db, "lfdposit");
     ASSERT_TRUE(lp.isOk());
-    (*lp)->setOrder("lfdnr_pos", false);
+    EXPECT_TRUE((*lp)->setOrder("lfdnr_pos", false).isOk());
     QStringList gespeichert;
-    for ((*lp)->top(); !(*lp)->eof(); (*lp)->skip(1))
+    for (Status s = (*lp)->top(); s && !(*lp)->eof(); s = (*lp)->skip(1))
         gespeichert << QStringLiteral("%1 %2 %3")
                            .arg(ganzzahlvon(**lp, "lfdnr"))
                            .arg(ganzzahlvon(**lp, "pos"))
@@ -410,6 +413,108 @@ TEST_F(PvRun, AnnexIsBuiltIntoPageFourAndCopied) {
     fenster->pageframe()->setCurrentIndex(0);
     EXPECT_EQ(fenster->pageframe()->currentIndex(), 0);
     EXPECT_FALSE(fenster->pageframe()->isTabEnabled(3));
+}
+
+}  // namespace
+}  // namespace kalvera
+
+namespace kalvera {
+namespace {
+
+// Turns the text round; enough to tell the stored form from the clear text.
+class umkehrschutz : public geheimnisschutz {
+  public:
+    QString verschluesseln(const QString& k) const override {
+        QString r = QStringLiteral("S1:");
+        for (auto i = k.size(); i > 0; --i) r += k[i - 1];
+        return r;
+    }
+    std::optional<QString> entschluesseln(const QString& g) const override {
+        QString r;
+        for (auto i = g.size(); i > 3; --i) r += g[i - 1];
+        return r;
+    }
+};
+
+class PvRunEinstellungen : public PvRun {
+  protected:
+    void SetUp() override {
+        PvRun::SetUp();
+        g.nutzer->rechte = QStringLiteral("A");
+        fenster->logik().schutz = &schutz;
+    }
+    void oeffnen() {
+        klick(fenster->seite1(), "Command1");
+        ASSERT_EQ(fenster->pageframe()->currentIndex(), 4);
+    }
+    tables::Cursor& gespeichert() {
+        andere = std::make_unique<tables::Workspace>(tables::Settings::unbuffered());
+        auto c = andere->use(db, "parameter");
+        EXPECT_TRUE(c.isOk());
+        (*c)->top();
+        return **c;
+    }
+    umkehrschutz schutz;
+    std::unique_ptr<tables::Workspace> andere;
+};
+
+TEST_F(PvRunEinstellungen, StoredAndDiscardedWithTheStoredRecordChecked) {
+    struct Fall {
+        bool speichern;
+        ui::Answer antwort;
+        const char* erwartet;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {true, ui::Answer::Yes, "Klinikverbund Sued", "Die Parameterdaten wurden gespeichert!"},
+        {true, ui::Answer::No, "Klinikverbund Sued", "Parameterdaten wurden nicht verändert!"},
+        {false, ui::Answer::Ok, "Klinikverbund Sued", "Parametereinstellungen werden nicht geändert!"},
+    };
+    for (const auto& f : faelle) {
+        oeffnen();
+        tippen(
+            fenster->seite5(), "ivad1",
+            f.antwort == ui::Answer::Yes ? QStringLiteral("Klinikverbund Sued") : QStringLiteral("anders"));
+        dialoge.clear();
+        if (f.speichern) dialoge.queueAnswer(f.antwort);
+        klick(fenster, f.speichern ? "speichern" : "verwerfen");
+        EXPECT_EQ(dialoge.shownTexts().last(), QString::fromUtf8(f.meldung));
+        EXPECT_EQ(fenster->pageframe()->currentIndex(), 0);
+        EXPECT_EQ(textvon(gespeichert(), "ivad1"), QString::fromUtf8(f.erwartet)) << f.meldung;
+    }
+}
+
+TEST_F(PvRunEinstellungen, ARefusedAmountKeepsThePageAndStoresNothing) {
+    oeffnen();
+    auto* punkt = control<QDoubleSpinBox>(fenster->seite5(), "ct_punkt");
+    punkt->setValue(0);
+    dialoge.clear();
+    dialoge.queueAnswer(ui::Answer::Yes);
+    klick(fenster, "speichern");
+    EXPECT_EQ(dialoge.shownTexts().last(),
+              QStringLiteral("Punktbewertung: der Betrag muss größer als 0 sein!"));
+    EXPECT_EQ(fenster->pageframe()->currentIndex(), 4);
+    EXPECT_DOUBLE_EQ(zahlvon(gespeichert(), "ct_punkt"), 12.3934);
+    punkt->setValue(12.7404);
+    dialoge.queueAnswer(ui::Answer::Yes);
+    klick(fenster, "speichern");
+    EXPECT_EQ(dialoge.shownTexts().last(), QStringLiteral("Die Parameterdaten wurden gespeichert!"));
+    EXPECT_DOUBLE_EQ(zahlvon(gespeichert(), "ct_punkt"), 12.7404);
+}
+
+TEST_F(PvRunEinstellungen, MaskedPasswordRoundTrip) {
+    oeffnen();
+    auto* feld = control<QLineEdit>(fenster->seite5(), "emailpassw");
+    EXPECT_EQ(feld->echoMode(), QLineEdit::Password);
+    tippen(fenster->seite5(), "emailpassw", QStringLiteral("Praxis#24"));
+    dialoge.queueAnswer(ui::Answer::Yes);
+    klick(fenster, "speichern");
+    EXPECT_EQ(textvon(gespeichert(), "emailpassw"), QStringLiteral("S1:42#sixarP"));
+    oeffnen();
+    EXPECT_EQ(feld->text(), QStringLiteral("Praxis#24"));
+    EXPECT_NE(feld->displayText(), feld->text());
+    EXPECT_TRUE(ui::misnamedControls(fenster->seite5()).isEmpty())
+        << ui::misnamedControls(fenster->seite5()).join('\n').toStdString();
 }
 
 }  // namespace

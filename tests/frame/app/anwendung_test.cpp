@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <csignal>
 
+#include "daten/anmeldetabellen.h"
 #include "frame/app/haupt.h"
 #include "frame/app/signalwaechter.h"
 #include "frame/app/startsperre.h"
@@ -17,6 +18,9 @@
 #include "frame/context/nutzer.h"
 #include "frame/forms/toolbarzrk.h"
 #include "frame/testtexte.h"
+#include "platform/tables/cursor.h"
+#include "platform/tables/database.h"
+#include "platform/tables/workspace.h"
 #include "platform/ui/form.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/mainwindow.h"
@@ -58,6 +62,18 @@ class Anwendung : public ::testing::Test {
         g.textquelle = &texte;
         texte.ct("341", "neu", "new");
         fenster.setCaption("vorher");
+        // the users table with the row of the scripted log-on, which the log-on marks
+        QDir(ordner.path()).mkpath("daten");
+        auto db = tables::Database::openProgramFolder(ordner.path().toStdString());
+        EXPECT_TRUE(db.isOk());
+        if (!db) return;
+        EXPECT_TRUE(db.value()->ensureTable(daten::nutzer()).isOk());
+        tables::Workspace ws(tables::Settings::unbuffered());
+        auto n = ws.use(db.value(), "nutzer");
+        EXPECT_TRUE(n.isOk());
+        if (!n) return;
+        EXPECT_TRUE(n.value()->appendBlank().isOk());
+        EXPECT_TRUE(n.value()->replace("nutzer", tables::Value("ab")).isOk());
     }
     ~Anwendung() override { QDir::setCurrent(alterOrdner); }
 
@@ -184,6 +200,8 @@ TEST_F(Anwendung, DatabaseThatCannotBeOpenedIsReportedAndEndsTheStart) {
 }
 
 TEST_F(Anwendung, RunAndQuitThroughTheShutDownHandler) {
+    // the caller's own menu bar comes back at the quit
+    fenster.addPad("aufrufer", "&Aufrufer", [] {});
     anwendung anw(g, haken(), aufrufer());
     ASSERT_TRUE(anw.Init());
     EXPECT_TRUE(g.fehlerbehandlung);
@@ -206,6 +224,8 @@ TEST_F(Anwendung, RunAndQuitThroughTheShutDownHandler) {
     EXPECT_EQ(enden, std::vector<int>{0});
     EXPECT_FALSE(anw.symbolleiste);
     EXPECT_EQ(fenster.menuItem("kontakte"), nullptr);  // the menu bar is restored
+    ASSERT_NE(fenster.menuItem("aufrufer"), nullptr);
+    EXPECT_EQ(fenster.menuItem("aufrufer")->text(), "&Aufrufer");
     erwarteAufruferumgebung();
 }
 

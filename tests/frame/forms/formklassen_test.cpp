@@ -122,12 +122,16 @@ TEST_F(FormklassenTest, ReportHooks) {
     // The designer only for a user with right 1.
     p.k.g.nutzer->rechte = " 1";
     EXPECT_FALSE(f.anpassen("liste"));
+    // the administrator has every right, whatever his rights string says
+    p.k.g.nutzer->kennzeichen = Administrator;
+    EXPECT_TRUE(f.anpassen("liste"));
+    p.k.g.nutzer->kennzeichen = "BOB";
     p.k.g.nutzer->rechte = "1";
     EXPECT_TRUE(f.anpassen("liste"));
-    EXPECT_EQ(f.nachher, 3);
+    EXPECT_EQ(f.nachher, 4);
     f.erlaubt = false;
     EXPECT_FALSE(f.drucken("liste"));
-    EXPECT_EQ(f.nachher, 3);
+    EXPECT_EQ(f.nachher, 4);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "frame/anmeldtestkontext.h"
+#include "frame/context/arbeitsordner.h"
 #include "frame/logon/anmeldfenster.h"
 #include "frame/logon/geheimnis.h"
 #include "frame/logon/notabmeld.h"
@@ -40,14 +41,14 @@ class Anmeldung : public anmeldtest {
     QString datenordner() const { return QDir(prog).filePath("daten"); }
 };
 
-TEST_F(Anmeldung, RichtigesKennwortMeldetAnUndRichtetEin) {
+TEST_F(Anmeldung, RightPasswordLogsOnAndSetsUp) {
     tabellenAnlegen();
     nutzerAnlegen({"MAX", "geheim", "A", false, std::nullopt, "D"});
     nutzerAnlegen({"EVA", "anders", "", false, std::nullopt, ""});
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto c = w.use(db, "nutzer").value();
-        c->bottom();
+        EXPECT_TRUE(c->bottom().isOk());
         ASSERT_TRUE(c->deleteRecord().isOk());
     }
     oeffnen();
@@ -71,6 +72,7 @@ TEST_F(Anmeldung, RichtigesKennwortMeldetAnUndRichtetEin) {
     EXPECT_EQ(rechentabellen.aufrufe, QStringList({"pv_save=pv_save_MAX.dbf", "pv_res=pv_res_MAX.dbf",
                                                    "resultate=resultate_MAX.dbf"}));
     EXPECT_TRUE(QFile::exists(n.resultatedn));
+    EXPECT_EQ(g.resdn, n.resultatedn);
 
     // the plain password became a salted hash
     EXPECT_EQ(nutzerfeld("MAX", "kennwort").trimmed(), "");
@@ -78,12 +80,12 @@ TEST_F(Anmeldung, RichtigesKennwortMeldetAnUndRichtetEin) {
     // the company record got the program folder
     tables::Workspace f(tables::Settings::unbuffered());
     auto firma = f.use(db, "pvxfirma").value();
-    firma->top();
+    EXPECT_TRUE(firma->top().isOk());
     EXPECT_EQ(textvon(*firma, "progpfad"), prog);
     EXPECT_EQ(textvon(*firma, "pv_host"), "www.kalvera.example");
 }
 
-TEST_F(Anmeldung, ZweiteAnmeldungPrueftGegenDenHash) {
+TEST_F(Anmeldung, SecondLogOnChecksAgainstTheHash) {
     tabellenAnlegen();
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
     oeffnen();
@@ -103,7 +105,7 @@ TEST_F(Anmeldung, ZweiteAnmeldungPrueftGegenDenHash) {
     }
 }
 
-TEST_F(Anmeldung, FalscherNameOderFalschesKennwortBeendetOhneAenderung) {
+TEST_F(Anmeldung, WrongNameOrPasswordEndsWithoutChange) {
     struct Fall {
         const char* name;
         const char* kennwort;
@@ -120,8 +122,8 @@ TEST_F(Anmeldung, FalscherNameOderFalschesKennwortBeendetOhneAenderung) {
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto c = w.use(db, "nutzer").value();
-        c->bottom();
-        c->deleteRecord();
+        EXPECT_TRUE(c->bottom().isOk());
+        EXPECT_TRUE(c->deleteRecord().isOk());
     }
     for (const auto& f : faelle) {
         SCOPED_TRACE(std::string(f.name) + "/" + f.kennwort);
@@ -141,7 +143,7 @@ TEST_F(Anmeldung, FalscherNameOderFalschesKennwortBeendetOhneAenderung) {
     }
 }
 
-TEST_F(Anmeldung, AbbruchUndZeitueberschreitungBeenden) {
+TEST_F(Anmeldung, CancelAndTimeOutEndTheForm) {
     tabellenAnlegen();
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
     oeffnen();
@@ -165,7 +167,7 @@ TEST_F(Anmeldung, AbbruchUndZeitueberschreitungBeenden) {
     EXPECT_EQ(form->wartezeit, 31);
 }
 
-TEST_F(Anmeldung, ZweiterNutzerWirdGefragt) {
+TEST_F(Anmeldung, SecondUserIsAsked) {
     tabellenAnlegen();
     nutzerAnlegen({"EVA", "eva", "", true, uhr.now(), ""});
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
@@ -173,8 +175,8 @@ TEST_F(Anmeldung, ZweiterNutzerWirdGefragt) {
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto c = w.use(db, "nutzer").value();
-        c->bottom();
-        c->deleteRecord();
+        EXPECT_TRUE(c->bottom().isOk());
+        EXPECT_TRUE(c->deleteRecord().isOk());
     }
     auto eva = sitzungssperre::halten(datenordner(), "EVA");  // EVA works elsewhere
     ASSERT_TRUE(eva.isOk());
@@ -201,7 +203,7 @@ TEST_F(Anmeldung, ZweiterNutzerWirdGefragt) {
     EXPECT_TRUE(nutzerfeld("EVA", "angemeldet").asLogical());
 }
 
-TEST_F(Anmeldung, AbsturzbereinigungNurFuerBeendeteSitzungen) {
+TEST_F(Anmeldung, CrashCleanUpOnlyForEndedSessions) {
     tabellenAnlegen();
     nutzerAnlegen({"EVA", "eva", "", true, uhr.now(), ""});
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
@@ -225,7 +227,7 @@ TEST_F(Anmeldung, AbsturzbereinigungNurFuerBeendeteSitzungen) {
     EXPECT_FALSE(dialoge.shownTexts().join("|").contains("Mehrfach"));
 }
 
-TEST_F(Anmeldung, AltdatenUeberMitternacht) {
+TEST_F(Anmeldung, StaleDataAcrossMidnight) {
     tabellenAnlegen();
     const QDateTime gestern = uhr.now().addSecs(-12 * 3600);
     nutzerAnlegen({"EVA", "eva", "", true, gestern, ""});
@@ -243,7 +245,7 @@ TEST_F(Anmeldung, AltdatenUeberMitternacht) {
     EXPECT_TRUE(form->nutzl.startsWith("EVA(720Min)")) << form->nutzl.toStdString();
 }
 
-TEST_F(Anmeldung, NamensvorgabeOhneAngemeldeteIstDerAdministrator) {
+TEST_F(Anmeldung, DefaultNameWithoutLoggedOnUsersIsTheAdministrator) {
     tabellenAnlegen();
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
     oeffnen();
@@ -253,13 +255,13 @@ TEST_F(Anmeldung, NamensvorgabeOhneAngemeldeteIstDerAdministrator) {
     EXPECT_EQ(form->caption.left(10), "Anmeldung ");
 }
 
-TEST_F(Anmeldung, AutostartMeldetNieOhneKennwortAn) {
+TEST_F(Anmeldung, AutostartNeverLogsOnWithoutAPassword) {
     tabellenAnlegen();
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto f = w.use(db, "pvxfirma").value();
-        f->top();
-        f->replace("autostart", tables::Value(true));
+        EXPECT_TRUE(f->top().isOk());
+        EXPECT_TRUE(f->replace("autostart", tables::Value(true)).isOk());
     }
     nutzerAnlegen({"M", "geheim", "", false, std::nullopt, ""});
     oeffnen();
@@ -306,23 +308,24 @@ TEST_F(Anmeldung, Verbindungszustand) {
     }
 }
 
-TEST_F(Anmeldung, GeheimnisseWerdenVerschluesseltUndKommenImNutzerAn) {
+TEST_F(Anmeldung, SecretsAreEncryptedAndReachTheUserObject) {
     tabellenAnlegen();
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto f = w.use(db, "pvxfirma").value();
-        f->top();
-        f->replace({{"pv_pass", tables::Value("7654321")},
-                    {"pv_user", tables::Value("firma")},
-                    {"pv_host", tables::Value("ftp.firma.example")},
-                    {"locftppass", tables::Value("lokal!")}});
+        EXPECT_TRUE(f->top().isOk());
+        EXPECT_TRUE(f->replace({{"pv_pass", tables::Value("7654321")},
+                                {"pv_user", tables::Value("firma")},
+                                {"pv_host", tables::Value("ftp.firma.example")},
+                                {"locftppass", tables::Value("lokal!")}})
+                        .isOk());
     }
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
     oeffnen();
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto f = w.use(db, "pvxfirma").value();
-        f->top();
+        EXPECT_TRUE(f->top().isOk());
         const QString gespeichert = textvon(*f, "pv_pass");
         EXPECT_TRUE(geheimschluessel::verschluesselt(gespeichert));
         EXPECT_FALSE(gespeichert.contains("7654321"));
@@ -337,7 +340,7 @@ TEST_F(Anmeldung, GeheimnisseWerdenVerschluesseltUndKommenImNutzerAn) {
     EXPECT_FALSE(dialoge.shownTexts().join("|").contains("7654321"));
 }
 
-TEST_F(Anmeldung, AnmeldenUndAbmeldenUeberDenNutzer) {
+TEST_F(Anmeldung, LogOnAndLogOffThroughTheUserObject) {
     struct formular : anmeldung {
         anmeldtest* t;
         anmeldumgebung* u;
@@ -359,8 +362,8 @@ TEST_F(Anmeldung, AnmeldenUndAbmeldenUeberDenNutzer) {
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto p = w.use(db, "positionen").value();
-        p->appendBlank();
-        p->replace("pos", tables::Value("1"));
+        EXPECT_TRUE(p->appendBlank().isOk());
+        EXPECT_TRUE(p->replace("pos", tables::Value("1")).isOk());
     }
     ASSERT_TRUE(::kalvera::anmelden(g, *g.nutzer, f));
     EXPECT_TRUE(nutzerfeld("MAX", "angemeldet").asLogical());
@@ -372,7 +375,7 @@ TEST_F(Anmeldung, AnmeldenUndAbmeldenUeberDenNutzer) {
     {
         tables::Workspace w(tables::Settings::unbuffered());
         auto p = w.use(db, "positionen").value();
-        p->appendBlank();
+        EXPECT_TRUE(p->appendBlank().isOk());
     }
     uhr.advance(60000);
     notabmeld(g);
@@ -384,20 +387,26 @@ TEST_F(Anmeldung, AnmeldenUndAbmeldenUeberDenNutzer) {
     EXPECT_TRUE(g.nutzer->angemeldet);  // the object stays logged in until the program ends
 }
 
-TEST_F(Anmeldung, AbmeldenLaesstFremdeArbeitstabellen) {
+TEST_F(Anmeldung, LogOffLeavesOtherProgramsWorkingTables) {
     tabellenAnlegen();
     nutzerAnlegen({"EVA", "eva", "", true, uhr.now(), ""});
     nutzerAnlegen({"MAX", "geheim", "", true, uhr.now(), ""});
     ASSERT_TRUE(db->createTable({"positionen", {tables::FieldDef::C("pos", 5)}, {}}).isOk());
     {
         tables::Workspace w(tables::Settings::unbuffered());
-        w.use(db, "positionen").value()->appendBlank();
+        EXPECT_TRUE(w.use(db, "positionen").value()->appendBlank().isOk());
     }
     auto eva = sitzungssperre::halten(datenordner(), "EVA");
     auto max = sitzungssperre::halten(datenordner(), "MAX");
     g.nutzer->kennzeichen = "MAX";
     g.nutzer->sitzung = std::make_unique<sitzungssperre>(std::move(max.value()));
+    // this program's working tables go with it, whoever else is logged in
+    ASSERT_TRUE(QDir().mkpath(arbeitsordner(g)));
+    QFile ortcursor(QDir(arbeitsordner(g)).filePath("ortcursor.dbf"));
+    ASSERT_TRUE(ortcursor.open(QIODevice::WriteOnly));
+    ortcursor.close();
     notabmeld(g);
+    EXPECT_FALSE(QFileInfo::exists(arbeitsordner(g)));
     EXPECT_FALSE(nutzerfeld("MAX", "angemeldet").asLogical());
     EXPECT_TRUE(nutzerfeld("EVA", "angemeldet").asLogical());
     EXPECT_EQ(zeilen("positionen"), 1);
@@ -412,7 +421,7 @@ namespace {
 
 class Anmeldfenster : public anmeldtest {};
 
-TEST_F(Anmeldfenster, BedienelementeTragenIhreNamenUndStartMeldetAn) {
+TEST_F(Anmeldfenster, ControlsCarryTheirNamesAndStartLogsOn) {
     tabellenAnlegen();
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
     nutzerAnlegen({"EVA", "eva", "", true, uhr.now(), ""});

@@ -7,7 +7,7 @@
 namespace kalvera {
 namespace {
 
-TEST(Firmensatz, SprachflaggenErsteUndLetzte) {
+TEST(Firmensatz, LanguageFlagsFirstAndLast) {
     struct Fall {
         std::array<bool, 5> flaggen;
         const char* erste;
@@ -73,7 +73,7 @@ TEST(Firmensatz, UebernahmeInDenNutzer) {
     EXPECT_EQ(n.ftpweb, "FTP://vorgabe@host.example/web");
 }
 
-TEST(Firmensatz, EigeneZugangsdatenErsetzenDieVorgabe) {
+TEST(Firmensatz, OwnAccessDataReplaceTheDefault) {
     nutzer n(zugangsdaten{"vorgabe.example", "vorgabe", "1234567", ""});
     firmensatz f = beispiel();
     f.pv_pass = " 7654321 ";
@@ -84,7 +84,7 @@ TEST(Firmensatz, EigeneZugangsdatenErsetzenDieVorgabe) {
     EXPECT_EQ(n.progpfad, "/prog/");
 }
 
-TEST(Firmensatz, OhneSprachflaggeBleibenSpracheUndDatumstext) {
+TEST(Firmensatz, WithoutLanguageFlagLanguageAndDateTextStay) {
     nutzer n;
     n.datumstr = "unverändert";
     firmensatz f = beispiel();

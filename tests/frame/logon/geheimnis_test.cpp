@@ -10,7 +10,7 @@
 namespace kalvera {
 namespace {
 
-TEST(Geheimnis, SchluesselWirdMitNurEigenenRechtenAngelegtUndWiedergelesen) {
+TEST(Geheimnis, KeyIsCreatedOwnerOnlyAndReadBack) {
     QTemporaryDir tmp;
     const QString ordner = tmp.filePath("konfig/kalvera");
     auto k1 = geheimschluessel::laden(ordner);
@@ -28,7 +28,7 @@ TEST(Geheimnis, SchluesselWirdMitNurEigenenRechtenAngelegtUndWiedergelesen) {
     EXPECT_EQ(k2->entschluesseln(gespeichert).value_or("<leer>"), "4711815");
 }
 
-TEST(Geheimnis, FremderSchluesselOderVeraenderterTextGibtNichts) {
+TEST(Geheimnis, ForeignKeyOrChangedTextGivesNothing) {
     QTemporaryDir a, b;
     auto ka = geheimschluessel::laden(a.path());
     auto kb = geheimschluessel::laden(b.path());
@@ -44,7 +44,7 @@ TEST(Geheimnis, FremderSchluesselOderVeraenderterTextGibtNichts) {
     EXPECT_NE(ka->verschluesseln("x"), ka->verschluesseln("x"));
 }
 
-TEST(Geheimnis, BeschaedigteSchluesseldateiWirdAbgelehnt) {
+TEST(Geheimnis, DamagedKeyFileIsRefused) {
     QTemporaryDir tmp;
     QFile f(QDir(tmp.path()).filePath(geheimschluessel::dateiname()));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -59,7 +59,7 @@ unsigned modus(const QString& pfad) {
     return st.st_mode & 0777;
 }
 
-TEST(Geheimnis, OrdnerNurFuerDenEigentuemerUndEinLesbarerSchluesselWirdPrivat) {
+TEST(Geheimnis, FolderOwnerOnlyAndAReadableKeyBecomesPrivate) {
     const mode_t alt = ::umask(0);  // the folder must not take its mode from the umask
     QTemporaryDir tmp;
     const QString ordner = tmp.filePath("konfig");
@@ -84,7 +84,7 @@ TEST(Geheimnis, OrdnerNurFuerDenEigentuemerUndEinLesbarerSchluesselWirdPrivat) {
     ::umask(alt);
 }
 
-TEST(Geheimnis, MaskeZeigtNichtsVomInhalt) {
+TEST(Geheimnis, MaskShowsNothingOfTheContent) {
     EXPECT_EQ(maskiert(""), "");
     EXPECT_EQ(maskiert("1234567"), "********");
     EXPECT_EQ(maskiert("x"), "********");

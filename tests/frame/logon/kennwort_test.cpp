@@ -20,7 +20,7 @@ const Fall faelle[] = {
     {"Ab c1x", "Ab c1", false},  {"", "", true},
 };
 
-TEST(Kennwort, KlartextUndHashEntscheidenGleich) {
+TEST(Kennwort, PlainTextAndHashDecideAlike) {
     for (const auto& f : faelle) {
         SCOPED_TRACE(std::string(f.getippt) + " / " + f.gespeichert);
         EXPECT_EQ(kennwort_passt(f.getippt, QString(), f.gespeichert), f.passt);
@@ -31,7 +31,7 @@ TEST(Kennwort, KlartextUndHashEntscheidenGleich) {
     }
 }
 
-TEST(Kennwort, HashIstGesalzen) {
+TEST(Kennwort, HashIsSalted) {
     const QString a = kennwort_hash("geheim", kennwortkosten::minimal());
     const QString b = kennwort_hash("geheim", kennwortkosten::minimal());
     EXPECT_NE(a, b);

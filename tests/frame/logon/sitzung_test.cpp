@@ -22,7 +22,7 @@
 namespace kalvera {
 namespace {
 
-TEST(Startsperre, WirdGehaltenUndBeimFreigebenGeloescht) {
+TEST(Startsperre, IsHeldAndDeletedOnRelease) {
     QTemporaryDir tmp;
     const QString datei = QDir(tmp.path()).filePath(startsperre::dateiname());
     EXPECT_FALSE(startsperre::aktiv(tmp.path()));
@@ -41,7 +41,7 @@ TEST(Startsperre, WirdGehaltenUndBeimFreigebenGeloescht) {
         auto c = ws.useFile(pfad(datei));
         ASSERT_TRUE(c.isOk());
         EXPECT_EQ(c.value()->count().valueOr(0), 1);
-        c.value()->top();
+        EXPECT_TRUE(c.value()->top().isOk());
         EXPECT_EQ(zeitfeld(*c.value(), "zeit").value_or(QDateTime()),
                   QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
     }
@@ -52,7 +52,7 @@ TEST(Startsperre, WirdGehaltenUndBeimFreigebenGeloescht) {
         << QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).join(",").toStdString();
 }
 
-TEST(Startsperre, EineVerwaisteDateiHaeltNichtAuf) {
+TEST(Startsperre, AnOrphanedFileDoesNotBlock) {
     QTemporaryDir tmp;
     const QString datei = QDir(tmp.path()).filePath(startsperre::dateiname());
     {
@@ -66,7 +66,7 @@ TEST(Startsperre, EineVerwaisteDateiHaeltNichtAuf) {
     EXPECT_TRUE(startsperre::aktiv(tmp.path()));
 }
 
-TEST(Startsperre, DieDateiEinesAbgestuerztenProgrammsWirdUebernommen) {
+TEST(Startsperre, TheFileOfACrashedProgramIsTakenOver) {
     QTemporaryDir tmp;
     int bereit[2];
     ASSERT_EQ(::pipe(bereit), 0);
@@ -118,7 +118,7 @@ TEST(Sitzungssperre, LebtSolangeEineSitzungSieHaelt) {
               sitzungssperre::ordner(tmp.path()));
 }
 
-TEST(Sitzungssperre, EinGetoetetesProgrammHaeltKeineSitzungMehr) {
+TEST(Sitzungssperre, AKilledProgramHoldsNoSession) {
     QTemporaryDir tmp;
     int bereit[2];
     ASSERT_EQ(::pipe(bereit), 0);
@@ -142,7 +142,7 @@ TEST(Sitzungssperre, EinGetoetetesProgrammHaeltKeineSitzungMehr) {
     ::close(bereit[1]);
 }
 
-TEST(Prozess, EigeneIdUndZahlDerInstanzen) {
+TEST(Prozess, OwnIdAndNumberOfInstances) {
     const int ich = os::ownPid();
     os::FakeProcessTable t;
     t.entries = {{1200, 1, "kalvera", {}},
@@ -158,7 +158,7 @@ TEST(Prozess, EigeneIdUndZahlDerInstanzen) {
     EXPECT_EQ(g.prozesszahl, 0);
 }
 
-TEST(Rechfiles, ListetDenOrdnerNachSeinemPfad) {
+TEST(Rechfiles, ListsTheFolderByItsPath) {
     QTemporaryDir tmp;
     globale g;
     ui::FakeDialogs dialoge;

@@ -32,26 +32,28 @@ class Tabellenpflege : public anmeldtest {
 
         tables::Workspace w(tables::Settings::unbuffered());
         auto f = w.use(db, "pvxfirma").value();
-        f->appendBlank();
-        f->replace("pv_deu", tables::Value(true));
+        EXPECT_TRUE(f->appendBlank().isOk());
+        EXPECT_TRUE(f->replace("pv_deu", tables::Value(true)).isOk());
         auto p = w.use(db, "parameter").value();
-        p->appendBlank();
-        p->replace("p1", tables::Value("alt"));
+        EXPECT_TRUE(p->appendBlank().isOk());
+        EXPECT_TRUE(p->replace("p1", tables::Value("alt")).isOk());
         auto k = w.use(db, "kontakte").value();
         for (int i = 1; i <= 3; ++i) {
-            k->appendBlank();
-            k->replace(
-                {{"lfdnr", tables::Value(static_cast<double>(i))}, {"namen", tables::Value("Patient")}});
+            EXPECT_TRUE(k->appendBlank().isOk());
+            EXPECT_TRUE(k->replace({{"lfdnr", tables::Value(static_cast<double>(i))},
+                                    {"namen", tables::Value("Patient")}})
+                            .isOk());
         }
         if (mit32030) {
             auto e = w.use(db, "ebm").value();
-            e->appendBlank();
-            e->replace({{"cebmkey", tables::Value("32030")},
-                        {"leistung", tables::Value("32030 Orientierende Untersuchung")},
-                        {"punkte", tables::Value(40.0)},
-                        {"euro", tables::Value(4.77)},
-                        {"kbvlink", tables::Value("https://ebm.example/32030")},
-                        {"e_p", tables::Value("E")}});
+            EXPECT_TRUE(e->appendBlank().isOk());
+            EXPECT_TRUE(e->replace({{"cebmkey", tables::Value("32030")},
+                                    {"leistung", tables::Value("32030 Orientierende Untersuchung")},
+                                    {"punkte", tables::Value(40.0)},
+                                    {"euro", tables::Value(4.77)},
+                                    {"kbvlink", tables::Value("https://ebm.example/32030")},
+                                    {"e_p", tables::Value("E")}})
+                            .isOk());
         }
         w.closeAll();
         nutzerAnlegen({"MAX", "geheim", "", true, uhr.now().addDays(-3), ""});
@@ -76,13 +78,13 @@ class Tabellenpflege : public anmeldtest {
         tables::Workspace w(tables::Settings::unbuffered());
         auto c = w.use(db, tabelle);
         if (!c) return "<fehlt>";
-        c.value()->setOrder(ordnung);
-        c.value()->top();
+        EXPECT_TRUE(c.value()->setOrder(ordnung).isOk());
+        EXPECT_TRUE(c.value()->top().isOk());
         return QString::fromStdString(feld(*c.value(), feldname).display());
     }
 };
 
-TEST_F(Tabellenpflege, AlterOrdnerWirdOhneZeilenverlustAktualisiert) {
+TEST_F(Tabellenpflege, OldFolderIsUpgradedWithoutLosingRows) {
     altenOrdnerAnlegen(true);
     start();
     const QStringList m = meldungen();
@@ -144,7 +146,7 @@ TEST_F(Tabellenpflege, AlterOrdnerWirdOhneZeilenverlustAktualisiert) {
     EXPECT_EQ(zeilen("ebm"), 2);
 }
 
-TEST_F(Tabellenpflege, Ohne32030KeinNeuerSatz) {
+TEST_F(Tabellenpflege, Without32030NoNewRow) {
     altenOrdnerAnlegen(false);
     start();
     const QStringList m = meldungen();
@@ -154,7 +156,7 @@ TEST_F(Tabellenpflege, Ohne32030KeinNeuerSatz) {
     EXPECT_EQ(zeilen("ebm"), 0);
 }
 
-TEST_F(Tabellenpflege, OhneDatenordnerMeldenDieSaattabellen) {
+TEST_F(Tabellenpflege, WithoutDataFolderTheSeedTablesReport) {
     db.reset();
     QDir(QDir(prog).filePath("daten")).removeRecursively();
     start();

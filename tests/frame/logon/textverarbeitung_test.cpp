@@ -16,7 +16,7 @@ void schreiben(const QString& pfad, const QByteArray& inhalt) {
     f.write(inhalt);
 }
 
-TEST(Textverarbeitung, VorgabeVorCacheUndNichtsOhneEintrag) {
+TEST(Textverarbeitung, DefaultBeforeCacheAndNothingWithoutEntry) {
     QTemporaryDir konfig, daten;
     EXPECT_FALSE(textverarbeitung_suchen({konfig.path()}, {daten.path()}).has_value());
 
@@ -32,7 +32,7 @@ TEST(Textverarbeitung, VorgabeVorCacheUndNichtsOhneEintrag) {
     EXPECT_EQ(textverarbeitung_suchen({konfig.path()}, {daten.path()}).value_or(""), "office12.desktop");
 }
 
-TEST(Textverarbeitung, VersionIstDieLetzteZiffer) {
+TEST(Textverarbeitung, VersionIsTheLastDigit) {
     const std::pair<const char*, int> faelle[] = {
         {"office8.desktop", 8}, {"office12.desktop", 2}, {"libreoffice-writer.desktop", 0}, {"", 0}};
     for (const auto& [name, version] : faelle) EXPECT_EQ(textverarbeitung_version(name), version) << name;

@@ -69,7 +69,9 @@ TEST_F(FileLockTest, ModesConflictWithinOneProcess) {
         ASSERT_TRUE(a);
         auto b = FileLock::acquire(file, {c.second, c.secondStart, 1, 0ms, true});
         EXPECT_EQ(b.isOk(), c.granted);
-        if (!c.granted) EXPECT_EQ(b.status().number, err::FileInUse);
+        if (!c.granted) {
+            EXPECT_EQ(b.status().number, err::FileInUse);
+        }
     }
 }
 

@@ -238,7 +238,9 @@ TEST_F(ConditionTest, NestingAndLengthBoundsAsTable) {
         auto compiled = compileText(cs.cond, c->fields(), {}, {}, ExprType::Logical);
         bool refused = std::string_view(cs.rows) == "!10";
         EXPECT_EQ(compiled.isOk(), !refused) << cs.cond.substr(0, 60) << ": " << compiled.status().message;
-        if (refused) EXPECT_EQ(compiled.status().number, err::Syntax) << cs.cond.substr(0, 60);
+        if (refused) {
+            EXPECT_EQ(compiled.status().number, err::Syntax) << cs.cond.substr(0, 60);
+        }
         EXPECT_EQ(matches(cs.cond), cs.rows) << cs.cond.substr(0, 60);
     }
 }

@@ -62,7 +62,9 @@ class TablesTest : public ::testing::Test {
             EXPECT_TRUE(
                 (*c)->replace({{"lfdnr", nr}, {"namen", name}, {"gebdat", date}, {"betrag", amount}}));
         }
-        if (settings.buffering == Buffering::Pessimistic) EXPECT_TRUE((*c)->commit());
+        if (settings.buffering == Buffering::Pessimistic) {
+            EXPECT_TRUE((*c)->commit());
+        }
         return *c;
     }
 

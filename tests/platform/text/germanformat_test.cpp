@@ -49,8 +49,12 @@ TEST(ParseNumber, AcceptsGermanFormsOnly) {
     for (const auto& c : cases) {
         auto r = parseNumber(c.in);
         EXPECT_EQ(r.isOk(), c.ok) << c.in;
-        if (c.ok && r) EXPECT_DOUBLE_EQ(*r, c.v) << c.in;
-        if (!c.ok) EXPECT_EQ(r.status().number, err::InvalidValue) << c.in;
+        if (c.ok && r) {
+            EXPECT_DOUBLE_EQ(*r, c.v) << c.in;
+        }
+        if (!c.ok) {
+            EXPECT_EQ(r.status().number, err::InvalidValue) << c.in;
+        }
     }
 }
 
@@ -105,7 +109,9 @@ TEST(ParseDate, CompletesTwoDigitYearsInTheWindow) {
     for (const auto& c : cases) {
         auto r = parseDate(c.in);
         EXPECT_EQ(r.isOk(), c.ok) << c.in;
-        if (c.ok && r) EXPECT_EQ(*r, c.d) << c.in;
+        if (c.ok && r) {
+            EXPECT_EQ(*r, c.d) << c.in;
+        }
     }
     Formats later;
     later.yearWindowStart = 1950;

@@ -89,7 +89,9 @@ TEST(Accessible, ControlNameAndCaption) {
         QPushButton* same = named(&b, c.name);
         EXPECT_EQ(same, &b);
         EXPECT_EQ(b.objectName(), c.name);
-        if (!c.caption.trimmed().isEmpty()) EXPECT_EQ(spokenName(&b), c.spoken) << c.name.toStdString();
+        if (!c.caption.trimmed().isEmpty()) {
+            EXPECT_EQ(spokenName(&b), c.spoken) << c.name.toStdString();
+        }
         QLineEdit f;
         named(&f, c.name, c.caption);
         EXPECT_EQ(spokenName(&f), c.spoken) << c.name.toStdString();

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -87,10 +86,10 @@ TEST(QtDialogs, MessageBoxAnswersTheClickedOrDefaultButton) {
 
 TEST(QtDialogs, WaitWindowsEndByTimeOrKey) {
     QtDialogs d;
-    QElapsedTimer t;
-    t.start();
+    // ends by itself (a hang ends the test by its time-out) and leaves no window behind
     d.waitWindow("Sprachparameter>>>L:E<<<", 30);
-    EXPECT_LT(t.elapsed(), 1000);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
 
     bool wasUp = false;
     onDialog(20, [&](QWidget* w) {

@@ -141,7 +141,7 @@ TEST_F(VariablenTest, LogicalValuesGetTheirQuantityNames) {
 TEST_F(VariablenTest, ASystemConstantBecomesTheUsersConstant) {
     std::int64_t nr = 0;
     std::string st;
-    satznr_in_co(k, db, "c\xF8", nr, st);
+    proceedDespite(satznr_in_co(k, db, "c\xF8", nr, st), "the engine's status text is checked below");
     EXPECT_EQ(code(st), "151");
     k.runmodus = true;
     std::vector<std::string> log;
@@ -153,7 +153,7 @@ TEST_F(VariablenTest, ASystemConstantBecomesTheUsersConstant) {
     EXPECT_EQ(log.size(), 1u);
     EXPECT_EQ(k.evzahl, 1);
     std::int64_t co = 0;
-    satznr_in_co(k, db, "c\xF8", co, st);
+    proceedDespite(satznr_in_co(k, db, "c\xF8", co, st), "the record number is checked below");
     ASSERT_GT(co, 0);
     element e;
     ASSERT_TRUE(element_aus_co(k, db, "c\xF8  ", e, st));

@@ -1,4 +1,4 @@
-#include "billing/kkfaktor.h"
+#include "contacts/kkfaktor.h"
 
 #include "platform/text/rounding.h"
 

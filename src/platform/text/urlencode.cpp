@@ -1,6 +1,6 @@
-#include "platform/net/urlencode.h"
+#include "platform/text/urlencode.h"
 
-namespace kalvera::net {
+namespace kalvera::text {
 
 std::string percentEncode(std::string_view utf8) {
     static constexpr char hex[] = "0123456789ABCDEF";
@@ -36,4 +36,4 @@ std::string Query::str() const {
     return out;
 }
 
-}  // namespace kalvera::net
+}  // namespace kalvera::text

@@ -1,8 +1,8 @@
-#include "platform/net/urlencode.h"
+#include "platform/text/urlencode.h"
 
 #include <gtest/gtest.h>
 
-using namespace kalvera::net;
+using namespace kalvera::text;
 
 TEST(PercentEncode, EverythingButUnreserved) {
     struct Case {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace kalvera::net {
+namespace kalvera::text {
 
 std::string percentEncode(std::string_view utf8);
 
@@ -21,4 +21,4 @@ class Query {
     std::vector<std::pair<std::string, std::string>> items_;
 };
 
-}  // namespace kalvera::net
+}  // namespace kalvera::text

@@ -1,3 +1,5 @@
+#include "frame/services/loeschen.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -6,9 +8,6 @@
 #include <QTemporaryDir>
 
 #include "frame/context/globale.h"
-#include "frame/services/loeschen.h"
-#include "frame/services/zeit.h"
-#include "platform/uicore/fakeclock.h"
 #include "platform/uicore/fakedialogs.h"
 #include "qstring_druck.h"
 
@@ -62,20 +61,6 @@ TEST(Loeschen, AFileThatStaysIsAFailure) {
     const Status s = Loeschen(g, kein, false);
     EXPECT_EQ(s.number, err::FileAccessDenied);
     EXPECT_TRUE(QFileInfo::exists(kein));
-}
-
-TEST(Zeit, TimeStampAndMinutesSince) {
-    ui::FakeClock uhr(QDateTime(QDate(2024, 3, 5), QTime(0, 10, 7, 450)));
-    globale g;
-    g.uhr = &uhr;
-    EXPECT_EQ(zeitpunkt(g), QDateTime(QDate(2024, 3, 5), QTime(0, 10, 7)));
-    const struct {
-        const char* uhrzeit;
-        int minuten;
-    } faelle[] = {{"23:50", -1420}, {"00:10", 0}, {"00:00", 10}, {"01:00", -50}, {"", 10}};
-    for (const auto& f : faelle) EXPECT_EQ(diffminuten(g, f.uhrzeit), f.minuten) << f.uhrzeit;
-    uhr.set(QDateTime(QDate(2024, 3, 5), QTime(14, 25)));
-    EXPECT_EQ(diffminuten(g, "13:10"), 75);
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+#pragma once
+// The look-ups of the contacts window: it owns their popups (children of the window, so they close with
+// it), answers the entry points of the EBM page (patient history, street, places, doctors,
+// emergency fee, ICD, the online ICD catalogue) and runs the contact search of page 1. The decisions are
+// nachschlagen's; this class binds them to the controls and moves the focus.
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "platform/result.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace kalvera {
+
+struct globale;
+class ebmkontaktseite;
+class erfassungsseite;
+class icdfenster;
+class nachschlagefenster;
+class nachschlagen;
+class pv_run_logik;
+class suchfenster;
+
+namespace tables {
+class Database;
+class Workspace;
+}  // namespace tables
+
+class nachschlagesteuerung : public QObject {
+    Q_OBJECT
+  public:
+    nachschlagesteuerung(globale& g, pv_run_logik& logik, tables::Workspace& ws,
+                         std::filesystem::path arbeitsordner, QWidget* form);
+    ~nachschlagesteuerung() override;
+
+    // Opens the tables and builds the popups; the window's tables must be open.
+    Status oeffnen(const std::shared_ptr<tables::Database>& db);
+    void verbinden(ebmkontaktseite* seite);
+    // Parks every popup.
+    void verbergen();
+
+    // --- the look-ups (the window's methods of the same names)
+    void arzteingabe(const QString& text, QLineEdit* feld, QWidget* danach);
+    void arztuebernahme(std::int64_t satznr);
+    void nameneingabe(const QString& text, erfassungsseite* seite);
+    void namenuebernahme(std::int64_t satznr);
+    void strasseneingabe(const QString& text, QLineEdit* feld);
+    void ortsliste(long long plz, QLineEdit* feld, QWidget* danach);
+    void ortsnameneintrag(const QString& ort);
+    void ortpruefen(const QString& text, QLineEdit* feld);
+    void icdeingabe(QPlainTextEdit* feld);
+    void icduebernahme(std::int64_t satznr);
+    void nfgeingabe(QLineEdit* betrag, QLineEdit* grund);
+    void nfguebernahme(std::int64_t satznr);
+
+    // --- contact search of page 1: opened over `rahmen` (window coordinates)
+    void sucheoeffnen(const QRect& rahmen);
+    // Called when the search ends with the record that kontakte2 stands on (0: none).
+    std::function<void(std::int64_t satznr)> sucheende;
+    // The online ICD catalogue in the side panel.
+    std::function<void()> icdkatalog;
+
+    nachschlagen& logik() const { return *n_; }
+    nachschlagefenster* aerzte() const { return aerzte_; }
+    nachschlagefenster* patienten() const { return patienten_; }
+    nachschlagefenster* strassen() const { return strassen_; }
+    nachschlagefenster* ortsnamenliste() const { return ortsnamenliste_; }
+    nachschlagefenster* gebuehren() const { return gebuehren_; }
+    icdfenster* icd() const { return icd_; }
+    suchfenster* suchen() const { return suchen_; }
+    QLabel* ortfehler() const { return ortfehler_; }
+
+  private:
+    // Below a field of the window: 25 units under its bottom edge.
+    QPoint unter(QWidget* feld) const;
+    // Writes a text into a bound field of the active entry page and into the contact.
+    void schreiben(QLineEdit* feld, const QString& text);
+    void merken();
+    void zurueck();
+    erfassungsseite* aktiveseite() const;
+
+    globale& g_;
+    pv_run_logik& logik_;
+    tables::Workspace& ws_;
+    QWidget* form_;
+    std::unique_ptr<nachschlagen> n_;
+    nachschlagefenster* aerzte_ = nullptr;
+    nachschlagefenster* patienten_ = nullptr;
+    nachschlagefenster* strassen_ = nullptr;
+    nachschlagefenster* ortsnamenliste_ = nullptr;
+    nachschlagefenster* gebuehren_ = nullptr;
+    icdfenster* icd_ = nullptr;
+    suchfenster* suchen_ = nullptr;
+    QLabel* ortfehler_ = nullptr;
+    std::vector<ebmkontaktseite*> seiten_;
+
+    // the targets of the running look-ups
+    std::string a_;  // the alias selected before a popup opened
+    QPointer<QLineEdit> arztreferenz_, nfgreferenz1_, nfgreferenz2_, ortreferenz_;
+    QPointer<QWidget> arztfolgereferenz_;
+    QPointer<erfassungsseite> namenseite_;
+    QPointer<QPlainTextEdit> icdreferenz_;
+    // A cancelled ICD picker gives the focus back to the diagnosis without opening it again.
+    bool icdgesperrt_ = false;
+};
+
+}  // namespace kalvera

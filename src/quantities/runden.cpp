@@ -1,0 +1,29 @@
+#include "quantities/runden.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "quantities/zehnerpotenz.h"
+
+namespace kalvera {
+
+double rundeHalbWeg(double x, int stellen) {
+    if (!std::isfinite(x)) return x;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", x);
+    const double genau = std::strtod(buf, nullptr);
+    const double f = zehner::potenz(stellen);
+    const double skaliert = genau * f;
+    if (std::fabs(skaliert) >= 4503599627370496.0) return genau;  // 2^52: no fraction left to round
+    double r = std::round(skaliert);
+    // a few units in the last place stand for a half, never more, or every large value would count as one
+    const double rest = std::fabs(skaliert - std::trunc(skaliert));
+    if (std::fabs(rest - 0.5) < std::max(1e-9, 2 * DBL_EPSILON * std::fabs(skaliert)))
+        r = std::trunc(skaliert) + (skaliert < 0 ? -1.0 : 1.0);
+    return r / f;
+}
+
+}  // namespace kalvera
