@@ -118,7 +118,7 @@ int programmausfuehren(const programmstart& start) {
     auto schluessel = geheimschluessel::laden(umgebung.konfigordner);
     schluesselschutz schutz(schluessel.isOk() ? &*schluessel : nullptr);
     pv_run_eintragen(verzeichnis, abrechnung, abrechnung, &belege, schutz.da() ? &schutz : nullptr,
-                     web::createWebEngineView);
+                     start.htmlansicht ? start.htmlansicht : ui::HtmlViewFactory(web::createWebEngineView));
     service_eintragen(verzeichnis);
     // The users form and the system information of the main menu; both ignore the parameters of DoForm.
     verzeichnis.eintragen(QStringLiteral("nutzer"), [](globale& g, const QVariantList&) -> ui::Form* {

@@ -10,6 +10,7 @@
 
 #include "billing/webabfrage.h"
 #include "frame/logon/kennwort.h"
+#include "platform/ui/htmlview.h"
 
 namespace kalvera {
 
@@ -37,6 +38,7 @@ struct programmstart {
     const net::ConnectionState* verbindungszustand = nullptr;
     browserstart::starter browser;
     std::optional<kennwortkosten> kosten;  // of the password hashes that the log-on writes
+    ui::HtmlViewFactory htmlansicht;        // the HTML panels' view (the web engine when left empty)
 
     // Called once the main window shows, before the main program runs; a test starts driving here.
     std::function<void(ui::MainWindow&, globale&)> gestartet;
