@@ -67,7 +67,7 @@ bedingung kontaktsuchbedingung(const QString& text, bool grossklein) {
     return {t, {textwert(us1), textwert(us1.toUpper()), tables::Value(std::string("\x01"))}};
 }
 
-// zehnstellig() is defined once, with the data service (datenservice.cpp).
+QString zehnstellig(long long n) { return QString::number(n).rightJustified(10, QLatin1Char(' ')); }
 
 diagnosezeile diagnoseanfuegen(const QString& diagnose, const QString& icdkey, const QString& icdtext,
                                const QString& zeilenende) {
