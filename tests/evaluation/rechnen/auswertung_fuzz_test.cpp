@@ -32,7 +32,9 @@ TEST_F(Fuzz, RandomLinesEndWithAKnownStatus) {
         ASSERT_GE(e.ft.size(), 3u) << zeile;
         const int c = statuscode(e.ft);
         ASSERT_NE(c, 999) << zeile << ": " << e.ft;
-        if (c != 0) EXPECT_EQ(e.glzahl, 0) << zeile;
+        if (c != 0) {
+            EXPECT_EQ(e.glzahl, 0) << zeile;
+        }
         ASSERT_GE(count, 0);
         ASSERT_LE(count, static_cast<int>(zeile.size()));
         gro_ausdruck(*k, e, zeile, false);

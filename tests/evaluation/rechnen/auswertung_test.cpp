@@ -147,7 +147,9 @@ TEST_F(Auswertung, NestedLevelStartsAboveTheOpenOuterList) {
     for (int j = 1; j <= 30; ++j) {
         x.glzahl = j;
         ASSERT_TRUE(k->haupt.push_elobj(k->istack, "W", 0, x));
-        if (j < 30) ASSERT_TRUE(k->haupt.push_elobj(k->istack, ";", 0, x));
+        if (j < 30) {
+            ASSERT_TRUE(k->haupt.push_elobj(k->istack, ";", 0, x));
+        }
     }
     const int oben = k->istack;
     EXPECT_GT(oben, 1 + stackelementezahl);
