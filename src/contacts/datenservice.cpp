@@ -3,7 +3,6 @@
 #include <set>
 #include <vector>
 
-#include "contacts/nachschlagen.h"
 #include "frame/context/globale.h"
 #include "frame/context/nutzer.h"
 #include "frame/services/tabellenwerte.h"
@@ -29,6 +28,8 @@ Result<std::vector<std::int64_t>> satznummern(tables::Cursor& c) {
 }
 
 }  // namespace
+
+QString zehnstellig(long long n) { return QString::number(n).rightJustified(10, QLatin1Char(' ')); }
 
 service_logik::service_logik(globale& g, tables::Workspace& ws) : g_(g), ws_(ws) {}
 

@@ -80,4 +80,7 @@ class service_logik {
 };
 
 
+// A number as a right-aligned text of ten characters, as the messages show counts.
+QString zehnstellig(long long n);
+
 }  // namespace kalvera
