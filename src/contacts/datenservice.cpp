@@ -30,6 +30,8 @@ Result<std::vector<std::int64_t>> satznummern(tables::Cursor& c) {
 
 }  // namespace
 
+QString zehnstellig(long long n) { return QString::number(n).rightJustified(10, QLatin1Char(' ')); }
+
 service_logik::service_logik(globale& g, tables::Workspace& ws) : g_(g), ws_(ws) {}
 
 Status service_logik::oeffnen(const std::shared_ptr<tables::Database>& db) {

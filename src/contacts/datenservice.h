@@ -79,4 +79,8 @@ class service_logik {
     tables::Cursor* parameter_ = nullptr;
 };
 
+
+// A number as a right-aligned text of ten characters, as the messages show counts.
+QString zehnstellig(long long n);
+
 }  // namespace kalvera

@@ -67,8 +67,6 @@ bedingung kontaktsuchbedingung(const QString& text, bool grossklein) {
     return {t, {textwert(us1), textwert(us1.toUpper()), tables::Value(std::string("\x01"))}};
 }
 
-QString zehnstellig(long long n) { return QString::number(n).rightJustified(10, QLatin1Char(' ')); }
-
 diagnosezeile diagnoseanfuegen(const QString& diagnose, const QString& icdkey, const QString& icdtext,
                                const QString& zeilenende) {
     QString alt = diagnose;
@@ -120,7 +118,8 @@ Status nachschlagen::oeffnen(const std::shared_ptr<tables::Database>& db) {
     if (ec) return Status::fail(err::Io, "Ordner " + arbeitsordner_.string() + ": " + ec.message());
     for (const tables::TableDef& def : {daten::ortsliste(), daten::ortcursor()}) {
         const auto datei = arbeitsordner_ / (def.name + ".db");
-        if (ws_.isOpen(def.name)) ws_.close(def.name);
+        if (ws_.isOpen(def.name))
+            if (Status s = ws_.close(def.name); !s) return s;
         if (std::filesystem::exists(datei))
             if (Status s = tables::Database::removeTableFile(datei); !s) return s;
         if (Status s = tables::Database::createFreeTable(datei, def); !s) return s;

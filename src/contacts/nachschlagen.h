@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "contacts/datenservice.h"  // zehnstellig
 #include "platform/result.h"
 #include "platform/tables/value.h"
 
@@ -48,9 +49,6 @@ bedingung icdbedingung(const QString& text1, const QString& text2, bool oder, bo
 // diagnosis; with `grossklein` names, street and place without regard to case. The diagnosis is compared
 // without regard to case always. An empty text finds nothing.
 bedingung kontaktsuchbedingung(const QString& text, bool grossklein);
-
-// A number as ten right-aligned characters (the hit counts, the invalid postcode).
-QString zehnstellig(long long n);
 
 // The patient fields that a history row fills.
 struct patientendaten {

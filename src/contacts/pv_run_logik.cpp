@@ -214,9 +214,10 @@ void pv_run_logik::listepositionieren() {
     tables::Cursor& k = *kontakte_;
     proceedDespite(ws_.select("kontakte"),
                    "the list works on its cursor; the selection only follows the page");
-    const auto anzahl = k.recCount();
-    const long long n = anzahl ? *anzahl : 0;
     if (korrekturmodus) {
+        // counted only here: the list itself never needs the number of stored rows
+        const auto anzahl = k.recCount();
+        const long long n = anzahl ? *anzahl : 0;
         if (korrektursatznr > 0 && korrektursatznr <= n) {
             warten(QStringLiteral("Korrektur -->%1/%2").arg(korrektursatznr).arg(n), 1000);
             gemeldet(k.goTo(korrektursatznr), QStringLiteral("goto korrektursatznr"));
@@ -386,7 +387,8 @@ pv_run_logik::speicherergebnis pv_run_logik::speichern() {
             return speicherergebnis::fehlgeschlagen;
         }
     }
-    if (datenfehler(seite) != 0) return speicherergebnis::eingabefehler;
+    letzterpruefcode = datenfehler(seite);
+    if (letzterpruefcode != 0) return speicherergebnis::eingabefehler;
 
     if (containerverbergen) containerverbergen();
     if (Status s = speicherndurchfuehren(seite); !s) {

@@ -120,6 +120,8 @@ class pv_run_logik {
 
     enum class speicherergebnis { gespeichert, eingabefehler, fehlgeschlagen, nichtgefragt };
     speicherergebnis speichern();
+    // The code of the checks of the last save (0: passed).
+    int letzterpruefcode = 0;
     // Answers whether the entry was discarded (false: the question was answered No, or storing failed).
     bool verwerfen();
 

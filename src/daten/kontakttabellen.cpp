@@ -60,7 +60,11 @@ TableDef kontakte1() {
 TableDef positionen() { return {"positionen", positionsfelderliste(), {tag("pos", "pos")}}; }
 
 TableDef lfdposit() {
-    return {"lfdposit", positionsfelderliste(), {tag("lfdnr_pos", "STR(lfdnr, 8) + STR(pos, 3)")}};
+    // A contact's positions are replaced, read and deleted by its running number: `lfdnr` finds them
+    // without reading the other contacts' positions.
+    return {"lfdposit",
+            positionsfelderliste(),
+            {tag("lfdnr_pos", "STR(lfdnr, 8) + STR(pos, 3)"), tag("lfdnr", "lfdnr")}};
 }
 
 TableDef parameter() {

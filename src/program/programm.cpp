@@ -113,12 +113,13 @@ int programmausfuehren(const programmstart& start) {
     anmeldeformular anmeldeform(umgebung);
 
     // The contacts window and its billing members.
-    kontaktfensterabrechnung abrechnung(g, dialoge, {}, start.browser);
+    kontaktfensterabrechnung abrechnung(
+        g, dialoge, {einstellungen.nachschlagehost, einstellungen.lexikonhost}, start.browser);
     abrechnungsfenster belege(g);
     auto schluessel = geheimschluessel::laden(umgebung.konfigordner);
     schluesselschutz schutz(schluessel.isOk() ? &*schluessel : nullptr);
-    ui::HtmlViewFactory htmlansicht = start.htmlansicht;
-    if (!htmlansicht && !start.dialoge) htmlansicht = web::createWebEngineView;
+    const ui::HtmlViewFactory htmlansicht =
+        start.htmlansicht ? start.htmlansicht : ui::HtmlViewFactory(web::createWebEngineView);
     pv_run_eintragen(verzeichnis, abrechnung, abrechnung, &belege, schutz.da() ? &schutz : nullptr,
                      htmlansicht);
     service_eintragen(verzeichnis);

@@ -38,9 +38,7 @@ struct programmstart {
     const net::ConnectionState* verbindungszustand = nullptr;
     browserstart::starter browser;
     std::optional<kennwortkosten> kosten;  // of the password hashes that the log-on writes
-    // The page view of the side panel and the browser form. Left empty, a run with scripted dialogs (a
-    // test) gets a view that shows nothing, any other run the real engine.
-    ui::HtmlViewFactory htmlansicht;
+    ui::HtmlViewFactory htmlansicht;        // the HTML panels' view (the web engine when left empty)
 
     // Called once the main window shows, before the main program runs; a test starts driving here.
     std::function<void(ui::MainWindow&, globale&)> gestartet;

@@ -172,6 +172,40 @@ TEST(Kontaktlistenmodell, ReadsTheRowsInWindowsWhereverTheViewJumps) {
     EXPECT_TRUE(k.eof());
 }
 
+// The list counts what is stored when it is loaded again: a contact that another program stores or
+// deletes in the meantime is in the count and in its place, or gone from both.
+TEST(Kontaktlistenmodell, ReloadCountsWhatAnotherProgramStoredOrDeleted) {
+    liste t({{1, "Arndt"}, {2, "Berg"}, {3, "Cordes"}});
+    tables::Cursor& k = t.l.kontakte();
+    kontaktlistenmodell m(k);
+    m.neuladen();
+    ASSERT_EQ(m.rowCount(), 3);
+
+    auto anderes = tables::Database::openProgramFolder(t.u.ordner);
+    ASSERT_TRUE(anderes.isOk()) << anderes.status().message;
+    tables::Workspace w(tables::Settings::form(), "anderes");
+    tables::Cursor* fremd = w.use(*anderes, "kontakte").value();
+    ASSERT_TRUE(fremd->appendBlank().isOk());
+    ASSERT_TRUE(fremd->replace({{"lfdnr", tables::Value(4)}, {"namen", tables::Value("Dorn")}}).isOk());
+    ASSERT_TRUE(fremd->commit().isOk());
+    const std::int64_t dorn = fremd->recno();
+
+    m.neuladen();
+    EXPECT_EQ(m.rowCount(), 4);
+    EXPECT_EQ(m.zeilevon(dorn), 3);
+    EXPECT_EQ(m.satznummer(3), dorn);
+
+    ASSERT_TRUE(fremd->locate("lfdnr = 2").value());
+    const std::int64_t berg = fremd->recno();
+    ASSERT_TRUE(fremd->deleteRecord().isOk());
+    ASSERT_TRUE(fremd->commit().isOk());
+    m.neuladen();
+    EXPECT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(m.zeilevon(berg), -1);
+    EXPECT_EQ(m.zeilevon(dorn), 2);
+    w.closeAll();
+}
+
 TEST(Kontaktlistenmodell, KeyColumnsRefuseTypingOtherCellsTakeIt) {
     liste t({{7, "Arndt"}});
     kontaktlistenmodell m(t.l.kontakte());

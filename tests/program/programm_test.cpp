@@ -33,6 +33,7 @@
 #include "frame/context/programmsteuerung.h"
 #include "platform/net/connectionstate.h"
 #include "platform/os/processes.h"
+#include "platform/ui/htmlview.h"
 #include "platform/ui/accessible.h"
 #include "platform/ui/desktoptest.h"
 #include "platform/ui/form.h"
@@ -210,6 +211,8 @@ class Programm : public ::testing::Test {
         start.dialoge = &dialoge;
         start.verbindungszustand = &netz;
         start.kosten = kennwortkosten::minimal();
+        // The HTML panels show their pages in a stand-in: the web engine is tested on its own.
+        start.htmlansicht = [](QWidget* parent) { return std::make_unique<ui::FakeHtmlView>(parent); };
         start.browser = [this](const std::string& programm, const std::vector<std::string>& argumente) {
             browseraufrufe.push_back(programm);
             for (const std::string& a : argumente) browseraufrufe.push_back(a);
@@ -475,6 +478,7 @@ KALVERA_CHILD_TEST(ProgrammChild, PrintLocaleTexts) {
     start.dialoge = &dialoge;
     start.verbindungszustand = &netz;
     start.kosten = kennwortkosten::minimal();
+    start.htmlansicht = [](QWidget* parent) { return std::make_unique<ui::FakeHtmlView>(parent); };
     start.gestartet = [&buch](ui::MainWindow&, globale&) { buch.starten(); };
     anmelden(buch);
     buch.dazu(

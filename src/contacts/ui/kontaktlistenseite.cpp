@@ -79,6 +79,7 @@ kontaktlistenseite::kontaktlistenseite(globale& g, pv_run_logik& logik, tables::
     l->addLayout(unten);
 
     QTableView* g1 = grid();
+    g1->viewport()->installEventFilter(this);
     // a double click opens the contact, typing edits the cell
     g1->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     connect(g1, &QTableView::doubleClicked, this, [this] { details(); });
@@ -119,7 +120,27 @@ void kontaktlistenseite::aufdenkontakt() {
     QSignalBlocker b(g1->selectionModel());
     g1->selectionModel()->setCurrentIndex(liste_->index(zeile, 0),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    g1->scrollTo(liste_->index(zeile, 0));
+    // After a reload the view lays out its rows only later, and before the window first shows it has not
+    // its size: the row is brought into view now and again whenever the view's size changes, until the
+    // list has been painted with it.
+    inblickhalten_ = true;
+    inblick();
+}
+
+void kontaktlistenseite::inblick() {
+    QTableView* g1 = grid();
+    const QModelIndex i = g1->currentIndex();
+    if (!i.isValid()) return;
+    g1->doItemsLayout();
+    g1->scrollTo(i);
+}
+
+bool kontaktlistenseite::eventFilter(QObject* o, QEvent* e) {
+    if (inblickhalten_ && o == grid_->viewport()) {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Show) inblick();
+        if (e->type() == QEvent::Paint) inblickhalten_ = false;
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void kontaktlistenseite::loeschen() {

@@ -52,8 +52,13 @@ class kontaktlistenseite : public QWidget {
     void privatrechnung();
     void bestatterrechnung();
 
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
   private:
     void aufdenkontakt();
+    // Scrolls the current row into view with the rows and the size the view has now.
+    void inblick();
 
     globale& g_;
     pv_run_logik& logik_;
@@ -64,6 +69,8 @@ class kontaktlistenseite : public QWidget {
     QPushButton* command1_ = nullptr;
     QPushButton* command4_ = nullptr;
     QPushButton* command3_ = nullptr;
+    // The current row is still to be shown: the view may not have its rows laid out or its size yet.
+    bool inblickhalten_ = false;
 };
 
 }  // namespace kalvera

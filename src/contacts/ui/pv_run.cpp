@@ -124,6 +124,19 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     nachschlag_ = new nachschlagesteuerung(g, *logik_, *arbeitsbereich(), std::move(arbeitsordner), this);
     nachschlag_->sucheende = [this](std::int64_t satznr) { sucheende(satznr); };
     connect(seite1_, &kontaktlistenseite::kontaktsuche, this, &pv_run::kontaktsuche);
+    // after "Details->" has activated the entry page: the name has the focus, the positions stand on their
+    // first row
+    connect(
+        seite1_, &kontaktlistenseite::korrekturgeoeffnet, this,
+        [this](int seite) {
+            erfassungsseite* s =
+                seite == 2 ? static_cast<erfassungsseite*>(seite2_) : static_cast<erfassungsseite*>(seite3_);
+            QTableView* grid = s->container()->grid();
+            if (grid->model() && grid->model()->rowCount() > 0)
+                grid->setCurrentIndex(grid->model()->index(0, 0));
+            s->feld(QStringLiteral("Namen"))->setFocus();
+        },
+        Qt::QueuedConnection);
     connect(seite1_, &kontaktlistenseite::rechnungsanlage, this, &pv_run::anlageoeffnen);
     connect(lfdvon_bis_, &lfdvon_bis::druck, this, &pv_run::anlagedrucken);
     connect(lfdvon_bis_, &lfdvon_bis::abbrechen, this, &pv_run::containerverbergen);
@@ -151,8 +164,13 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
         seite3_->feld(QStringLiteral("Namen"))->setFocus();
     });
     auto speichern = [this] {
-        logik_->speichern();
+        const auto r = logik_->speichern();
         zustandanwenden();
+        // the missing fee reason (check 4): on to the fee reason, which offers the fee list
+        if (r == pv_run_logik::speicherergebnis::eingabefehler && logik_->letzterpruefcode == 4 &&
+            logik_->aktiveseite() == 2)
+            nachschlag_->nfgeingabe(seite2_->findChild<QLineEdit*>(QStringLiteral("nfgbetrag")),
+                                    seite2_->findChild<QLineEdit*>(QStringLiteral("nfgbegruendung")));
     };
     connect(speichern_, &QPushButton::clicked, this, speichern);
     connect(verwerfen_, &QPushButton::clicked, this, [this] {

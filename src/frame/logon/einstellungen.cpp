@@ -22,6 +22,8 @@ anmeldeeinstellungen einstellungen_lesen(const QString& konfigordner) {
     e.zugang.pv_user = lesen("pv_user", "kalvera");
     e.zugang.pingadresse = lesen("pingadresse", "192.0.2.10");
     e.webhost = lesen("webhost", "www.kalvera.example");
+    e.nachschlagehost = lesen("nachschlagehost", "www.kalvera.de");
+    e.lexikonhost = lesen("lexikonhost", "de.wikipedia.org");
     const QString gespeichert = lesen("pv_pass", "");
     if (auto k = geheimschluessel::laden(konfigordner); k.isOk()) {
         if (geheimschluessel::verschluesselt(gespeichert)) {

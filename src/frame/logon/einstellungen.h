@@ -1,7 +1,7 @@
 #pragma once
 // The installation settings of the log-on, in the user's own configuration folder ("kalvera.ini"): the
-// default access data of the maker's server and its web host name. A password among them is stored
-// encrypted with the key of that folder.
+// default access data of the maker's server, its web host name and the hosts of the web look-ups. A password
+// among them is stored encrypted with the key of that folder.
 
 #include <QString>
 
@@ -12,6 +12,9 @@ namespace kalvera {
 struct anmeldeeinstellungen {
     zugangsdaten zugang;
     QString webhost;
+    // the hosts of the place look-up page and of the encyclopedia that the contacts window opens
+    QString nachschlagehost;
+    QString lexikonhost;
 };
 
 // Reads the settings; missing entries get the installation's defaults and are written back, a password in

@@ -367,3 +367,16 @@ TEST_F(Nachschlagefenster, EveryPopupControlIsNamed) {
 
 }  // namespace
 }  // namespace kalvera
+
+namespace kalvera {
+namespace {
+
+TEST_F(Nachschlagefenster, DetailsPutsTheFocusIntoTheName) {
+    QTest::mouseClick(fenster->seite1()->detailsknopf(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(fenster->logik().aktiveseite(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), feld("Namen"));
+}
+
+}  // namespace
+}  // namespace kalvera

@@ -36,6 +36,7 @@
 #include "contacts/ui/seite_einstellungen.h"
 #include "contacts/ui/seite_goae.h"
 #include "contacts/ui/seite_rechnung.h"
+#include "daten/kontakttabellen.h"
 #include "frame/services/tabellenwerte.h"
 #include "platform/ui/accessible.h"
 #include "platform/ui/formregistry.h"
@@ -52,6 +53,7 @@ class PvRun : public ::testing::Test {
         ASSERT_TRUE(d.isOk()) << d.status().message;
         db = *d;
         testing::parametersatzanlegen(db);
+        vorbereiten();
         g.datenbank = db;
         g.dialoge = &dialoge;
         g.uhr = &uhr;
@@ -65,6 +67,8 @@ class PvRun : public ::testing::Test {
         fenster->show();
     }
     virtual ebmdienste* dienste() { return nullptr; }
+    // The tables as they stand before the window opens.
+    virtual void vorbereiten() {}
     void TearDown() override {
         if (fenster) fenster->freigeben();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -180,6 +184,60 @@ TEST_F(PvRun, NewEbmContactWithPositionsIsSaved) {
     // the list shows the new contact
     EXPECT_EQ(fenster->seite1()->grid()->model()->rowCount(), 1);
     w.closeAll();
+}
+
+// More contacts than the list shows at once: its current contact must be scrolled to.
+class PvRunVoll : public PvRun {
+  protected:
+    static constexpr int anzahl = 300;
+    void vorbereiten() override {
+        ASSERT_TRUE(db->createTable(daten::kontakte()).isOk());
+        tables::Workspace w(tables::Settings::unbuffered());
+        tables::Cursor* k = w.use(db, "kontakte").value();
+        for (int i = 1; i <= anzahl; ++i) {
+            ASSERT_TRUE(k->appendBlank().isOk());
+            ASSERT_TRUE(k->replace({{"lfdnr", tables::Value(i)},
+                                    {"namen", tables::Value("N" + std::to_string(i))},
+                                    {"zeitpunkt", wert(QDateTime(QDate(2025, 4, 9), QTime(21, 35)))}})
+                            .isOk());
+        }
+        w.closeAll();
+    }
+    // The list's current row is the window's current contact, selected and wholly in view once the
+    // window has shown itself.
+    void zeigtdenkontakt(long long lfdnr) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster));
+        QCoreApplication::processEvents();
+        QTableView* grid = fenster->seite1()->grid();
+        tables::Cursor& k = fenster->logik().kontakte();
+        ASSERT_FALSE(k.eof());
+        EXPECT_EQ(ganzzahlvon(k, "lfdnr"), lfdnr);
+        const QModelIndex i = grid->currentIndex();
+        ASSERT_TRUE(i.isValid());
+        EXPECT_TRUE(grid->selectionModel()->isRowSelected(i.row(), {}));
+        EXPECT_EQ(grid->model()->data(grid->model()->index(i.row(), 5)).toString().trimmed(),
+                  QString::number(lfdnr));
+        const QRect r = grid->visualRect(i);
+        EXPECT_TRUE(r.height() > 0 && grid->viewport()->rect().contains(r))
+            << "row " << i.row() << " at " << r.y() << " of " << grid->viewport()->height();
+    }
+};
+
+TEST_F(PvRunVoll, TheListOpensOnTheNewestContactInView) { zeigtdenkontakt(anzahl); }
+
+TEST_F(PvRunVoll, AfterASaveTheListShowsTheSavedContact) {
+    zeigtdenkontakt(anzahl);
+    klick(fenster, "neu_ebm");
+    pv_run_logik& l = fenster->logik();
+    ASSERT_TRUE(l.kontakte()
+                    .replace({{"namen", wert(QStringLiteral("Musterfrau"))},
+                              {"gebdat", wert(QDate(1960, 5, 1))},
+                              {"plz", tables::Value(testing::bekanntePlz)}})
+                    .isOk());
+    l.seite(2).w = true;
+    klick(fenster->seite2(), "okspeichern");
+    ASSERT_EQ(fenster->pageframe()->currentIndex(), 0);
+    zeigtdenkontakt(anzahl + 1);
 }
 
 TEST_F(PvRun, RenumberPopupMovesAPosition) {

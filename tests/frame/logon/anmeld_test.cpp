@@ -245,6 +245,31 @@ TEST_F(Anmeldung, StaleDataAcrossMidnight) {
     EXPECT_TRUE(form->nutzl.startsWith("EVA(720Min)")) << form->nutzl.toStdString();
 }
 
+TEST_F(Anmeldung, StaleLogInErrorsAreOnlyNoted) {
+    tabellenAnlegen();
+    nutzerAnlegen({"TOM", "tom", "", true, uhr.now().addDays(-1), ""});
+    // another workstation holds TOM's row (logged off yesterday, so no crash clean-up is offered)
+    tables::Workspace andere;
+    auto c = andere.use(db, "nutzer");
+    ASSERT_TRUE(c);
+    ASSERT_TRUE((*c)->top());
+    ASSERT_TRUE((*c)->replace("abmeldzeit", wert(uhr.now().addDays(-1))));
+    ASSERT_TRUE((*c)->commit());
+    ASSERT_TRUE((*c)->lock());
+    int fehlerfaelle = 0;
+    QStringList faelle;
+    g.fehlerbehandlung = [&](globale&, const fehlerfall& f) {
+        ++fehlerfaelle;
+        faelle << f.programm + ": " + f.quellzeile + " " + f.meldung;
+        return fehlerentscheidung::weiter;
+    };
+    ws.settings().lockRetry = std::chrono::milliseconds(50);
+    oeffnen();
+    EXPECT_TRUE(form->anmeldefehler);
+    EXPECT_EQ(fehlerfaelle, 0) << faelle.join("|").toStdString();
+    EXPECT_TRUE(nutzerfeld("TOM", "angemeldet").asLogical());
+}
+
 TEST_F(Anmeldung, DefaultNameWithoutLoggedOnUsersIsTheAdministrator) {
     tabellenAnlegen();
     nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});

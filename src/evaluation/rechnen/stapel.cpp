@@ -1,0 +1,228 @@
+#include "evaluation/rechnen/stapel.h"
+
+#include <functional>
+#include <string_view>
+
+#include "quantities/variablen.h"
+
+namespace kalvera {
+namespace {
+
+// The element fields that a push and the copies carry: value, exponent, offset and the dimensions.
+void wert_kopieren(element& ziel, const element& quelle) {
+    ziel.glzahl = quelle.glzahl;
+    ziel.iglzahl = quelle.iglzahl;
+    ziel.expz = quelle.expz;
+    ziel.expn = quelle.expn;
+    for (const auto& d : dimensionen) {
+        ziel.*d.pz = quelle.*d.pz;
+        ziel.*d.pn = quelle.*d.pn;
+    }
+}
+
+struct feldzugriff {
+    std::string_view name;
+    std::function<stapelfeld(const stapelslot&)> lesen;
+    std::function<void(stapelslot&, const stapelfeld&)> schreiben;
+};
+
+std::string alsText(const stapelfeld& w) {
+    if (const auto* s = std::get_if<std::string>(&w)) return *s;
+    return {};
+}
+double alsZahl(const stapelfeld& w) {
+    if (const auto* d = std::get_if<double>(&w)) return *d;
+    if (const auto* i = std::get_if<std::int64_t>(&w)) return static_cast<double>(*i);
+    if (const auto* b = std::get_if<bool>(&w)) return *b ? 1 : 0;
+    return 0;
+}
+std::int64_t alsGanz(const stapelfeld& w) {
+    if (const auto* i = std::get_if<std::int64_t>(&w)) return *i;
+    return static_cast<std::int64_t>(alsZahl(w));
+}
+
+#define KV_TEXT(name, ausdruck, breite)                                                                      \
+    feldzugriff {                                                                                            \
+#name,                                                                                               \
+            [](const stapelslot& s)                                                                          \
+                 -> stapelfeld { return s.ausdruck; },                                                       \
+                                                    [](stapelslot & s,                                       \
+                                                       const stapelfeld&                                     \
+                                                           w) { s.ausdruck = alsText(w).substr(0, breite); } \
+    }
+#define KV_ZAHL(name, ausdruck)                                                                             \
+    feldzugriff {                                                                                           \
+#name, [](const stapelslot& s)                                                                      \
+                    -> stapelfeld { return s.ausdruck; },                                                   \
+                                                       [](stapelslot & s,                                   \
+                                                          const stapelfeld& w) { s.ausdruck = alsZahl(w); } \
+    }
+#define KV_GANZ(name, ausdruck)                                                                   \
+    feldzugriff {                                                                                 \
+#name, [](const stapelslot& s) -> stapelfeld { return static_cast<std::int64_t>(s.ausdruck); }, \
+            [](stapelslot& s, const stapelfeld& w) { s.ausdruck = alsGanz(w); } \
+    }
+#define KV_DIM(d) KV_GANZ(pz_##d, el.pz_##d), KV_GANZ(pn_##d, el.pn_##d)
+
+const std::array<feldzugriff, 37>& felder() {
+    static const std::array<feldzugriff, 37> f{KV_TEXT(marke, marke, 1),
+                                               KV_TEXT(eltyp, el.eltyp, 1),
+                                               KV_TEXT(ident, el.ident, 11),
+                                               KV_TEXT(ft, el.ft, 30),
+                                               KV_GANZ(paramzahl, paramzahl),
+                                               KV_ZAHL(glzahl, el.glzahl),
+                                               KV_ZAHL(iglzahl, el.iglzahl),
+                                               KV_GANZ(expz, el.expz),
+                                               KV_GANZ(expn, el.expn),
+                                               KV_ZAHL(offset, el.offset),
+                                               KV_DIM(m),
+                                               KV_DIM(g),
+                                               KV_DIM(s),
+                                               KV_DIM(a),
+                                               KV_DIM(k),
+                                               KV_DIM(mol),
+                                               KV_DIM(cd),
+                                               KV_DIM(rad),
+                                               KV_DIM(sr),
+                                               KV_DIM(w),
+                                               KV_DIM(x),
+                                               KV_DIM(y),
+                                               KV_DIM(z),
+                                               KV_TEXT(i_d, el.i_d, 128)};
+    return f;
+}
+
+const feldzugriff* finden(const std::string& name) {
+    for (const auto& f : felder())
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+stapelslot initialslot() {
+    stapelslot s;
+    s.el.Init("G");
+    s.el.ft = " ";
+    return s;
+}
+
+}  // namespace
+
+void stapelpaar::a_init() {
+    for (int n = 1; n <= schachteltiefe * stackelementezahl + 2; ++n) {
+        slots_[n - 1].a1 = n == 1 ? "A" : " ";
+        slots_[n - 1].a2 = 0;
+    }
+}
+
+void stapelpaar::el_init() {
+    static const stapelslot anfang = initialslot();
+    // Slots above the highest one written since the last initialisation still hold the initial values.
+    const int bis = std::min(hoch_, schachteltiefe * stackelementezahl);
+    hoch_ = 0;
+    for (int n = 1; n <= bis; ++n) {
+        auto& s = slots_[n - 1];
+        s.marke = anfang.marke;
+        s.paramzahl = 0;
+        s.el = anfang.el;
+    }
+}
+
+bool stapelpaar::push_elobj(int& istack, const std::string& aktion, int aktp, element& elobj) {
+    // The slot and the free slot above it must both lie in the stack.
+    if (!gueltig(istack) || !gueltig(istack + 1)) return false;
+    auto& s = *schreibslot(istack);
+    s.a1 = aktion;
+    s.a2 = aktp;
+    if (aktion == "L") elobj.eltyp = "L";
+    s.el.eltyp = elobj.eltyp;
+    wert_kopieren(s.el, elobj);
+    s.el.offset = elobj.offset;
+    s.el.i_d = elobj.i_d;
+    ++istack;
+    slots_[istack - 1].a1 = " ";
+    slots_[istack - 1].a2 = 0;
+    return true;
+}
+
+void stapelpaar::wstacka(int satznr, const std::string& aktion) {
+    if (auto* s = schreibslot(satznr)) s->a1 = aktion;
+}
+void stapelpaar::wstacka(int satznr, int aktp) {
+    if (auto* s = schreibslot(satznr)) s->a2 = aktp;
+}
+
+stapelfeld stapelpaar::rstackel(int satznr, const std::string& feld) const {
+    const auto* f = finden(feld);
+    if (f == nullptr || !gueltig(satznr)) return false;
+    return f->lesen(slot(satznr));
+}
+
+void stapelpaar::wstackel(int satznr, const std::string& feld, const stapelfeld& wert) {
+    const auto* f = finden(feld);
+    auto* s = schreibslot(satznr);
+    if (f != nullptr && s != nullptr) f->schreiben(*s, wert);
+}
+
+void stapelpaar::wert_lesen(int satznr, element& elobj) const {
+    const auto& s = slot(satznr).el;
+    wert_kopieren(elobj, s);
+    elobj.offset = s.offset;
+    if (mit_i_d_) elobj.i_d = s.i_d;
+    elobj.eltyp = s.eltyp;
+}
+
+void stapelpaar::rstackel_to_element(const rechenkontext& k, int satznr, element& elobj) const {
+    wert_lesen(satznr, elobj);
+    elobj.pvgdp = element_to_gdpex(k, elobj, true);
+}
+
+void stapelpaar::wstackel_from_element(int satznr, const element& elobj) {
+    auto* s = schreibslot(satznr);
+    if (s == nullptr) return;
+    wert_kopieren(s->el, elobj);
+    if (elobj.eltyp == "L") s->el.eltyp = "L";
+}
+
+int oprang(const std::string& opc) {
+    static const std::string rang = "E);A(+-|&<>=*/XF";
+    if (opc.empty()) return 0;
+    const auto p = rang.find(opc[0]);
+    return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+std::string ocalt(const stapelpaar& s, int ist) {
+    if (s.rstacka1(ist - 1) == "(") return "(";
+    return s.rstacka1(ist - 2);
+}
+
+int listenfi(const stapelpaar& s, int i_klzu) {
+    for (int n = std::min(i_klzu, stapelslots); n >= 1; --n)
+        if (s.rstacka1(n) == "F") return n;
+    return 0;
+}
+
+int listenelz(const stapelpaar& s, int i_klzu) {
+    int zahl = 0;
+    for (int n = std::min(i_klzu, stapelslots); n >= 1; --n) {
+        const std::string a = s.rstacka1(n);
+        if (a == "(") break;
+        if (a == "W") ++zahl;
+    }
+    return zahl;
+}
+
+bool nulldimensionierung(element& fuobj, element& obj2) {
+    if (fuobj.glzahl == 0 && fuobj.iglzahl == 0) {
+        element_to_element(obj2, fuobj);
+        fuobj.wert(kdez{});
+        return true;
+    }
+    if (obj2.glzahl == 0 && obj2.iglzahl == 0) {
+        element_to_element(fuobj, obj2);
+        obj2.wert(kdez{});
+        return true;
+    }
+    return false;
+}
+
+}  // namespace kalvera
