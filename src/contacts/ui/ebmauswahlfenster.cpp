@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "contacts/ebmauswahl.h"
+#include "contacts/ui/zeilenwahl.h"
 #include "platform/ui/accessible.h"
 
 namespace kalvera {
@@ -110,18 +111,7 @@ ebmauswahlfenster::ebmauswahlfenster(ebmauswahl& auswahl, QWidget* parent)
 
 void ebmauswahlfenster::katalogneu() { modell_->neu(); }
 
-void ebmauswahlfenster::listestellen() {
-    const auto i = auswahl_.aktuell();
-    QSignalBlocker b(grid1_->selectionModel());
-    if (i) {
-        const QModelIndex idx = modell_->index(*i, 0);
-        grid1_->selectionModel()->setCurrentIndex(
-            idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        grid1_->scrollTo(idx, QAbstractItemView::PositionAtCenter);
-    } else {
-        grid1_->selectionModel()->clear();
-    }
-}
+void ebmauswahlfenster::listestellen() { zeilezeigen(grid1_, auswahl_.aktuell()); }
 
 void ebmauswahlfenster::anzeigen(const QString& zeitkmhinweis) {
     zeitkm_->setText(zeitkmhinweis);

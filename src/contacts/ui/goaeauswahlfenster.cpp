@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "contacts/goaeauswahl.h"
+#include "contacts/ui/zeilenwahl.h"
 #include "platform/ui/accessible.h"
 
 namespace kalvera {
@@ -158,21 +159,7 @@ goaeauswahlfenster::goaeauswahlfenster(goaeauswahl& auswahl, QWidget* parent)
 
 void goaeauswahlfenster::katalogneu() { modell_->neu(); }
 
-void goaeauswahlfenster::listestellen() {
-    const auto i = auswahl_.aktuell();
-    QSignalBlocker b(grid1_->selectionModel());
-    if (i) {
-        const QModelIndex idx = modell_->index(*i, 0);
-        grid1_->selectionModel()->setCurrentIndex(
-            idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        grid1_->scrollTo(idx, QAbstractItemView::PositionAtCenter);
-    } else {
-        grid1_->selectionModel()->clear();
-        grid1_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    }
-    // the view heard nothing of the blocked selection change: the rows left must lose their mark
-    grid1_->viewport()->update();
-}
+void goaeauswahlfenster::listestellen() { zeilezeigen(grid1_, auswahl_.aktuell()); }
 
 void goaeauswahlfenster::anzeigen(const QString& zeitkmhinweis) {
     zeitkm_->setText(zeitkmhinweis);
