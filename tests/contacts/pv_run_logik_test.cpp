@@ -371,7 +371,7 @@ TEST_F(PvRunLogik, AMissingInsurerIsOfferedAndLookedUpAgain) {
     l2->kkassenfehlen = [&](const QString& k) { angeboten << k; };
     ASSERT_TRUE(l2->neu_goae().isOk());
     testing::kontaktumgebung::gueltigfuellen(*l2, QStringLiteral("Neukunde"));
-    l2->kontakte().replace("kkasse", wert(QStringLiteral("Neue PKV")));
+    ASSERT_TRUE(l2->kontakte().replace("kkasse", wert(QStringLiteral("Neue PKV"))).isOk());
     ASSERT_TRUE(l2->positionanfuegen(goaezeile("1", 4.66)).isOk());
     ASSERT_EQ(l2->speichern(), pv_run_logik::speicherergebnis::gespeichert);
     EXPECT_TRUE(angeboten.isEmpty());
@@ -545,7 +545,7 @@ TEST_F(PvRunLogik, SettingsRefusedWithoutTheRightOrWithABadAmount) {
         EXPECT_EQ(l.zustand(), f.danach) << f.meldung;
         gespeichert andere(u->db);
         tables::Cursor& p = andere.tabelle("parameter");
-        p.top();
+        ASSERT_TRUE(p.top().isOk());
         EXPECT_DOUBLE_EQ(zahlvon(p, "ct_punkt"), 12.3934) << f.meldung;
         EXPECT_DOUBLE_EQ(zahlvon(p, "wg1025nach"), 25.56) << f.meldung;
         EXPECT_EQ(textvon(p, "browserexe"), QString()) << f.meldung;
@@ -561,7 +561,7 @@ TEST_F(PvRunLogik, SettingsRefusedWithoutTheRightOrWithABadAmount) {
     EXPECT_EQ(u->dialoge.shownTexts().last(), QStringLiteral("Die Parameterdaten wurden gespeichert!"));
     gespeichert andere(u->db);
     tables::Cursor& p = andere.tabelle("parameter");
-    p.top();
+    ASSERT_TRUE(p.top().isOk());
     EXPECT_EQ(textvon(p, "browserexe"), QStringLiteral("/usr/bin/firefox"));
 }
 
@@ -591,13 +591,13 @@ TEST_F(PvRunLogik, EmailPasswordStoredOnlyInProtectedForm) {
     EXPECT_EQ(l.speichern(), pv_run_logik::speicherergebnis::gespeichert);
     gespeichert andere(u->db);
     tables::Cursor& p = andere.tabelle("parameter");
-    p.top();
+    ASSERT_TRUE(p.top().isOk());
     EXPECT_EQ(textvon(p, "emailpassw"), QStringLiteral("S1:mieheg"));
     EXPECT_EQ(l.emailpasswort(), QStringLiteral("geheim"));
     // an older record's clear text is still read
     ASSERT_TRUE(p.replace("emailpassw", tables::Value("alt")).isOk());
     ASSERT_TRUE(p.commit().isOk());
-    l.parametertabelle().top();
+    ASSERT_TRUE(l.parametertabelle().top().isOk());
     EXPECT_EQ(l.emailpasswort(), QStringLiteral("alt"));
 }
 

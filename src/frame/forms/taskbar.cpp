@@ -102,7 +102,7 @@ void taskbar::aktualisieren() {
     Grid1->setModel(nullptr);
     delete modell_;
     modell_ = nullptr;
-    ws_->close("tasks");
+    proceedDespite(ws_->close("tasks"), "the table is built anew next; an alias not open is no failure");
     if (!tasksaufbauen(g_, tabelle_)) return;
     tables::UseOptions o;
     o.alias = "tasks";

@@ -65,7 +65,7 @@ int Tasks(globale& g, const os::ProcessTable& tabelle, const QString& cprozess) 
     if (!g.hauptarbeitsbereich) return 0;
     tables::Workspace& ws = *g.hauptarbeitsbereich;
     const std::string gewaehlt = ws.selectedAlias();
-    ws.close("tasks");
+    proceedDespite(ws.close("tasks"), "the table is built anew next; an alias not open is no failure");
     tables::UseOptions o;
     o.alias = "tasks";
     o.noSelect = true;
@@ -83,7 +83,7 @@ int Tasks(globale& g, const os::ProcessTable& tabelle, const QString& cprozess) 
     blatt->setAttribute(Qt::WA_DeleteOnClose);
     blatt->setFont(QFont(QStringLiteral("Courier")));
     blatt->show();
-    ws.select(gewaehlt);
+    proceedDespite(ws.select(gewaehlt), "the caller's alias may be gone; then none is selected");
     return 0;
 }
 

@@ -140,7 +140,7 @@ int updaterechfiles(globale& g, tables::Workspace& ws, const QString& relverz, c
                                          });
     if (s) zahl = static_cast<int>(dateien.size());
     if (Status oben = t->top(); !oben) zahl = s ? zahl : 0;
-    ws.select(gewaehlt);
+    proceedDespite(ws.select(gewaehlt), "the caller's alias may be gone; then none is selected");
     return zahl;
 }
 
@@ -152,7 +152,7 @@ int anzdir(globale& g, tables::Workspace& ws, const QString& dirpfad, const QStr
     const QString ordner = arbeitsordner(g);
     QDir().mkpath(ordner);
     const QString datei = QDir(ordner).filePath(name + QStringLiteral(".dbf"));
-    ws.close(name.toStdString());
+    proceedDespite(ws.close(name.toStdString()), "the table file is made anew next; an alias not open is no failure");
     if (QFile::exists(datei) && !tables::Database::removeTableFile(pfad(datei))) return 0;
     if (!tables::Database::createFreeTable(pfad(datei), listendefinition(name, 10, true))) return 0;
     tables::UseOptions o;
@@ -172,7 +172,7 @@ int anzdir(globale& g, tables::Workspace& ws, const QString& dirpfad, const QStr
             blatt->show();
         }
     }
-    ws.select(gewaehlt);
+    proceedDespite(ws.select(gewaehlt), "the caller's alias may be gone; then none is selected");
     return zahl;
 }
 

@@ -67,7 +67,7 @@ Result<int> tasksaufbauen(globale& g, const os::ProcessTable& prozesse) {
             return s;
     }
     if (Status s = c.value()->commit(); !s) return s;
-    ws.close("tasks");
+    proceedDespite(ws.close("tasks"), "closing an alias opened here only drops it");
     return static_cast<int>(zeilen.size());
 }
 

@@ -454,7 +454,7 @@ class PvRunEinstellungen : public PvRun {
         andere = std::make_unique<tables::Workspace>(tables::Settings::unbuffered());
         auto c = andere->use(db, "parameter");
         EXPECT_TRUE(c.isOk());
-        (*c)->top();
+        EXPECT_TRUE((*c)->top().isOk());
         return **c;
     }
     umkehrschutz schutz;
