@@ -1,31 +1,24 @@
 #include "contacts/ebmkatalogladen.h"
 
+#include "contacts/katalogzeilen.h"
 #include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 
 namespace kalvera {
 
 Result<ebmkatalog> ebmkatalogladen(tables::Cursor& ebm) {
-    const std::int64_t merken = ebm.eof() ? 0 : ebm.recno();
-    std::vector<ebmzeile> zeilen;
-    Status s = ebm.top();
-    while (s && !ebm.eof()) {
+    auto zeilen = katalogzeilen<ebmzeile>(ebm, [](tables::Cursor& c) {
         ebmzeile z;
-        z.satznr = ebm.recno();
-        z.cebmkey = textvon(ebm, "cebmkey");
-        z.e_p = textvon(ebm, "e_p");
-        z.punkte = zahlvon(ebm, "punkte");
-        z.euro = zahlvon(ebm, "euro");
-        z.leistung = textvon(ebm, "leistung");
-        z.kbvlink = textvon(ebm, "kbvlink");
-        zeilen.push_back(std::move(z));
-        s = ebm.skip(1);
-    }
-    if (merken > 0) {
-        if (Status zurueck = ebm.goTo(merken); s && !zurueck) return zurueck;
-    }
-    if (!s) return s;
-    return ebmkatalog(std::move(zeilen));
+        z.cebmkey = textvon(c, "cebmkey");
+        z.e_p = textvon(c, "e_p");
+        z.punkte = zahlvon(c, "punkte");
+        z.euro = zahlvon(c, "euro");
+        z.leistung = textvon(c, "leistung");
+        z.kbvlink = textvon(c, "kbvlink");
+        return z;
+    });
+    if (!zeilen) return zeilen.status();
+    return ebmkatalog(std::move(zeilen).value());
 }
 
 }  // namespace kalvera

@@ -1,5 +1,6 @@
 #include "contacts/goaekatalog.h"
 
+#include "contacts/katalogzeilen.h"
 #include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
 
@@ -33,24 +34,18 @@ std::optional<int> goaekatalog::tastensuche(int reihe, const QString& such) cons
 }
 
 Result<goaekatalog> goaekatalogladen(tables::Cursor& goae) {
-    const std::int64_t merken = goae.eof() ? 0 : goae.recno();
-    std::vector<goaezeile> zeilen;
-    Status s = goae.top();
-    while (s && !goae.eof()) {
+    auto zeilen = katalogzeilen<goaezeile>(goae, [](tables::Cursor& c) {
         goaezeile z;
-        z.satznr = goae.recno();
-        z.ckey = textvon(goae, "ckey");
-        z.punkte = zahlvon(goae, "punkte");
-        z.euro1 = zahlvon(goae, "euro1");
-        z.faktor = zahlvon(goae, "faktor");
-        z.gtext = textvon(goae, "gtext");
-        z.gmem = textvon(goae, "gmem");
-        zeilen.push_back(std::move(z));
-        s = goae.skip(1);
-    }
-    if (merken > 0) (void)goae.goTo(merken);
-    if (!s) return s;
-    return goaekatalog(std::move(zeilen));
+        z.ckey = textvon(c, "ckey");
+        z.punkte = zahlvon(c, "punkte");
+        z.euro1 = zahlvon(c, "euro1");
+        z.faktor = zahlvon(c, "faktor");
+        z.gtext = textvon(c, "gtext");
+        z.gmem = textvon(c, "gmem");
+        return z;
+    });
+    if (!zeilen) return zeilen.status();
+    return goaekatalog(std::move(zeilen).value());
 }
 
 }  // namespace kalvera
