@@ -2,21 +2,13 @@
 
 #include "contacts/katalogzeilen.h"
 #include "frame/services/tabellenwerte.h"
+#include "frame/texts/texte.h"
 #include "platform/tables/cursor.h"
 
 namespace kalvera {
 
-namespace {
-
-QString ohnerechtsblanks(QString t) {
-    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
-    return t;
-}
-
-}  // namespace
-
 goaekatalog::goaekatalog(std::vector<goaezeile> zeilen) : zeilen_(std::move(zeilen)) {
-    for (auto& z : zeilen_) z.ckey = ohnerechtsblanks(z.ckey);
+    for (auto& z : zeilen_) z.ckey = rtrim(z.ckey);
 }
 
 std::optional<int> goaekatalog::erstermitpraefix(const QString& text) const {
@@ -29,7 +21,7 @@ std::optional<int> goaekatalog::erstermitpraefix(const QString& text) const {
 std::optional<int> goaekatalog::tastensuche(int reihe, const QString& such) const {
     if (reihe < 1) return std::nullopt;
     for (int i = 0; i < anzahl(); ++i)
-        if (ohnerechtsblanks(zeilen_[static_cast<size_t>(i)].ckey.left(reihe)) == such) return i;
+        if (rtrim(zeilen_[static_cast<size_t>(i)].ckey.left(reihe)) == such) return i;
     return std::nullopt;
 }
 

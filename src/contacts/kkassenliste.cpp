@@ -3,19 +3,11 @@
 #include "contacts/kkfaktor.h"
 #include "contacts/positionsrechnung.h"
 #include "frame/services/tabellenwerte.h"
+#include "frame/texts/texte.h"
 #include "platform/tables/cursor.h"
 #include "platform/uicore/dialogs.h"
 
 namespace kalvera {
-
-namespace {
-
-QString rtrim(QString t) {
-    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
-    return t;
-}
-
-}  // namespace
 
 std::optional<int> kkloc(const std::vector<kkassenzeile>& zeilen, const QString& name) {
     const QString n = rtrim(name);
