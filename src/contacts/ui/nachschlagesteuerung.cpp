@@ -1,9 +1,12 @@
 #include "contacts/ui/nachschlagesteuerung.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,7 +16,7 @@
 
 #include "contacts/nachschlagen.h"
 #include "contacts/pv_run_logik.h"
-#include "contacts/ui/ebmkontaktseite.h"
+#include "contacts/ui/erfassungsseite.h"
 #include "contacts/ui/icdfenster.h"
 #include "contacts/ui/nachschlagefenster.h"
 #include "contacts/ui/suchfenster.h"
@@ -100,6 +103,12 @@ Status nachschlagesteuerung::oeffnen(const std::shared_ptr<tables::Database>& db
         QStringLiteral("gebuehren"), n_->katalog("gebuehren"),
         {{"betrag", QStringLiteral("Betrag"), false}, {"grund", QStringLiteral("Grund"), false}}, knoepfe,
         true, form_);
+    kassen_ = new nachschlagefenster(QStringLiteral("kassen"), n_->katalog("kassen"),
+                                     {{"kasse", QStringLiteral("Kasse"), false}}, knoepfe, false, form_);
+    orte_ = new nachschlagefenster(
+        QStringLiteral("orte"), n_->katalog("orte"),
+        {{"ort", QStringLiteral("Ort"), false}, {"orte_id", QStringLiteral("Orte_id"), false}},
+        nachschlagefenster::katalogknoepfe(true, false), false, form_);
     icd_ = new icdfenster(*n_, form_);
     suchen_ = new suchfenster(g_, *n_, form_);
     ortfehler_ = ui::named(new QLabel(QStringLiteral("Fehler in Ortsbezeichnung !"), form_),
@@ -137,6 +146,10 @@ Status nachschlagesteuerung::oeffnen(const std::shared_ptr<tables::Database>& db
          }},
         {gebuehren_, "gebuehren", [this](std::int64_t s) { nfguebernahme(s); },
          [this] { return nfgreferenz2_ ? nfgreferenz2_->text() : QString(); }},
+        {kassen_, "kassen", [this](std::int64_t s) { kassenuebernahme(s); },
+         [this] { return kassenreferenz_ ? kassenreferenz_->text() : QString(); }},
+        {orte_, "orte", [this](std::int64_t s) { ortsuebernahme(s); },
+         [this] { return ortreferenz_ ? ortreferenz_->text() : QString(); }},
     };
     for (const auto& k : kataloge) {
         connect(k.f, &nachschlagefenster::gewaehlt, this, [this, k](aktion a) {
@@ -187,28 +200,29 @@ Status nachschlagesteuerung::oeffnen(const std::shared_ptr<tables::Database>& db
     return Status::ok();
 }
 
-void nachschlagesteuerung::verbinden(ebmkontaktseite* seite) {
+void nachschlagesteuerung::verbinden(erfassungsseite* seite) {
     seiten_.push_back(seite);
-    connect(seite, &ebmkontaktseite::patientensuche, this,
+    connect(seite, &erfassungsseite::patientensuche, this,
             [this, seite](const QString& namen) { nameneingabe(namen, seite); });
-    connect(seite, &ebmkontaktseite::arztsuche, this, &nachschlagesteuerung::arzteingabe);
-    connect(seite, &ebmkontaktseite::strassensuche, this,
+    connect(seite, &erfassungsseite::arztsuche, this, &nachschlagesteuerung::arzteingabe);
+    connect(seite, &erfassungsseite::strassensuche, this,
             [this](const QString& text, QLineEdit* feld, QWidget*) { strasseneingabe(text, feld); });
-    connect(seite, &ebmkontaktseite::ortsliste, this, &nachschlagesteuerung::ortsliste);
-    connect(seite, &ebmkontaktseite::ortpruefen, this, &nachschlagesteuerung::ortpruefen);
-    connect(seite, &ebmkontaktseite::ortslistefokus, this, [this] {
+    connect(seite, &erfassungsseite::ortsliste, this, &nachschlagesteuerung::ortsliste);
+    connect(seite, &erfassungsseite::ortpruefen, this, &nachschlagesteuerung::ortpruefen);
+    connect(seite, &erfassungsseite::ortslistefokus, this, [this] {
         if (ortsnamenliste_ && ortsnamenliste_->isVisible()) ortsnamenliste_->liste()->setFocus();
     });
-    connect(seite, &ebmkontaktseite::icdeingabe, this, &nachschlagesteuerung::icdeingabe);
-    connect(seite, &ebmkontaktseite::nfgeingabe, this,
+    connect(seite, &erfassungsseite::icdeingabe, this, &nachschlagesteuerung::icdeingabe);
+    connect(seite, &erfassungsseite::nfgeingabe, this,
             [this](const QString&, QLineEdit* betrag, QLineEdit* grund) { nfgeingabe(betrag, grund); });
-    connect(seite, &ebmkontaktseite::icdkatalog, this, [this] {
+    connect(seite, &erfassungsseite::icdkatalog, this, [this] {
         if (icdkatalog) icdkatalog();
     });
 }
 
 void nachschlagesteuerung::verbergen() {
-    for (nachschlagefenster* f : {aerzte_, patienten_, strassen_, ortsnamenliste_, gebuehren_})
+    for (nachschlagefenster* f :
+         {aerzte_, patienten_, strassen_, ortsnamenliste_, gebuehren_, kassen_, orte_})
         if (f) f->parken();
     if (icd_) icd_->parken();
     if (ortfehler_) ortfehler_->hide();
@@ -234,7 +248,7 @@ void nachschlagesteuerung::zurueck() {
 }
 
 erfassungsseite* nachschlagesteuerung::aktiveseite() const {
-    for (ebmkontaktseite* s : seiten_)
+    for (erfassungsseite* s : seiten_)
         if (s->nummer() == logik_.aktiveseite()) return s;
     return seiten_.empty() ? nullptr : seiten_.front();
 }
@@ -339,7 +353,6 @@ void nachschlagesteuerung::strasseneingabe(const QString& text, QLineEdit* feld)
 // --- places
 
 void nachschlagesteuerung::ortsliste(long long plz, QLineEdit* feld, QWidget* danach) {
-    ortreferenz_ = feld;
     merken();
     auto r = n_->ortsliste(plz, feld->text());
     if (!r) {
@@ -395,11 +408,92 @@ void nachschlagesteuerung::ortpruefen(const QString& text, QLineEdit* feld) {
     }
 }
 
+// --- insurers and place names
+
+void nachschlagesteuerung::kasseneingabe(const QString& text, QLineEdit* feld) {
+    kassenreferenz_ = feld;
+    merken();
+    if (auto r = n_->filtern("kassen", kassenbedingung(text)); !r)
+        meldungzeigen(g_, r.status(), QStringLiteral("Kassen"));
+    kassen_->zeigen(unter(feld));
+}
+
+void nachschlagesteuerung::kassenuebernahme(std::int64_t satznr) {
+    if (satznr != 0) {
+        auto r = n_->uebernahme("kassen", satznr);
+        if (!r) {
+            meldungzeigen(g_, r.status(), QStringLiteral("Kassen"));
+        } else if (*r) {
+            schreiben(kassenreferenz_, **r);
+        }
+    } else {
+        n_->abbrechen("kassen");
+    }
+    kassen_->parken();
+    zurueck();
+}
+
+void nachschlagesteuerung::ortseingabe(const QString& text, QLineEdit* ort, QLineEdit* plz) {
+    ortreferenz_ = ort;
+    plzreferenz_ = plz;
+    merken();
+    if (auto r = n_->filtern("orte", ortbedingung(text)); !r)
+        meldungzeigen(g_, r.status(), QStringLiteral("Orte"));
+    orte_->zeigen(unter(ort));
+}
+
+void nachschlagesteuerung::ortsuebernahme(std::int64_t satznr) {
+    if (satznr != 0) {
+        auto r = n_->uebernahme("orte", satznr);
+        if (!r) {
+            meldungzeigen(g_, r.status(), QStringLiteral("Orte"));
+        } else if (*r) {
+            schreiben(ortreferenz_, **r);
+        }
+    } else {
+        n_->abbrechen("orte");
+    }
+    orte_->parken();
+    zurueck();
+}
+
+void nachschlagesteuerung::ortsliste_erstellen(const QString& plz, QWidget* liste) {
+    bool zahl = false;
+    const long long p = plz.trimmed().toLongLong(&zahl);
+    if (!zahl) {
+        ui::Message m;
+        m.text = QStringLiteral("Aufruffehler PLZ nicht numerisch!");
+        m.title = QStringLiteral("ortsliste_ erstellen");
+        g_.dialoge->messageBox(m);
+        return;
+    }
+    if (p == lastplz_ && liste == lastplzliste_) return;
+    merken();
+    auto orte = n_->ortedesplz(p);
+    zurueck();
+    if (!orte) {
+        meldungzeigen(g_, orte.status(), QStringLiteral("Ortsliste"));
+        return;
+    }
+    lastplz_ = p;
+    lastplzliste_ = liste;
+    if (auto* combo = qobject_cast<QComboBox*>(liste)) {
+        combo->clear();
+        combo->addItems(*orte);
+        if (combo->count() > 0) combo->setCurrentIndex(0);
+    } else if (auto* l = qobject_cast<QListWidget*>(liste)) {
+        l->clear();
+        l->addItems(*orte);
+        if (l->count() > 0) l->setCurrentRow(0);
+    }
+}
+
 // --- ICD
 
-void nachschlagesteuerung::icdeingabe(QPlainTextEdit* feld) {
+void nachschlagesteuerung::icdeingabe(QPlainTextEdit* feld, bool fallignorieren) {
     // the focus coming back from a cancelled picker does not open it again; the button does
     if (icdgesperrt_ && feld->hasFocus()) return;
+    if (fallignorieren) icd_->check1()->setChecked(true);
     icdreferenz_ = feld;
     merken();
     // its bottom edge on the page frame's bottom edge, at the field's left

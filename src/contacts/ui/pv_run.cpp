@@ -104,7 +104,7 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     pageframe1_->setGeometry(0, rahmenoben, fensterbreite, rahmenhoehe);
     seite1_ = new kontaktlistenseite(g, *logik_, *arbeitsbereich(), pageframe1_);
     seite2_ = new ebmkontaktseite(g, *logik_, *arbeitsbereich(), dienste, pageframe1_);
-    seite3_ = new seite_goae(g, *logik_, *arbeitsbereich(), pageframe1_);
+    seite3_ = new seite_goae(g, *logik_, *arbeitsbereich(), dienste, pageframe1_);
     seite4_ = new seite_rechnung(pageframe1_);
     seite5_ = new seite_einstellungen(*logik_, pageframe1_);
     seite5_->adressetesten = [this](const QString& a) { hlocal(a); };
@@ -273,18 +273,8 @@ bool pv_run::Init() {
         return false;
     }
     nachschlag_->verbinden(seite2_);
-    nachschlag_->icdkatalog = [this] {
-        if (seite2_->seitenleiste) {
-            seite2_->seitenleiste(icdkatalogadresse);
-            return;
-        }
-        // without the side panel the address is at least shown
-        ui::Message m;
-        m.text = QStringLiteral("Online-ICD-10-GM: ") + icdkatalogadresse;
-        m.title = QStringLiteral("DIMDI");
-        m.explains = true;
-        kontext().dialoge->messageBox(m);
-    };
+    nachschlag_->verbinden(seite3_);
+    nachschlag_->icdkatalog = [this] { hlocal(icdkatalogadresse); };
     schliessknopfzeigen(g, false);
     logik_->beiaenderung = nullptr;
     logik_->seiteaktivieren(1);
