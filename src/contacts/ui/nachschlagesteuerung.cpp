@@ -168,7 +168,7 @@ Status nachschlagesteuerung::oeffnen(const std::shared_ptr<tables::Database>& db
                         meldungzeigen(g_, s, QStringLiteral("Neu"));
                         break;
                     }
-                    k.f->neuladen();
+                    k.f->neuezeile(n_->katalog(k.alias).recno());
                     k.f->bearbeitbar(true);
                     k.f->liste()->setFocus();
                     break;
