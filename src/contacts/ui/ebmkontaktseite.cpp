@@ -22,6 +22,7 @@
 #include "contacts/positionsmodell.h"
 #include "contacts/pv_run_logik.h"
 #include "contacts/ui/ebmauswahlfenster.h"
+#include "contacts/ui/knoepfe.h"
 #include "contacts/ui/positionscontainer.h"
 #include "frame/context/globale.h"
 #include "frame/forms/datumcont.h"
@@ -80,22 +81,6 @@ class ebmpositionenbearbeitung : public QIdentityProxyModel {
         return true;
     }
 };
-
-namespace {
-
-QPushButton* knopf(QWidget* parent, const char* name, const QString& text, const QString& tooltip = {}) {
-    auto* b = ui::named(new QPushButton(text, parent), QString::fromUtf8(name), text);
-    if (!tooltip.isEmpty()) b->setToolTip(tooltip);
-    return b;
-}
-
-QPushButton* fragezeichen(QWidget* parent, const char* name, const QString& tooltip) {
-    auto* b = knopf(parent, name, QStringLiteral("?"), tooltip);
-    b->setFixedWidth(24);
-    return b;
-}
-
-}  // namespace
 
 ebmkontaktseite::ebmkontaktseite(globale& g, pv_run_logik& logik, tables::Workspace& ws, ebmdienste* dienste,
                                  QWidget* parent)

@@ -15,6 +15,7 @@
 #include "contacts/ebmseitenregeln.h"
 #include "contacts/pv_run_logik.h"
 #include "contacts/ui/erfassungsseite.h"
+#include "contacts/ui/knoepfe.h"
 #include "frame/context/globale.h"
 #include "frame/forms/datumcont.h"
 #include "frame/services/tabellenwerte.h"
@@ -27,18 +28,6 @@
 namespace kalvera {
 
 namespace {
-
-QPushButton* knopf(QWidget* parent, const char* name, const QString& text, const QString& tooltip = {}) {
-    auto* b = ui::named(new QPushButton(text, parent), QString::fromUtf8(name), text);
-    if (!tooltip.isEmpty()) b->setToolTip(tooltip);
-    return b;
-}
-
-QPushButton* fragezeichen(QWidget* parent, const char* name, const QString& tooltip) {
-    auto* b = knopf(parent, name, QStringLiteral("?"), tooltip);
-    b->setFixedWidth(24);
-    return b;
-}
 
 // A row of controls in one cell of the page's grid.
 QWidget* reihe(QWidget* parent, std::initializer_list<QWidget*> w) {

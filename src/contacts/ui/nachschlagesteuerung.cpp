@@ -130,14 +130,8 @@ Status nachschlagesteuerung::oeffnen(const std::shared_ptr<tables::Database>& db
          [this](std::int64_t s) {
              // the street popup has no opening field of its own: the active page's street
              erfassungsseite* seite = aktiveseite();
-             if (s != 0) {
-                 auto r = n_->uebernahme("strassen", s);
-                 if (!r) meldungzeigen(g_, r.status(), QStringLiteral("Straßen"));
-                 if (r && *r && seite) schreiben(seite->feld(QStringLiteral("strasse")), **r);
-             } else {
-                 n_->abbrechen("strassen");
-             }
-             strassen_->parken();
+             katalognehmen(strassen_, "strassen", s, seite ? seite->feld(QStringLiteral("strasse")) : nullptr,
+                           QStringLiteral("Straßen"));
              if (seite) seite->feld(QStringLiteral("hausnr"))->setFocus();
          },
          [this] {
@@ -244,7 +238,9 @@ void nachschlagesteuerung::schreiben(QLineEdit* feld, const QString& text) {
 void nachschlagesteuerung::merken() { a_ = ws_.selectedAlias(); }
 
 void nachschlagesteuerung::zurueck() {
-    if (!a_.empty() && ws_.isOpen(a_)) (void)ws_.select(a_);
+    if (!a_.empty() && ws_.isOpen(a_))
+        proceedDespite(ws_.select(a_),
+                       "an alias that is open can be selected; the look-up is done either way");
 }
 
 erfassungsseite* nachschlagesteuerung::aktiveseite() const {
@@ -258,26 +254,35 @@ erfassungsseite* nachschlagesteuerung::aktiveseite() const {
 void nachschlagesteuerung::arzteingabe(const QString& text, QLineEdit* feld, QWidget* danach) {
     arztreferenz_ = feld;
     arztfolgereferenz_ = danach;
-    merken();
-    if (auto r = n_->filtern("aerzte", arztbedingung(text)); !r)
-        meldungzeigen(g_, r.status(), QStringLiteral("Ärzte"));
-    aerzte_->zeigen(unter(feld));
+    katalogoeffnen(aerzte_, "aerzte", arztbedingung(text), feld, QStringLiteral("Ärzte"));
 }
 
 void nachschlagesteuerung::arztuebernahme(std::int64_t satznr) {
-    if (satznr != 0) {
-        auto r = n_->uebernahme("aerzte", satznr);
-        if (!r) {
-            meldungzeigen(g_, r.status(), QStringLiteral("Ärzte"));
-        } else if (*r) {
-            schreiben(arztreferenz_, **r);
-        }
-    } else {
-        n_->abbrechen("aerzte");
-    }
-    aerzte_->parken();
+    katalognehmen(aerzte_, "aerzte", satznr, arztreferenz_, QStringLiteral("Ärzte"));
     if (arztfolgereferenz_) arztfolgereferenz_->setFocus();
     zurueck();
+}
+
+void nachschlagesteuerung::katalogoeffnen(nachschlagefenster* f, const char* alias, const bedingung& b,
+                                          QLineEdit* feld, const QString& titel) {
+    merken();
+    if (auto r = n_->filtern(alias, b); !r) meldungzeigen(g_, r.status(), titel);
+    f->zeigen(unter(feld));
+}
+
+void nachschlagesteuerung::katalognehmen(nachschlagefenster* f, const char* alias, std::int64_t satznr,
+                                         QLineEdit* ziel, const QString& titel) {
+    if (satznr != 0) {
+        auto r = n_->uebernahme(alias, satznr);
+        if (!r) {
+            meldungzeigen(g_, r.status(), titel);
+        } else if (*r) {
+            schreiben(ziel, **r);
+        }
+    } else {
+        n_->abbrechen(alias);
+    }
+    f->parken();
 }
 
 // --- patient history
@@ -311,7 +316,7 @@ void nachschlagesteuerung::namenuebernahme(std::int64_t satznr) {
         schreiben(s->feld(QStringLiteral("vornamen")), p->vornamen);
         if (auto* geb = s->findChild<QLineEdit*>(QStringLiteral("Gebdat"))) {
             geb->setText(p->gebdat.isValid() ? p->gebdat.toString(QStringLiteral("dd.MM.yyyy")) : QString());
-            (void)logik_.kontakte().replace("gebdat", wert(p->gebdat));
+            logik_.kontaktfeld("gebdat", wert(p->gebdat));
         }
         QButtonGroup* gruppe = s->geschlecht(false)->group();
         if (gruppe) gruppe->setExclusive(false);
@@ -325,7 +330,7 @@ void nachschlagesteuerung::namenuebernahme(std::int64_t satznr) {
         if (auto* plz = s->findChild<QLineEdit*>(QStringLiteral("Plz"))) {
             plz->setText(p->plz > 0 ? QString::number(p->plz).rightJustified(5, QLatin1Char('0'))
                                     : QString());
-            (void)logik_.kontakte().replace("plz", tables::Value(p->plz));
+            logik_.kontaktfeld("plz", tables::Value(p->plz));
         }
         schreiben(s->feld(QStringLiteral("ort")), p->ort);
         s->km()->setValue(p->km_haus);
@@ -372,8 +377,11 @@ void nachschlagesteuerung::ortsliste(long long plz, QLineEdit* feld, QWidget* da
             break;
         case ortslistenergebnis::art::liste: {
             tables::Cursor& liste = n_->katalog("ortsliste");
-            (void)liste.top();
-            if (r->zeile > 0) (void)liste.skip(r->zeile);
+            // the list stands on the first place that the typed text begins; a failed step leaves it on
+            // an earlier row, which the user can still move from
+            Status s = liste.top();
+            if (s && r->zeile > 0) s = liste.skip(r->zeile);
+            proceedDespite(s, "the list is shown where it stands");
             // under the field; the focus stays in it for typing on
             ortsnamenliste_->zeigen(unter(feld), false);
             break;
@@ -412,48 +420,22 @@ void nachschlagesteuerung::ortpruefen(const QString& text, QLineEdit* feld) {
 
 void nachschlagesteuerung::kasseneingabe(const QString& text, QLineEdit* feld) {
     kassenreferenz_ = feld;
-    merken();
-    if (auto r = n_->filtern("kassen", kassenbedingung(text)); !r)
-        meldungzeigen(g_, r.status(), QStringLiteral("Kassen"));
-    kassen_->zeigen(unter(feld));
+    katalogoeffnen(kassen_, "kassen", kassenbedingung(text), feld, QStringLiteral("Kassen"));
 }
 
 void nachschlagesteuerung::kassenuebernahme(std::int64_t satznr) {
-    if (satznr != 0) {
-        auto r = n_->uebernahme("kassen", satznr);
-        if (!r) {
-            meldungzeigen(g_, r.status(), QStringLiteral("Kassen"));
-        } else if (*r) {
-            schreiben(kassenreferenz_, **r);
-        }
-    } else {
-        n_->abbrechen("kassen");
-    }
-    kassen_->parken();
+    katalognehmen(kassen_, "kassen", satznr, kassenreferenz_, QStringLiteral("Kassen"));
     zurueck();
 }
 
 void nachschlagesteuerung::ortseingabe(const QString& text, QLineEdit* ort, QLineEdit* plz) {
     ortreferenz_ = ort;
     plzreferenz_ = plz;
-    merken();
-    if (auto r = n_->filtern("orte", ortbedingung(text)); !r)
-        meldungzeigen(g_, r.status(), QStringLiteral("Orte"));
-    orte_->zeigen(unter(ort));
+    katalogoeffnen(orte_, "orte", ortbedingung(text), ort, QStringLiteral("Orte"));
 }
 
 void nachschlagesteuerung::ortsuebernahme(std::int64_t satznr) {
-    if (satznr != 0) {
-        auto r = n_->uebernahme("orte", satznr);
-        if (!r) {
-            meldungzeigen(g_, r.status(), QStringLiteral("Orte"));
-        } else if (*r) {
-            schreiben(ortreferenz_, **r);
-        }
-    } else {
-        n_->abbrechen("orte");
-    }
-    orte_->parken();
+    katalognehmen(orte_, "orte", satznr, ortreferenz_, QStringLiteral("Orte"));
     zurueck();
 }
 
@@ -551,8 +533,7 @@ void nachschlagesteuerung::nfgeingabe(QLineEdit* betrag, QLineEdit* grund) {
     // from 2013 on no fee is collected
     betrag->setText(QStringLiteral("0,00"));
     grund->setText(QStringLiteral("-"));
-    (void)logik_.kontakte().replace(
-        {{"nf_gebuehr", tables::Value(0.0)}, {"nf_grund", wert(QStringLiteral("-"))}});
+    logik_.kontaktfelder({{"nf_gebuehr", tables::Value(0.0)}, {"nf_grund", wert(QStringLiteral("-"))}});
     if (erfassungsseite* s = aktiveseite()) s->feld(QStringLiteral("kasse"))->setFocus();
 }
 
@@ -566,8 +547,7 @@ void nachschlagesteuerung::nfguebernahme(std::int64_t satznr) {
             nfgreferenz1_->setText(
                 QString::number(betrag, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
             nfgreferenz2_->setText(grund);
-            (void)logik_.kontakte().replace(
-                {{"nf_gebuehr", tables::Value(betrag)}, {"nf_grund", wert(grund)}});
+            logik_.kontaktfelder({{"nf_gebuehr", tables::Value(betrag)}, {"nf_grund", wert(grund)}});
             nfgreferenz2_->setFocus();
         }
     } else {

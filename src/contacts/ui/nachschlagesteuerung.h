@@ -22,6 +22,7 @@ class QWidget;
 
 namespace kalvera {
 
+struct bedingung;
 struct globale;
 class erfassungsseite;
 class icdfenster;
@@ -99,6 +100,13 @@ class nachschlagesteuerung : public QObject {
     void schreiben(QLineEdit* feld, const QString& text);
     void merken();
     void zurueck();
+    // A catalogue popup (doctors, streets, insurers, places) filtered by `b` and shown under the field.
+    void katalogoeffnen(nachschlagefenster* f, const char* alias, const bedingung& b, QLineEdit* feld,
+                        const QString& titel);
+    // Its take-over: the name of the row `satznr` into `ziel`, or (0) a cancel that drops what was typed
+    // after "Neu" or "Korrektur"; then the popup is parked.
+    void katalognehmen(nachschlagefenster* f, const char* alias, std::int64_t satznr, QLineEdit* ziel,
+                       const QString& titel);
     erfassungsseite* aktiveseite() const;
 
     globale& g_;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -32,13 +31,6 @@ class EbmKontaktseite : public ::testing::Test {
     std::unique_ptr<ebmkontaktseite> seite;
 
     void SetUp() override {
-        tables::Cursor& p = l.parametertabelle();
-        ASSERT_TRUE(p.top().isOk());
-        ASSERT_TRUE(p.replace({{"plz", tables::Value(812)},
-                               {"ort", tables::Value("Au")},
-                               {"strasse", tables::Value("Weg 1")}})
-                        .isOk());
-        ASSERT_TRUE(p.commit().isOk());
         ASSERT_TRUE(u.db->ensureTable(daten::ebm()).isOk());
         tables::UseOptions o;
         o.noSelect = true;
@@ -60,11 +52,6 @@ class EbmKontaktseite : public ::testing::Test {
         return w;
     }
     QLineEdit* feld(const char* name) { return seite->feld(QString::fromUtf8(name)); }
-    void tippen(const char* name, const QString& text) {
-        QLineEdit* e = feld(name);
-        e->selectAll();
-        QTest::keyClicks(e, text);
-    }
 };
 
 TEST_F(EbmKontaktseite, DoctorNameCopy) {
