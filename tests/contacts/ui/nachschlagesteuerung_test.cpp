@@ -585,6 +585,8 @@ TEST_F(Nachschlagefenster, EveryPopupControlIsNamed) {
     tippen(feld("weiterarzt"), QStringLiteral("d"));
     fenster->seite2()->findChild<QLineEdit*>(QStringLiteral("Plz"))->setText(QStringLiteral("12346"));
     feld("ort")->setFocus();
+    n->kasseneingabe(QStringLiteral("a"), feld("kasse"));
+    n->ortseingabe(QStringLiteral("m"), feld("ort"), feld("Plz"));
     EXPECT_TRUE(ui::misnamedControls(fenster).isEmpty())
         << ui::misnamedControls(fenster).join(QLatin1Char('\n')).toStdString();
 }
