@@ -135,15 +135,6 @@ void ebmkontaktseite::knoepfeanlegen() {
 void ebmkontaktseite::containerergaenzen() {
     positionscontainer* c = container();
     auto* l = static_cast<QGridLayout*>(c->layout());
-    // the container takes the page's whole width, the look-up buttons' column included
-    auto* seitenraster = static_cast<QGridLayout*>(layout());
-    if (const int i = seitenraster->indexOf(c); i >= 0) {
-        int zeile = 0, spalte = 0, rs = 0, cs = 0;
-        seitenraster->getItemPosition(i, &zeile, &spalte, &rs, &cs);
-        seitenraster->removeWidget(c);
-        seitenraster->addWidget(c, zeile, 0, rs, 7);
-    }
-
     // text and count typed in the grid
     QTableView* grid = c->grid();
     bearbeitung_ = new ebmpositionenbearbeitung(this);

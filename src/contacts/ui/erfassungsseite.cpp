@@ -218,7 +218,8 @@ erfassungsseite::erfassungsseite(globale& g, pv_run_logik& logik, tables::Worksp
 
     ++zeile;
     container_ = new positionscontainer(nummer_ == 2 ? gebuehrenordnung::ebm : gebuehrenordnung::goae, this);
-    l->addWidget(container_, zeile, 0, 1, 6);
+    // the page's whole width, the column of the look-up buttons included
+    l->addWidget(container_, zeile, 0, 1, 7);
     l->setRowStretch(zeile, 1);
     nachschlageknoepfeanlegen();
 }
