@@ -10,6 +10,7 @@
 // to the window; the page asks for them through its signals.
 
 #include <QWidget>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ class erfassungsseite : public QWidget {
     QPlainTextEdit* diagnose() const { return diagedit_; }
     // The positions' add button, where the second doctor's look-up sends the focus.
     virtual QPushButton* anfuegenknopf() const = 0;
+    // A patient was taken from the history row `historiensatz` into the current contact: its diagnosis is
+    // offered once through "letzte Diagnose".
+    void patientuebernommen(std::int64_t historiensatz);
 
   signals:
     // A change that the travel fee depends on (hour, minute, distance, patients).
@@ -125,9 +129,14 @@ class erfassungsseite : public QWidget {
     void nachschlageknoepfeanlegen();
     void nachschlagenfuellen();
     void letztediagnosezeigen();
+    // The last diagnosis is offered for the contact and the entry (new or correction) that the patient was
+    // taken into, until it was used.
+    bool letztediagnoseangeboten() const;
 
     int kmschritt_ = 0;
-    long long diagnosekontakt_ = -1;  // the contact whose last diagnosis was taken already
+    std::int64_t historiensatz_ = 0;  // the history row taken over; 0: none, or its diagnosis was used
+    long long uebernahmekontakt_ = -1;
+    bool uebernahmekorrektur_ = false;
 };
 
 }  // namespace kalvera

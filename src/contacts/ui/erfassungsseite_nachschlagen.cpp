@@ -167,8 +167,20 @@ void erfassungsseite::nachschlagenfuellen() {
     nfgbetrag_->setText(nfg ? QString::number(nfg, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))
                             : QString());
     nfgbegruendung_->setText(textvon(k, "nf_grund"));
-    // offered once a patient was taken from the history, once per contact
-    lastdiagnose_->setVisible(logik_.lastdata && diagnosekontakt_ != ganzzahlvon(k, "lfdnr"));
+    lastdiagnose_->setVisible(letztediagnoseangeboten());
+}
+
+void erfassungsseite::patientuebernommen(std::int64_t historiensatz) {
+    historiensatz_ = historiensatz;
+    uebernahmekontakt_ = ganzzahlvon(logik_.kontakte(), "lfdnr");
+    uebernahmekorrektur_ = logik_.korrekturmodus;
+    lastdiagnose_->setVisible(letztediagnoseangeboten());
+}
+
+bool erfassungsseite::letztediagnoseangeboten() const {
+    return logik_.lastdata && historiensatz_ > 0 &&
+           uebernahmekontakt_ == ganzzahlvon(logik_.kontakte(), "lfdnr") &&
+           uebernahmekorrektur_ == logik_.korrekturmodus;
 }
 
 void erfassungsseite::gebuehrleeren() {
@@ -201,7 +213,7 @@ bool erfassungsseite::eventFilter(QObject* o, QEvent* e) {
             emit nfgeingabe(QString(), nfgbetrag_, nfgbegruendung_);
         }
     } else if (e->type() == QEvent::FocusOut) {
-        if (o == patientknopf_) lastdiagnose_->setVisible(logik_.lastdata);
+        if (o == patientknopf_) lastdiagnose_->setVisible(letztediagnoseangeboten());
     } else if (e->type() == QEvent::MouseButtonPress && o == diagedit_->viewport() && diagedit_->hasFocus()) {
         // a click into the field that has the focus already: while empty the picker (the first click
         // opened it through the focus), else typing in insert mode
@@ -220,8 +232,9 @@ bool erfassungsseite::eventFilter(QObject* o, QEvent* e) {
 }
 
 void erfassungsseite::letztediagnosezeigen() {
+    // the row taken over, wherever the history has moved since (a save appends to it)
     tables::Cursor* historie = ws_.cursor("kontakte1");
-    if (!logik_.lastdata || !historie || historie->eof()) {
+    if (!letztediagnoseangeboten() || !historie || !historie->goTo(historiensatz_) || historie->eof()) {
         ui::Message m;
         m.text = QStringLiteral("keine Diagnose verfügbar");
         g_.dialoge->messageBox(m);
@@ -232,7 +245,7 @@ void erfassungsseite::letztediagnosezeigen() {
                        datumvon(logik_.kontakte(), "gebdat"), diagedit_->toPlainText(), g_.uhr->today());
     diagedit_->setPlainText(text);
     diagedit_->selectAll();
-    diagnosekontakt_ = ganzzahlvon(logik_.kontakte(), "lfdnr");
+    historiensatz_ = 0;  // once
     lastdiagnose_->hide();
     g_.dialoge->waitWindow(QStringLiteral("einmal reicht!"), 100);
 }

@@ -311,7 +311,6 @@ void nachschlagesteuerung::namenuebernahme(std::int64_t satznr) {
     if (p && namenseite_) {
         erfassungsseite* s = namenseite_;
         logik_.lastdata = true;
-        if (auto* b = s->findChild<QPushButton*>(QStringLiteral("lastdiagnose"))) b->show();
         schreiben(s->feld(QStringLiteral("Namen")), p->namen);
         schreiben(s->feld(QStringLiteral("vornamen")), p->vornamen);
         if (auto* geb = s->findChild<QLineEdit*>(QStringLiteral("Gebdat"))) {
@@ -335,6 +334,7 @@ void nachschlagesteuerung::namenuebernahme(std::int64_t satznr) {
         schreiben(s->feld(QStringLiteral("ort")), p->ort);
         s->km()->setValue(p->km_haus);
         schreiben(s->feld(QStringLiteral("kasse")), p->kasse);
+        s->patientuebernommen(satznr);
     }
     patienten_->parken();
     zurueck();

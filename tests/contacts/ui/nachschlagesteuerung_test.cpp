@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include "contacts/kontaktfixture.h"
+#include "contacts/nachschlagen.h"
 #include "contacts/pv_run_logik.h"
 #include "contacts/ui/ebmkontaktseite.h"
 #include "contacts/ui/icdfenster.h"
@@ -365,6 +366,15 @@ TEST_P(NachschlageSeite, LastDiagnosisOnceAfterATakeOver) {
     eigenes<QPushButton>("Command1")->click();
     klick(n->patienten(), "Command1");
     ASSERT_TRUE(letzte->isVisible());
+    // not offered to a correction, nor taken from wherever the history stands later
+    fenster->logik().korrekturmodus = true;
+    s->fuellen();
+    EXPECT_FALSE(letzte->isVisible());
+    fenster->logik().korrekturmodus = false;
+    s->fuellen();
+    ASSERT_TRUE(letzte->isVisible());
+    ASSERT_TRUE(n->logik().katalog("kontakte1").bottom().isOk());
+    ASSERT_EQ(textvon(n->logik().katalog("kontakte1"), "namen"), QStringLiteral("Zander"));
     s->diagnose()->setPlainText(QStringLiteral("Fieber"));
     letzte->click();
     // born 10.04.1950, today is the birthday
@@ -375,6 +385,8 @@ TEST_P(NachschlageSeite, LastDiagnosisOnceAfterATakeOver) {
         textvon(fenster->logik().kontakte(), "diagnose").startsWith(QStringLiteral("letzter Kontakt")));
     EXPECT_FALSE(letzte->isVisible());
     EXPECT_EQ(dialoge.shownTexts().last(), QStringLiteral("einmal reicht!"));
+    s->fuellen();
+    EXPECT_FALSE(letzte->isVisible());  // once
 }
 
 TEST_P(NachschlageSeite, StreetCompletesOnFourLettersOfExactlyOneStreet) {
