@@ -50,9 +50,6 @@ namespace {
 constexpr int fensterbreite = 840;
 constexpr int rahmenoben = 30;
 constexpr int rahmenhoehe = 640;
-// The public HTML edition of the ICD-10-GM of 2011.
-const QString icdkatalogadresse =
-    QStringLiteral("https://www.dimdi.de/static/de/klassifikationen/icd/icd-10-gm/kode-suche/htmlgm2011/");
 
 // Shows or hides the close button of the navigation toolbar, found by its control name. A widget on a
 // toolbar is shown and hidden through its action.
@@ -274,7 +271,7 @@ bool pv_run::Init() {
     }
     nachschlag_->verbinden(seite2_);
     nachschlag_->verbinden(seite3_);
-    nachschlag_->icdkatalog = [this] { hlocal(icdkatalogadresse); };
+    nachschlag_->icdkatalog = [this] { hlocal(dienste_ ? dienste_->icdkatalog() : icdkatalogvorgabe); };
     schliessknopfzeigen(g, false);
     logik_->beiaenderung = nullptr;
     logik_->seiteaktivieren(1);
