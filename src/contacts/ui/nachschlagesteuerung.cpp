@@ -74,6 +74,8 @@ nachschlagesteuerung::~nachschlagesteuerung() = default;
 
 Status nachschlagesteuerung::oeffnen(const std::shared_ptr<tables::Database>& db) {
     if (Status s = n_->oeffnen(db); !s) return s;
+    lastplz_ = 0;
+    lastplzliste_ = nullptr;
     if (aerzte_) return Status::ok();  // the popups stand already
     const auto knoepfe = nachschlagefenster::katalogknoepfe(true, true);
     aerzte_ =
