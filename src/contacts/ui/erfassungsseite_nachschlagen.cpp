@@ -195,8 +195,12 @@ ebmeinstellungen erfassungsseite::einstellungen() const { return logik_.ebmlooku
 long long erfassungsseite::plzwert() const { return plz_->text().trimmed().toLongLong(); }
 
 bool erfassungsseite::eventFilter(QObject* o, QEvent* e) {
+    const QEvent::Type art = e->type();
+    if (art != QEvent::FocusIn && art != QEvent::FocusOut && art != QEvent::MouseButtonPress &&
+        art != QEvent::KeyPress)
+        return QWidget::eventFilter(o, e);
     QLineEdit* ort = feld(QStringLiteral("ort"));
-    const bool diagnoseleer = diagedit_->toPlainText().trimmed().isEmpty();
+    auto diagnoseleer = [this] { return diagedit_->toPlainText().trimmed().isEmpty(); };
     if (e->type() == QEvent::FocusIn) {
         if (o == plz_ && plz_->text().trimmed().isEmpty()) {
             // the practice's postcode as the default
@@ -207,7 +211,7 @@ bool erfassungsseite::eventFilter(QObject* o, QEvent* e) {
             }
         } else if (o == ort) {
             emit ortsliste(plzwert(), ort, datum_->cdatum());
-        } else if (o == diagedit_ && diagnoseleer) {
+        } else if (o == diagedit_ && diagnoseleer()) {
             emit icdeingabe(diagedit_, false);
         } else if (o == nfgbegruendung_ && nfgbegruendung_->text().isEmpty()) {
             emit nfgeingabe(QString(), nfgbetrag_, nfgbegruendung_);
@@ -217,7 +221,7 @@ bool erfassungsseite::eventFilter(QObject* o, QEvent* e) {
     } else if (e->type() == QEvent::MouseButtonPress && o == diagedit_->viewport() && diagedit_->hasFocus()) {
         // a click into the field that has the focus already: while empty the picker (the first click
         // opened it through the focus), else typing in insert mode
-        if (diagnoseleer) {
+        if (diagnoseleer()) {
             emit icdeingabe(diagedit_, false);
         } else {
             diagedit_->setOverwriteMode(false);

@@ -355,6 +355,30 @@ TEST_P(NachschlageSeite, IcdSearchTakesOverALineOrLeavesTheDiagnosis) {
     EXPECT_FALSE(sichtbar(p));
 }
 
+TEST_P(NachschlageSeite, AnEmptyDiagnosisOpensThePickerOnFocusAndOnAClick) {
+    erfassungsseite* s = neu();
+    icdfenster* p = n->icd();
+    s->diagnose()->clear();
+    s->diagnose()->setFocus();
+    ASSERT_TRUE(sichtbar(p));
+    klick(p, "Command3");  // cancel: the focus comes back without opening it again
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sichtbar(p));
+    EXPECT_TRUE(s->diagnose()->hasFocus());
+    EXPECT_TRUE(s->diagnose()->toPlainText().isEmpty());
+    QTest::mouseClick(s->diagnose()->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(sichtbar(p));
+    klick(p, "Command3");
+    // a filled diagnosis is typed into in insert mode
+    s->diagnose()->setPlainText(QStringLiteral("Husten"));
+    s->diagnose()->setOverwriteMode(true);
+    QCoreApplication::processEvents();
+    s->diagnose()->setFocus();
+    QTest::mouseClick(s->diagnose()->viewport(), Qt::LeftButton);
+    EXPECT_FALSE(sichtbar(p));
+    EXPECT_FALSE(s->diagnose()->overwriteMode());
+}
+
 TEST_P(NachschlageSeite, LastDiagnosisOnceAfterATakeOver) {
     erfassungsseite* s = neu();
     auto* letzte = eigenes<QPushButton>("lastdiagnose");
