@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "evaluation/rechnen/rechenstand.h"
+#include "evaluation/rechnen/rechentest.h"
 #include "platform/tables/cursor.h"
 #include "platform/tables/workspace.h"
 #include "platform/text/utf8.h"
 
 namespace kalvera {
 namespace {
+
+using test::wertelement;
 
 using tables::FieldType;
 using tables::Value;
@@ -69,13 +72,6 @@ class StapelTabellen : public ::testing::Test {
     rechenstand k;
     std::vector<std::string> hinweise;
 };
-
-element wertelement(double x, std::int64_t m = 0) {
-    element e;
-    e.glzahl = x;
-    e.pz_m = m;
-    return e;
-}
 
 TEST_F(StapelTabellen, InitialisationGivesTheArraysInitialSlots) {
     struct Fall {
