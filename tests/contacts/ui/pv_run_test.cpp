@@ -505,6 +505,33 @@ TEST_F(PvRunEinstellungen, ARefusedAmountKeepsThePageAndStoresNothing) {
     EXPECT_DOUBLE_EQ(zahlvon(gespeichert(), "ct_punkt"), 12.7404);
 }
 
+class PvRunVortrag : public PvRunEinstellungen {
+  protected:
+    void vorbereiten() override {
+        tables::Workspace w(tables::Settings::unbuffered());
+        auto c = w.use(db, "parameter");
+        ASSERT_TRUE(c.isOk());
+        ASSERT_TRUE((*c)->top().isOk());
+        ASSERT_TRUE((*c)->replace("plz", tables::Value(1234.0)).isOk());
+        g.autostr = true;
+    }
+};
+
+TEST_F(PvRunVortrag, TheProgramValuesAreShownAndCannotBeChanged) {
+    oeffnen();
+    auto* plz = control<QLineEdit>(fenster->seite5(), "cplzvortrag");
+    auto* autostr = control<QCheckBox>(fenster->seite5(), "autostr");
+    ASSERT_TRUE(plz && autostr);
+    EXPECT_EQ(plz->text(), QStringLiteral("01234"));
+    EXPECT_TRUE(autostr->isChecked());
+    plz->setFocus();
+    QTest::keyClicks(plz, QStringLiteral("99"));
+    QTest::mouseClick(autostr, Qt::LeftButton);
+    EXPECT_EQ(plz->text(), QStringLiteral("01234"));
+    EXPECT_TRUE(autostr->isChecked());
+    EXPECT_TRUE(g.autostr);
+}
+
 TEST_F(PvRunEinstellungen, MaskedPasswordRoundTrip) {
     oeffnen();
     auto* feld = control<QLineEdit>(fenster->seite5(), "emailpassw");
@@ -576,6 +603,31 @@ TEST_F(PvRunSeitenleiste, DockingReleasesThePanelAndBackAtTheStartSaysSo) {
     QTest::mouseClick(p->findChild<QPushButton*>(QStringLiteral("andocken")), Qt::LeftButton);
     EXPECT_EQ(fenster->htmltoolbar(), nullptr);
     EXPECT_FALSE(g.html_show);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(PvRunSeitenleiste, TheRuleBookButtonsFollowThePageAndOpenTheirBook) {
+    auto* ebm = control<QPushButton>(fenster, "ebmhilfe");
+    auto* goae = control<QPushButton>(fenster, "goaehilfe");
+    ASSERT_TRUE(ebm && goae);
+    EXPECT_TRUE(ebm->isVisible() && goae->isVisible());  // the list shows both
+    klick(fenster, "neu_goae");
+    EXPECT_FALSE(ebm->isVisible());
+    EXPECT_TRUE(goae->isVisible());
+    klick(fenster, "goaehilfe");
+    ASSERT_NE(fenster->htmltoolbar(), nullptr);
+    EXPECT_EQ(
+        ansicht->navigations.last(),
+        QUrl::fromLocalFile(QString::fromStdString((ordner / "GOAEbrowser/index.htm").string())).toString());
+    dialoge.queueAnswer(ui::Answer::Yes);
+    klick(fenster, "verwerfen");
+    klick(fenster, "neu_ebm");
+    EXPECT_TRUE(ebm->isVisible());
+    EXPECT_FALSE(goae->isVisible());
+    klick(fenster, "ebmhilfe");
+    EXPECT_EQ(ansicht->navigations.last(),
+              QUrl::fromLocalFile(QString::fromStdString((ordner / "EBMbrowser/ebmgesamt.htm").string()))
+                  .toString());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
