@@ -37,6 +37,8 @@
 #include "contacts/ui/seite_goae.h"
 #include "contacts/ui/seite_rechnung.h"
 #include "daten/kontakttabellen.h"
+#include "frame/context/programmsteuerung.h"
+#include "frame/forms/toolbarzrk.h"
 #include "frame/services/tabellenwerte.h"
 #include "platform/ui/accessible.h"
 #include "platform/ui/formregistry.h"
@@ -628,6 +630,38 @@ TEST_F(PvRunSeitenleiste, TheRuleBookButtonsFollowThePageAndOpenTheirBook) {
     EXPECT_EQ(ansicht->navigations.last(),
               QUrl::fromLocalFile(QString::fromStdString((ordner / "EBMbrowser/ebmgesamt.htm").string()))
                   .toString());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The application object as far as the window asks it: the navigation toolbar.
+struct mitleiste : programmsteuerung {
+    navigationsleiste* l = nullptr;
+    bool beenden(bool) override { return false; }
+    bool neustart() override { return false; }
+    navigationsleiste* leiste() const override { return l; }
+};
+
+TEST_F(PvRunSeitenleiste, ARuleBookWhileThePanelIsDockedBringsItBack) {
+    toolbarzrk leiste(g);
+    mitleiste anw;
+    anw.l = &leiste;
+    g.anw = &anw;
+    leiste.urllistesetzen({QStringLiteral("https://a.example")});
+    leiste.htmldockzeigen(true);
+    dialoge.clear();
+    klick(fenster, "ebmhilfe");
+    EXPECT_EQ(dialoge.shownTexts(), QStringList({"Hilfefenster ist angedockt"}));
+    EXPECT_EQ(dialoge.last()->title, QStringLiteral("EBM-Hilfe"));
+    EXPECT_FALSE(leiste.htmldocksichtbar());
+    EXPECT_EQ(leiste.urlliste().value(0), QStringLiteral("EBMbrowser/ebmgesamt.htm"));
+    ASSERT_NE(fenster->htmltoolbar(), nullptr);
+    EXPECT_TRUE(fenster->htmltoolbar()->isVisible());
+    const QString buch =
+        QUrl::fromLocalFile(QString::fromStdString((ordner / "EBMbrowser/ebmgesamt.htm").string()))
+            .toString();
+    EXPECT_EQ(ansicht->navigations.last(), buch);
+    fenster->htmltoolbaraufgeben();
+    g.anw = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
