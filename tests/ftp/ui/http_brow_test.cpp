@@ -44,16 +44,25 @@ TEST(HttpBrow, AddressAndAccessDataOnlyForTheMakersHostOverHttps) {
                                QString()));  // a user without access data: no log-on
 }
 
-TEST(HttpBrow, OpensTheParameterWithTheUsersMarkInTheCaption) {
+// The program around the form: scripted dialogs, a clock, the main window and a user.
+class HttpBrowForm : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        g.dialoge = &dialoge;
+        g.uhr = &uhr;
+        g.formulare = &formulare;
+        g.bildschirm = &haupt;
+        g.nutzer = std::make_unique<nutzer>();
+        g.nutzer->kennzeichen = QStringLiteral(" abc ");
+    }
     ui::FakeDialogs dialoge;
+    ui::FakeClock uhr;
     ui::FormRegistry formulare;
     ui::MainWindow haupt;
     globale g;
-    g.dialoge = &dialoge;
-    g.formulare = &formulare;
-    g.bildschirm = &haupt;
-    g.nutzer = std::make_unique<nutzer>();
-    g.nutzer->kennzeichen = QStringLiteral(" abc ");
+};
+
+TEST_F(HttpBrowForm, OpensTheParameterWithTheUsersMarkInTheCaption) {
     g.nutzer->pv_user = QStringLiteral("kunde");
     g.nutzer->pv_pass = QStringLiteral("geheim");
     ui::FakeHtmlView* ansicht = nullptr;
@@ -75,19 +84,8 @@ TEST(HttpBrow, OpensTheParameterWithTheUsersMarkInTheCaption) {
     EXPECT_TRUE(ui::misnamedControls(&f).isEmpty()) << ui::misnamedControls(&f).join('\n').toStdString();
 }
 
-TEST(HttpBrow, TheAddressBoxOffersTheUsersEarlierAddressesNewestFirst) {
+TEST_F(HttpBrowForm, TheAddressBoxOffersTheUsersEarlierAddressesNewestFirst) {
     QTemporaryDir dir;
-    ui::FakeDialogs dialoge;
-    ui::FakeClock uhr;
-    ui::FormRegistry formulare;
-    ui::MainWindow haupt;
-    globale g;
-    g.dialoge = &dialoge;
-    g.uhr = &uhr;
-    g.formulare = &formulare;
-    g.bildschirm = &haupt;
-    g.nutzer = std::make_unique<nutzer>();
-    g.nutzer->kennzeichen = QStringLiteral("abc");
     g.nutzer->tempverz = dir.path() + QLatin1Char('/');
     g.nutzer->urlhistdn = g.nutzer->tempverz + QStringLiteral("urlhist_abc");
     auto eintraege = [](const QComboBox* b) {
