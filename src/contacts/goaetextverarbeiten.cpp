@@ -51,8 +51,10 @@ Result<goaetextzahlen> goaetextverarbeiten(globale& g, const std::filesystem::pa
     int textzeilen = 0;
     std::int64_t preiszeile = 0;  // the row of the current key's price line; 0: none yet
     // The long text belongs to the price line of its own key; a key without one has nowhere to keep it.
+    // An empty one leaves the line as it is, so that a second run over the table (its further text lines
+    // already marked) keeps what the first one stored.
     auto langtextablegen = [&]() -> Status {
-        if (preiszeile == 0) return Status::ok();
+        if (preiszeile == 0 || langtext.isEmpty()) return Status::ok();
         const std::int64_t hier = c.eof() ? 0 : c.recno();
         if (Status s = c.goTo(preiszeile); !s) return s;
         if (Status s = c.replace("gmem", wert(langtext)); !s) return s;

@@ -133,6 +133,17 @@ TEST_F(Goaetextverarbeiten, PriceLinesReceiveTheirKeyTextsAndAmounts) {
     // key and first text lines stay beside the price lines, unchanged
     EXPECT_EQ(z[0].ckey, "");
     EXPECT_EQ(z[1].gtext, "");
+
+    // a second run over the converted table changes none of it
+    auto wieder = goaetextverarbeiten(g, datei);
+    ASSERT_TRUE(wieder.isOk());
+    EXPECT_EQ(wieder->geloescht, 0);
+    const auto z2 = gespeichert();
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        EXPECT_EQ(z2[i].gmem, z[i].gmem) << "row " << i + 1;
+        EXPECT_EQ(z2[i].gtext, z[i].gtext) << "row " << i + 1;
+        EXPECT_EQ(z2[i].faktor, z[i].faktor) << "row " << i + 1;
+    }
 }
 
 TEST_F(Goaetextverarbeiten, AFileThatCannotBeOpenedChangesNothing) {
