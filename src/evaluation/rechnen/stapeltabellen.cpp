@@ -1,5 +1,6 @@
 #include "evaluation/rechnen/stapeltabellen.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
