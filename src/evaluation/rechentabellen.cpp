@@ -1,7 +1,6 @@
 #include "evaluation/rechentabellen.h"
 
 #include <QFile>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 

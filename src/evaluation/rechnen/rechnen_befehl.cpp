@@ -167,7 +167,6 @@ int kalvera_rechnen(const std::vector<std::string>& argumente, std::istream& ein
     // The run's result log, as a sheet run keeps it: the user's file in the program folder's temporary
     // folder, empty at the start; a failure to write it is told on the error output.
     globale g;
-    g.sys2008 = QString::fromStdString(ordner.pfad.string());
     g.datenbank = *db;
     g.fehlerbehandlung = [&fehler](globale&, const fehlerfall& f) {
         fehler << f.programm.toStdString() << ": " << f.meldung.toStdString() << "\n";
