@@ -49,7 +49,7 @@ IndexTag tag(std::string name, std::string key) {
 
 std::string kontaktsuchschluessel(bool gross) {
     // Trailing blanks of the fields and leading blanks of the postcode are left out: a search text is
-    // trimmed, so no hit could begin or end in them.
+    // trimmed and holds no separator, so no hit could begin, end or pass through them.
     const std::string t = std::string(" + \"") + kontaktsuchtrenner + "\" + ";
     const std::string felder = "RTRIM(namen)" + t + "RTRIM(vornamen)" + t + "RTRIM(strasse)" + t +
                                "RTRIM(ort)" + t + "LTRIM(STR(plz, 10))";
