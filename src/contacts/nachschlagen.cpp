@@ -6,6 +6,7 @@
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
+#include "platform/text/utf8.h"
 
 namespace kalvera {
 
@@ -57,14 +58,17 @@ bedingung icdbedingung(const QString& text1, const QString& text2, bool oder, bo
 }
 
 bedingung kontaktsuchbedingung(const QString& text, bool grossklein) {
-    const QString us1 = grossklein ? text.trimmed().toUpper() : text.trimmed();
-    if (us1.isEmpty()) return {".F.", {}};
-    // The text fields are joined with a separator that no typed text holds, so that one pass over each
-    // row answers them all and no hit spans two fields.
-    const std::string felder = "namen + ?3 + vornamen + ?3 + strasse + ?3 + ort";
-    const std::string t = grossklein ? "?1 $ UPPER(" + felder + " + ?3 + diagnose) OR ?1 $ STR(plz, 10)"
-                                     : "?1 $ (" + felder + ") OR ?1 $ STR(plz, 10) OR ?2 $ UPPER(diagnose)";
-    return {t, {textwert(us1), textwert(us1.toUpper()), tables::Value(std::string("\x01"))}};
+    // Upper-cased as the engine upper-cases the keys, so that a text typed as stored is found (ß stays ß).
+    const std::string getippt = text.trimmed().toStdString();
+    const std::string gross = text::upper(getippt);
+    // The fields are joined by a separator: a text holding it would span two fields.
+    if (getippt.empty() || getippt.find(daten::kontaktsuchtrenner) != std::string::npos) return {".F.", {}};
+    // Each test is the very key that a search tag of the contacts keeps, so the engine reads its index.
+    const std::string t =
+        grossklein
+            ? "?1 $ " + daten::kontaktsuchschluessel(true) + " OR ?1 $ " + daten::diagnosesuchschluessel()
+            : "?1 $ " + daten::kontaktsuchschluessel(false) + " OR ?2 $ " + daten::diagnosesuchschluessel();
+    return {t, {tables::Value(grossklein ? gross : getippt), tables::Value(gross)}};
 }
 
 diagnosezeile diagnoseanfuegen(const QString& diagnose, const QString& icdkey, const QString& icdtext,

@@ -66,8 +66,9 @@ class Database : public std::enable_shared_from_this<Database> {
 
     // Creates the table with its tags; err::FileExists when it exists, err::Syntax for a bad tag key.
     Status createTable(const TableDef& def);
-    // Creates the table when missing, else adds the fields and tags it lacks (rows are kept). Answers the
-    // names of what was added. A change needs the table exclusively (err::ExclusiveElsewhere while open).
+    // Creates the table when missing, else adds the fields, tags and search tags it lacks (rows are kept).
+    // Answers the names of what was added. A change needs the table exclusively (err::ExclusiveElsewhere
+    // while open).
     Result<std::vector<std::string>> ensureTable(const TableDef& def);
     // Adds a field at the end of the table; every row gets the field's blank. Needs the table exclusively.
     Status addField(std::string_view table, const FieldDef& field);
@@ -90,6 +91,7 @@ class Database : public std::enable_shared_from_this<Database> {
     Status withExclusiveTable(std::string_view table, const std::function<Status()>& change);
     Status addFieldUnlocked(std::string_view table, const FieldDef& field);
     Status addTagUnlocked(std::string_view table, const IndexTag& tag);
+    Status addSearchTagUnlocked(std::string_view table, const SearchTag& tag);
     friend class Cursor;
 
     std::filesystem::path file_;
