@@ -1,6 +1,8 @@
 #include "evaluation/zeilen/tokeniser.h"
 
 #include <algorithm>
+#include <array>
+#include <unordered_set>
 
 #include "evaluation/zeilen/blattkontext.h"
 #include "evaluation/zeilen/zeichensaetze.h"
@@ -74,6 +76,83 @@ int zahl_laenge(const std::string& text, int i, bool mitdim) {
     return l;
 }
 
+// The names a function bracket may follow: the entries "(NAME(" of the function lists.
+struct funktionsnamen {
+    std::unordered_set<std::string> namen;
+    std::size_t laengster = 0;
+    std::array<bool, 256> anfang{};  // the upper-case first characters of the names
+
+    static const funktionsnamen& alle() {
+        static const funktionsnamen f = [] {
+            funktionsnamen n;
+            for (const std::string& liste : {fu_liste1(), fu_liste2(), fu_listex()}) {
+                for (auto p = liste.find('('); p != std::string::npos;) {
+                    const auto q = liste.find('(', p + 1);
+                    if (q == std::string::npos) break;
+                    if (q > p + 1) {
+                        const std::string name = liste.substr(p + 1, q - p - 1);
+                        n.namen.insert(name);
+                        n.laengster = std::max(n.laengster, name.size());
+                        n.anfang[static_cast<unsigned char>(name[0])] = true;
+                    }
+                    p = q;
+                }
+            }
+            return n;
+        }();
+        return f;
+    }
+};
+
+// The class of a character, as far as the character alone decides it. The class rules, in their order
+// (a later rule overrides an earlier one): a number starts here (G), a bracket or the semicolon, a minus
+// that starts no number, a function name (F), a root (W), a superscript (X), a comparison (V), a logical
+// operator (L), and a name (K) when nothing else matched. Three of them look beyond the character: a
+// number starting with "+", "-" or "[", a function name, and a root started by its degree digits. Where
+// the answer depends on one of those, the table holds 0 and the whole rules decide.
+const std::array<char, 256>& feste_klassen() {
+    static const std::array<char, 256> t = [] {
+        std::array<char, 256> k{};
+        const funktionsnamen& f = funktionsnamen::alle();
+        for (int b = 0; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            if (c == ' ') {
+                k[b] = ' ';
+                continue;
+            }
+            // Each rule that looks beyond the character: 0 never, 1 always, 2 depends on the text.
+            const int zahl = istziffer(c) || c == '.' || c == ',' || c == zeichen::imaginaer || istpostfix(c)
+                                 ? 1
+                                 : (c == '+' || c == '-' || c == '[' ? 2 : 0);
+            const char g = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+            const int funktion = c != '(' && (istexpo(c) || f.anfang[static_cast<unsigned char>(g)]) ? 2 : 0;
+            const int wurzel = c == zeichen::wurzel ? 1 : (istwurzelzeichen(c) ? 2 : 0);
+            char fest = 0;
+            bool eindeutig = true;
+            for (int fall = 0; fall < 8; ++fall) {
+                auto gilt = [&](int regel, int bit) {
+                    return regel == 1 || (regel == 2 && (fall >> bit & 1));
+                };
+                char kl = 'S';
+                if (gilt(zahl, 0)) kl = 'G';
+                if (c == '(' || c == ')' || c == ';') kl = c;
+                if (kl != 'G' && c == '-') kl = '-';
+                if (gilt(funktion, 1)) kl = 'F';
+                if (gilt(wurzel, 2)) kl = 'W';
+                if (istexpo(c)) kl = 'X';
+                if (enthalten(c, "<>=")) kl = 'V';
+                if (enthalten(c, "&|!")) kl = 'L';
+                if (kl == 'S' && !istnamenende(c) && !enthalten(c, zahlzeichen())) kl = 'K';
+                if (fall == 0) fest = kl;
+                eindeutig = eindeutig && kl == fest;
+            }
+            k[b] = eindeutig ? fest : 0;
+        }
+        return k;
+    }();
+    return t;
+}
+
 }  // namespace
 
 std::string pv_codew() { return "if else endif while endwhile repeat until"; }
@@ -140,19 +219,19 @@ int l_bez_pv(const std::string& s, int i) {
 }
 
 int l_func(const std::string& s, int i) {
-    const std::string r = ab(s, i);
-    const auto kl = r.find('(');
-    if (kl == std::string::npos || kl == 0) return 0;
+    if (i < 1 || i > laenge(s)) return 0;
+    const auto a = static_cast<std::size_t>(i) - 1;
+    const auto kl = s.find('(', a);
+    if (kl == std::string::npos || kl == a || kl - a >= static_cast<std::size_t>(fenster)) return 0;
+    const funktionsnamen& f = funktionsnamen::alle();
     std::string name;
-    for (std::size_t j = 0; j < kl; ++j)
-        if (!istexpo(r[j])) name += gross(std::string(1, r[j]));
-    if (name.empty()) return 0;
-    const std::string such = "(" + name + "(";
-    static const std::string l1 = fu_liste1(), l2 = fu_liste2(), lx = fu_listex();
-    if (l1.find(such) != std::string::npos || l2.find(such) != std::string::npos ||
-        lx.find(such) != std::string::npos)
-        return static_cast<int>(kl);
-    return 0;
+    for (std::size_t j = a; j < kl; ++j) {
+        if (istexpo(s[j])) continue;
+        if (name.size() == f.laengster) return 0;
+        const char c = s[j];
+        name += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return !name.empty() && f.namen.count(name) ? static_cast<int>(kl - a) : 0;
 }
 
 int l_wurz(const std::string& s, int i) {
@@ -271,7 +350,7 @@ void nextoc(const std::string& s, int& itex, int textlaenge, std::string& ocneug
 char ist_GOFWXKVLBS(const std::string& za, int j) {
     if (j < 1 || j > laenge(za)) return 'S';
     const char c = za[j - 1];
-    if (c == ' ') return ' ';
+    if (const char fest = feste_klassen()[static_cast<unsigned char>(c)]) return fest;
     char k = 'S';
     if (l_zahlpcdim(za, j) > 0) k = 'G';
     if (c == '(' || c == ')' || c == ';') k = c;
