@@ -97,7 +97,7 @@ service_logik::neuergebnis service_logik::goaeneu(const QString& text, const QSt
     if (neu.isEmpty()) return neuergebnis::leer;
     if (!berechtigt()) return neuergebnis::verweigert;
     tables::Cursor& c = *goae_;
-    ws_.select("goae");
+    proceedDespite(ws_.select("goae"), "the form opened the table; a selection only sets the default alias");
     (void)c.setOrder("");
     auto gelesen = satznummern(c);
     if (!gelesen) {
@@ -158,7 +158,7 @@ service_logik::neuergebnis service_logik::ebmneu(const QString& text) {
     if (neu.isEmpty()) return neuergebnis::leer;
     if (!berechtigt()) return neuergebnis::verweigert;
     tables::Cursor& c = *ebm_;
-    ws_.select("ebm");
+    proceedDespite(ws_.select("ebm"), "the form opened the table; a selection only sets the default alias");
     auto da = c.count("ALLTRIM(cebmkey) == ?1", {wert(neu)});
     if (da && *da > 0) {
         ui::Message m;
@@ -196,7 +196,8 @@ Status service_logik::katalogspeichern(tables::Cursor& katalog) {
 
 Result<int> service_logik::strassenverdichten() {
     tables::Cursor& c = *strassen_;
-    ws_.select("strassen");
+    proceedDespite(ws_.select("strassen"),
+                   "the form opened the table; a selection only sets the default alias");
     if (Status s = c.setOrder("strasse"); !s) return s;
     auto nummern = satznummern(c);
     if (!nummern) return nummern.status();
@@ -237,7 +238,8 @@ Result<int> service_logik::strassenverdichten() {
 Result<service_logik::loeschzahlen> service_logik::jahrloeschen() {
     if (!berechtigt()) return loeschzahlen{};
     tables::Cursor& k = *kontakte_;
-    ws_.select("kontakte");
+    proceedDespite(ws_.select("kontakte"),
+                   "the form opened the table; a selection only sets the default alias");
     // The year of a contact is its field, not the place of its running number: the oldest year is the
     // smallest year any contact has.
     auto aelteste = k.max("-jahr");

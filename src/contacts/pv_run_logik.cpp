@@ -534,6 +534,13 @@ bool pv_run_logik::parameterzuruecksetzen() {
 
 ui::Dialogs* pv_run_logik::dialoge() const { return g_.dialoge; }
 
+QString pv_run_logik::plzvortrag() const {
+    const long long plz = ganzzahlvon(*parameter_, "plz");
+    return plz > 0 ? QString::number(plz).rightJustified(5, QLatin1Char('0')) : QString();
+}
+
+bool pv_run_logik::autostr() const { return g_.autostr; }
+
 QString pv_run_logik::emailpasswort() const {
     const QString gespeichert = textvon(*parameter_, "emailpassw");
     if (gespeichert.isEmpty() || !schutz) return QString();

@@ -132,6 +132,11 @@ class pv_run_logik {
     QString emailpasswort() const;
     // Stores the typed password in protected form into the buffered record; refused without protection.
     Status emailpasswortsetzen(const QString& klartext);
+    // What page 5 shows and does not change: the postcode typed into an empty postcode field of pages 2
+    // and 3 (the practice's own, five digits; empty when the record holds none) and whether street names
+    // are completed.
+    QString plzvortrag() const;
+    bool autostr() const;
     // The protection of the stored secrets (not owned; may stay null, then no password is taken).
     const geheimnisschutz* schutz = nullptr;
 

@@ -66,6 +66,8 @@ tables::TableDef pvxfirma() {
     return {"pvxfirma", std::move(f), {}};
 }
 
+tables::TableDef urlhist() { return {"urlhist", {FieldDef::C("url", 254), FieldDef::T("zeit")}, {}}; }
+
 std::vector<tables::TableDef> anmeldetabellen() { return {nutzer(), pvxfirma()}; }
 
 }  // namespace kalvera::daten

@@ -32,6 +32,14 @@ tables::TableDef goae() {
             {}};
 }
 
+tables::TableDef goaetext() {
+    tables::TableDef d = goae();
+    d.name = "goaetext";
+    d.fields.insert(d.fields.begin(),
+                    {FieldDef::C("t1", 254), FieldDef::C("t2", 254), FieldDef::C("t3", 254)});
+    return d;
+}
+
 std::vector<tables::TableDef> stammtabellen() { return {adressen(), kkassen(), ebm(), goae()}; }
 
 const std::vector<adresszeile>& adressen_zeilen() {

@@ -14,6 +14,10 @@ tables::TableDef ebm();
 // Read in record order, which is the order of the fee schedule.
 tables::TableDef goae();
 std::vector<tables::TableDef> stammtabellen();
+// The imported GOÄ text that the converter goaetextverarbeiten turns into catalogue rows: one line of the
+// text per row in `t1` to `t3`, and the catalogue columns of goae that it fills. A free table of its own,
+// not part of the data folder.
+tables::TableDef goaetext();
 
 struct adresszeile {
     const char* ad1;

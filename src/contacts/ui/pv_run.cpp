@@ -99,6 +99,7 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     ui::namePictureButton(hlocalresult_, QStringLiteral("hlocalresult"),
                           QStringLiteral("Entfernung vom Suchserver übernehmen"));
     hlocalresult_->hide();
+    regelwerkknoepfeanlegen();
 
     pageframe1_ = ui::named(new QTabWidget(this), QStringLiteral("Pageframe1"));
     pageframe1_->setGeometry(0, rahmenoben, fensterbreite, rahmenhoehe);
@@ -423,6 +424,7 @@ void pv_run::zustandanwenden() {
     speichern_->setVisible(speichernsichtbar(aktiv));
     verwerfen_->setEnabled(s.verwerfen);
     beenden_->setEnabled(s.beenden);
+    regelwerkknoepfezeigen(aktiv);
     switch (aktiv) {
         case 1:
             seite1_->zeigen();

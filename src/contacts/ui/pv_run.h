@@ -80,6 +80,10 @@ class pv_run : public formparameter {
     void htmltoolbarandocken();
     void _screenanpassung();
     pv_htmlbar* htmltoolbar() const { return htmltoolbar_; }
+    // The rule-book buttons "EBM" and "GOÄ": the whole local rule book in the side panel, brought back from
+    // the dock first when the panel was docked away.
+    void ebmhilfe();
+    void goaehilfe();
 
     // The look-up could delete the previous result file on the server, so a new one can be fetched.
     bool ftp_is_ok = false;
@@ -92,6 +96,10 @@ class pv_run : public formparameter {
     erfassungsseite* erfassung() const;
     void zustandanwenden();
     void tabgewechselt(int index);
+    // The rule-book buttons: created beside the window-level buttons, shown by the page that is active.
+    void regelwerkknoepfeanlegen();
+    void regelwerkknoepfezeigen(int aktiveseite);
+    void regelwerkhilfe(const QString& adresse, const QString& titel);
     void positionsknoepfeverbinden(erfassungsseite* seite);
     // The insurer list of pages 2 and 3, and the list offered when the contact's insurer is missing.
     void kkassenverbinden();
@@ -126,6 +134,8 @@ class pv_run : public formparameter {
     QPushButton* verwerfen_ = nullptr;
     QPushButton* beenden_ = nullptr;
     QPushButton* hlocalresult_ = nullptr;
+    QPushButton* ebmhilfe_ = nullptr;
+    QPushButton* goaehilfe_ = nullptr;
     ebmdienste* dienste_ = nullptr;
     bool wechselt_ = false;
     belegfenster* belege_ = nullptr;

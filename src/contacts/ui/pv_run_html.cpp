@@ -2,8 +2,12 @@
 // sized and released.
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QToolBar>
 
+#include "contacts/ebmauswahl.h"
 #include "contacts/htmlverlauf.h"
 #include "contacts/ui/pv_htmlbar.h"
 #include "contacts/ui/pv_run.h"
@@ -12,8 +16,10 @@
 #include "frame/context/programmsteuerung.h"
 #include "platform/tables/database.h"
 #include "platform/tables/workspace.h"
+#include "platform/ui/accessible.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/mainwindow.h"
+#include "platform/uicore/dialogs.h"
 
 namespace kalvera {
 
@@ -25,9 +31,56 @@ int bildschirmrechts(const QWidget* w) {
     const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     return s ? s->availableGeometry().right() : 1900;
 }
+
+const QString goaeregelbuch = QStringLiteral("GOAEbrowser/index.htm");
 }  // namespace
 
 void pv_run::hlocal(const QString& adresse) { url(adresse, true); }
+
+void pv_run::regelwerkknoepfeanlegen() {
+    auto hilfeknopf = [this](const char* name, const QString& text, int links) {
+        QPushButton* b = knopf(QString::fromLatin1(name), text, links);
+        b->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+        b->setToolTip(QStringLiteral("Lesen im  Regelwerk"));
+        return b;
+    };
+    ebmhilfe_ = hilfeknopf("ebmhilfe", QStringLiteral("EBM"), 560);
+    goaehilfe_ = hilfeknopf("goaehilfe", QStringLiteral("GOÄ"), 630);
+    connect(ebmhilfe_, &QPushButton::clicked, this, &pv_run::ebmhilfe);
+    connect(goaehilfe_, &QPushButton::clicked, this, &pv_run::goaehilfe);
+}
+
+void pv_run::regelwerkknoepfezeigen(int aktiveseite) {
+    // The list shows both; each entry page only its own. The annex and the settings keep the list's.
+    if (aktiveseite < 1 || aktiveseite > 3) return;
+    ebmhilfe_->setVisible(aktiveseite != 3);
+    goaehilfe_->setVisible(aktiveseite != 2);
+}
+
+void pv_run::ebmhilfe() { regelwerkhilfe(ebmregelbuch, QStringLiteral("EBM-Hilfe")); }
+
+void pv_run::goaehilfe() { regelwerkhilfe(goaeregelbuch, QStringLiteral("GOÄ-Hilfe")); }
+
+void pv_run::regelwerkhilfe(const QString& adresse, const QString& titel) {
+    globale& g = kontext();
+    if (navigationsleiste* l = leistevon(g)) {
+        QStringList v = l->urlliste();
+        verlaufeinfuegen(v, adresse);
+        l->urllistesetzen(v);
+        if (l->htmldocksichtbar()) {
+            ui::Message m;
+            m.text = QStringLiteral("Hilfefenster ist angedockt");
+            m.title = titel;
+            m.timeoutMs = 1;
+            m.explains = true;  // says why the panel comes back from the dock
+            g.dialoge->messageBox(m);
+            // the toolbar's re-dock button, which reopens the newest address of the history
+            if (auto* t = dynamic_cast<QToolBar*>(l))
+                if (auto* b = t->findChild<QPushButton*>(QStringLiteral("htmldock"))) b->click();
+        }
+    }
+    hlocal(adresse);
+}
 
 void pv_run::url(const QString& adresse, bool datamode) {
     globale& g = kontext();

@@ -1,5 +1,6 @@
 #include "contacts/ui/seite_einstellungen.h"
 
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -89,6 +90,15 @@ seite_einstellungen::seite_einstellungen(pv_run_logik& logik, QWidget* parent)
     zeile("Browser.exe", {text("browserexe", 64,
                                QStringLiteral("Browserdatei mit vollständigem Pfad, z.B. /usr/bin/firefox")),
                           waehlen});
+    plzvortrag_ =
+        ui::named(new QLineEdit(this), QStringLiteral("cplzvortrag"), QStringLiteral("PLZ-Vortrag:"));
+    plzvortrag_->setMaxLength(5);
+    plzvortrag_->setReadOnly(true);
+    plzvortrag_->setToolTip(QStringLiteral("Votragswert bei Eingabe der PLZ"));
+    autostr_ = ui::named(new QCheckBox(QStringLiteral("Autoergänzung"), this), QStringLiteral("autostr"));
+    autostr_->setToolTip(QStringLiteral("automatische Ergänzung des Straßennamens nach 4. Buchstaben"));
+    autostr_->setEnabled(false);
+    zeile("PLZ-Vortrag:", {plzvortrag_, autostr_});
     l->addWidget(new QLabel(QStringLiteral("Abrechnungsparameter"), this), z++, 0, 1, 3);
     l->addWidget(new QLabel(QStringLiteral(" EBM"), this), z++, 0);
     l->addWidget(new QLabel(QStringLiteral("Punktbewertung :"), this), z, 0);
@@ -132,6 +142,8 @@ void seite_einstellungen::fuellen() {
         e->setText(v.isNumeric() ? QString::number(zahlvon(p, f)) : textvon(p, f));
     }
     passwort_->setText(logik_.emailpasswort());
+    plzvortrag_->setText(logik_.plzvortrag());
+    autostr_->setChecked(logik_.autostr());
     fuellt_ = false;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
@@ -36,6 +37,9 @@ class seite_einstellungen : public QWidget {
     std::vector<std::pair<QDoubleSpinBox*, std::string>> felder_;
     std::vector<std::pair<QLineEdit*, std::string>> textfelder_;
     QLineEdit* passwort_ = nullptr;
+    // shown, not changed here
+    QLineEdit* plzvortrag_ = nullptr;
+    QCheckBox* autostr_ = nullptr;
 };
 
 }  // namespace kalvera

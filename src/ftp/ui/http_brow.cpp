@@ -10,7 +10,9 @@
 #include "frame/context/globale.h"
 #include "frame/context/nutzer.h"
 #include "frame/forms/formen.h"
+#include "frame/services/urlhistorie.h"
 #include "platform/ui/accessible.h"
+#include "platform/uicore/clock.h"
 
 namespace kalvera {
 
@@ -74,13 +76,44 @@ http_brow::http_brow(globale& g, const ui::HtmlViewFactory& ansicht, QString her
 
 void http_brow::navigate(const QString& adresse) {
     const QUrl u = browseradresse(adresse);
-    if (cbourl_->findText(u.toString()) < 0) cbourl_->insertItem(0, u.toString());
-    cbourl_->setCurrentText(u.toString());
+    verlaufeintragen(u.toString());
     inbusy_->setChecked(true);
     ansicht_->navigate(u);
 }
 
+void http_brow::verlaufladen() {
+    const nutzer* n = kontext().nutzer.get();
+    // the table lies in the user's temporary folder, which the log-on sets
+    if (!n || n->tempverz.isEmpty() || n->urlhistdn.isEmpty()) return;
+    auto c = urlhistorieoeffnen(*arbeitsbereich(), n->urlhistdn);
+    if (!c) {
+        qWarning("Kalvera: %s", c.status().message.c_str());
+        return;
+    }
+    verlauf_ = *c;
+    auto liste = urlhistorie(*verlauf_);
+    if (!liste) {
+        qWarning("Kalvera: %s", liste.status().message.c_str());
+        return;
+    }
+    cbourl_->clear();
+    cbourl_->addItems(*liste);
+}
+
+void http_brow::verlaufeintragen(const QString& adresse) {
+    // newest first, each address once
+    const int alt = cbourl_->findText(adresse);
+    if (alt > 0) cbourl_->removeItem(alt);
+    if (alt != 0) cbourl_->insertItem(0, adresse);
+    cbourl_->setCurrentIndex(0);
+    if (!verlauf_) return;
+    const QDateTime jetzt = kontext().uhr ? kontext().uhr->now() : QDateTime::currentDateTime();
+    if (Status s = urlhistorieeintragen(*verlauf_, adresse, jetzt); !s)
+        qWarning("Kalvera: %s", s.message.c_str());
+}
+
 bool http_brow::starten(const QString& parameter) {
+    verlaufladen();
     const QUrl u = browseradresse(parameter);
     const QString mark = kontext().nutzer ? kontext().nutzer->kennzeichen.trimmed() : QString();
     setWindowTitle(QStringLiteral("(") + mark + QStringLiteral(")->:") + u.toString());

@@ -1,7 +1,7 @@
 #pragma once
 // The browser form `http_brow`: one page of the maker's server in a page view with back, forward and home,
 // and an address box. The user's web access data go only to the configured maker's host, and only over
-// https.
+// https. The address box offers the addresses the user visited before, kept in the user's history table.
 
 #include <QString>
 #include <QUrl>
@@ -17,6 +17,9 @@ class QComboBox;
 namespace kalvera {
 
 class formverzeichnis;
+namespace tables {
+class Cursor;
+}
 
 // The address of the form's parameter: https unless the text names its own scheme.
 QUrl browseradresse(const QString& parameter);
@@ -36,7 +39,12 @@ class http_brow : public formparameter {
     QComboBox* cboURL() const { return cbourl_; }
 
   private:
+    // The user's history table into the address box; without it the box offers this run's addresses only.
+    void verlaufladen();
+    void verlaufeintragen(const QString& adresse);
+
     std::unique_ptr<ui::HtmlView> ansicht_;
+    tables::Cursor* verlauf_ = nullptr;
     QComboBox* cbourl_;
     QCheckBox* inbusy_;
     QString herstellerhost_;

@@ -37,6 +37,8 @@
 #include "contacts/ui/seite_goae.h"
 #include "contacts/ui/seite_rechnung.h"
 #include "daten/kontakttabellen.h"
+#include "frame/context/programmsteuerung.h"
+#include "frame/forms/toolbarzrk.h"
 #include "frame/services/tabellenwerte.h"
 #include "platform/ui/accessible.h"
 #include "platform/ui/formregistry.h"
@@ -505,6 +507,33 @@ TEST_F(PvRunEinstellungen, ARefusedAmountKeepsThePageAndStoresNothing) {
     EXPECT_DOUBLE_EQ(zahlvon(gespeichert(), "ct_punkt"), 12.7404);
 }
 
+class PvRunVortrag : public PvRunEinstellungen {
+  protected:
+    void vorbereiten() override {
+        tables::Workspace w(tables::Settings::unbuffered());
+        auto c = w.use(db, "parameter");
+        ASSERT_TRUE(c.isOk());
+        ASSERT_TRUE((*c)->top().isOk());
+        ASSERT_TRUE((*c)->replace("plz", tables::Value(1234.0)).isOk());
+        g.autostr = true;
+    }
+};
+
+TEST_F(PvRunVortrag, TheProgramValuesAreShownAndCannotBeChanged) {
+    oeffnen();
+    auto* plz = control<QLineEdit>(fenster->seite5(), "cplzvortrag");
+    auto* autostr = control<QCheckBox>(fenster->seite5(), "autostr");
+    ASSERT_TRUE(plz && autostr);
+    EXPECT_EQ(plz->text(), QStringLiteral("01234"));
+    EXPECT_TRUE(autostr->isChecked());
+    plz->setFocus();
+    QTest::keyClicks(plz, QStringLiteral("99"));
+    QTest::mouseClick(autostr, Qt::LeftButton);
+    EXPECT_EQ(plz->text(), QStringLiteral("01234"));
+    EXPECT_TRUE(autostr->isChecked());
+    EXPECT_TRUE(g.autostr);
+}
+
 TEST_F(PvRunEinstellungen, MaskedPasswordRoundTrip) {
     oeffnen();
     auto* feld = control<QLineEdit>(fenster->seite5(), "emailpassw");
@@ -576,6 +605,63 @@ TEST_F(PvRunSeitenleiste, DockingReleasesThePanelAndBackAtTheStartSaysSo) {
     QTest::mouseClick(p->findChild<QPushButton*>(QStringLiteral("andocken")), Qt::LeftButton);
     EXPECT_EQ(fenster->htmltoolbar(), nullptr);
     EXPECT_FALSE(g.html_show);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(PvRunSeitenleiste, TheRuleBookButtonsFollowThePageAndOpenTheirBook) {
+    auto* ebm = control<QPushButton>(fenster, "ebmhilfe");
+    auto* goae = control<QPushButton>(fenster, "goaehilfe");
+    ASSERT_TRUE(ebm && goae);
+    EXPECT_TRUE(ebm->isVisible() && goae->isVisible());  // the list shows both
+    klick(fenster, "neu_goae");
+    EXPECT_FALSE(ebm->isVisible());
+    EXPECT_TRUE(goae->isVisible());
+    klick(fenster, "goaehilfe");
+    ASSERT_NE(fenster->htmltoolbar(), nullptr);
+    EXPECT_EQ(
+        ansicht->navigations.last(),
+        QUrl::fromLocalFile(QString::fromStdString((ordner / "GOAEbrowser/index.htm").string())).toString());
+    dialoge.queueAnswer(ui::Answer::Yes);
+    klick(fenster, "verwerfen");
+    klick(fenster, "neu_ebm");
+    EXPECT_TRUE(ebm->isVisible());
+    EXPECT_FALSE(goae->isVisible());
+    klick(fenster, "ebmhilfe");
+    EXPECT_EQ(ansicht->navigations.last(),
+              QUrl::fromLocalFile(QString::fromStdString((ordner / "EBMbrowser/ebmgesamt.htm").string()))
+                  .toString());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The application object as far as the window asks it: the navigation toolbar.
+struct mitleiste : programmsteuerung {
+    navigationsleiste* l = nullptr;
+    bool beenden(bool) override { return false; }
+    bool neustart() override { return false; }
+    navigationsleiste* leiste() const override { return l; }
+};
+
+TEST_F(PvRunSeitenleiste, ARuleBookWhileThePanelIsDockedBringsItBack) {
+    toolbarzrk leiste(g);
+    mitleiste anw;
+    anw.l = &leiste;
+    g.anw = &anw;
+    leiste.urllistesetzen({QStringLiteral("https://a.example")});
+    leiste.htmldockzeigen(true);
+    dialoge.clear();
+    klick(fenster, "ebmhilfe");
+    EXPECT_EQ(dialoge.shownTexts(), QStringList({"Hilfefenster ist angedockt"}));
+    EXPECT_EQ(dialoge.last()->title, QStringLiteral("EBM-Hilfe"));
+    EXPECT_FALSE(leiste.htmldocksichtbar());
+    EXPECT_EQ(leiste.urlliste().value(0), QStringLiteral("EBMbrowser/ebmgesamt.htm"));
+    ASSERT_NE(fenster->htmltoolbar(), nullptr);
+    EXPECT_TRUE(fenster->htmltoolbar()->isVisible());
+    const QString buch =
+        QUrl::fromLocalFile(QString::fromStdString((ordner / "EBMbrowser/ebmgesamt.htm").string()))
+            .toString();
+    EXPECT_EQ(ansicht->navigations.last(), buch);
+    fenster->htmltoolbaraufgeben();
+    g.anw = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

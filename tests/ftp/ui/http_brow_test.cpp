@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QTemporaryDir>
 
 #include "frame/context/globale.h"
 #include "frame/context/nutzer.h"
 #include "platform/ui/accessible.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/mainwindow.h"
+#include "platform/uicore/fakeclock.h"
 #include "platform/uicore/fakedialogs.h"
 
 namespace kalvera {
@@ -42,16 +44,25 @@ TEST(HttpBrow, AddressAndAccessDataOnlyForTheMakersHostOverHttps) {
                                QString()));  // a user without access data: no log-on
 }
 
-TEST(HttpBrow, OpensTheParameterWithTheUsersMarkInTheCaption) {
+// The program around the form: scripted dialogs, a clock, the main window and a user.
+class HttpBrowForm : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        g.dialoge = &dialoge;
+        g.uhr = &uhr;
+        g.formulare = &formulare;
+        g.bildschirm = &haupt;
+        g.nutzer = std::make_unique<nutzer>();
+        g.nutzer->kennzeichen = QStringLiteral(" abc ");
+    }
     ui::FakeDialogs dialoge;
+    ui::FakeClock uhr;
     ui::FormRegistry formulare;
     ui::MainWindow haupt;
     globale g;
-    g.dialoge = &dialoge;
-    g.formulare = &formulare;
-    g.bildschirm = &haupt;
-    g.nutzer = std::make_unique<nutzer>();
-    g.nutzer->kennzeichen = QStringLiteral(" abc ");
+};
+
+TEST_F(HttpBrowForm, OpensTheParameterWithTheUsersMarkInTheCaption) {
     g.nutzer->pv_user = QStringLiteral("kunde");
     g.nutzer->pv_pass = QStringLiteral("geheim");
     ui::FakeHtmlView* ansicht = nullptr;
@@ -71,6 +82,33 @@ TEST(HttpBrow, OpensTheParameterWithTheUsersMarkInTheCaption) {
     EXPECT_TRUE(ansicht->credentials(QUrl(QStringLiteral("https://www.kalvera.example/kunden"))));
     EXPECT_FALSE(ansicht->credentials(QUrl(QStringLiteral("https://fremd.example/"))));
     EXPECT_TRUE(ui::misnamedControls(&f).isEmpty()) << ui::misnamedControls(&f).join('\n').toStdString();
+}
+
+TEST_F(HttpBrowForm, TheAddressBoxOffersTheUsersEarlierAddressesNewestFirst) {
+    QTemporaryDir dir;
+    g.nutzer->tempverz = dir.path() + QLatin1Char('/');
+    g.nutzer->urlhistdn = g.nutzer->tempverz + QStringLiteral("urlhist_abc");
+    auto eintraege = [](const QComboBox* b) {
+        QStringList l;
+        for (int i = 0; i < b->count(); ++i) l << b->itemText(i);
+        return l;
+    };
+    {
+        http_brow f(g, {}, QStringLiteral("www.kalvera.example"));
+        ASSERT_TRUE(f.starten(QStringLiteral("www.kalvera.example/kunden")));
+        uhr.set(uhr.now().addSecs(5));
+        f.navigate(QStringLiteral("https://b.example"));
+        EXPECT_EQ(eintraege(f.cboURL()),
+                  QStringList({"https://b.example", "https://www.kalvera.example/kunden"}));
+    }
+    EXPECT_TRUE(QFile::exists(g.nutzer->urlhistdn + QStringLiteral(".dbf")));
+    uhr.set(uhr.now().addSecs(5));
+    http_brow f(g, {}, QStringLiteral("www.kalvera.example"));
+    ASSERT_TRUE(f.starten(QStringLiteral("www.kalvera.example/kunden")));
+    // the earlier visits came back from the table; the new visit of an earlier address moves it first
+    EXPECT_EQ(eintraege(f.cboURL()),
+              QStringList({"https://www.kalvera.example/kunden", "https://b.example"}));
+    EXPECT_EQ(f.cboURL()->currentText(), QStringLiteral("https://www.kalvera.example/kunden"));
 }
 
 }  // namespace
