@@ -104,12 +104,27 @@ struct funktionsnamen {
     }
 };
 
-// The class of a character, as far as the character alone decides it. The class rules, in their order
-// (a later rule overrides an earlier one): a number starts here (G), a bracket or the semicolon, a minus
-// that starts no number, a function name (F), a root (W), a superscript (X), a comparison (V), a logical
-// operator (L), and a name (K) when nothing else matched. Three of them look beyond the character: a
-// number starting with "+", "-" or "[", a function name, and a root started by its degree digits. Where
-// the answer depends on one of those, the table holds 0 and the whole rules decide.
+// The class rules in their order, a later rule overriding an earlier one: a number starts here (G), a
+// bracket or the semicolon, a minus that starts no number, a function name (F), a root (W), a superscript
+// (X), a comparison (V), a logical operator (L), and a name (K) when nothing else matched. The readers'
+// answers come in: whether a number, a function name, a root or a name starts at the character.
+char klasse(char c, bool zahl, bool funktion, bool wurzel, bool name) {
+    char k = 'S';
+    if (zahl) k = 'G';
+    if (c == '(' || c == ')' || c == ';') k = c;
+    if (k != 'G' && c == '-') k = '-';
+    if (funktion) k = 'F';
+    if (wurzel) k = 'W';
+    if (istexpo(c)) k = 'X';
+    if (enthalten(c, "<>=")) k = 'V';
+    if (enthalten(c, "&|!")) k = 'L';
+    if (k == 'S' && name) k = 'K';
+    return k;
+}
+
+// The class of each character as far as the character alone decides it. Three readers look beyond the
+// character: a number starting with "+", "-" or "[", a function name, and a root begun by its degree
+// digits. Where the class depends on one of them, the table holds 0 and the readers decide.
 const std::array<char, 256>& feste_klassen() {
     static const std::array<char, 256> t = [] {
         std::array<char, 256> k{};
@@ -120,32 +135,22 @@ const std::array<char, 256>& feste_klassen() {
                 k[b] = ' ';
                 continue;
             }
-            // Each rule that looks beyond the character: 0 never, 1 always, 2 depends on the text.
+            // What each reader says of the character: 0 never, 1 always, 2 it depends on the text.
             const int zahl = istziffer(c) || c == '.' || c == ',' || c == zeichen::imaginaer || istpostfix(c)
                                  ? 1
                                  : (c == '+' || c == '-' || c == '[' ? 2 : 0);
             const char g = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
             const int funktion = c != '(' && (istexpo(c) || f.anfang[static_cast<unsigned char>(g)]) ? 2 : 0;
             const int wurzel = c == zeichen::wurzel ? 1 : (istwurzelzeichen(c) ? 2 : 0);
-            char fest = 0;
+            const bool name = !istnamenende(c) && !enthalten(c, zahlzeichen());
+            auto gilt = [](int leser, int fall, int bit) {
+                return leser == 1 || (leser == 2 && (fall >> bit & 1));
+            };
+            const char fest = klasse(c, zahl == 1, funktion == 1, wurzel == 1, name);
             bool eindeutig = true;
-            for (int fall = 0; fall < 8; ++fall) {
-                auto gilt = [&](int regel, int bit) {
-                    return regel == 1 || (regel == 2 && (fall >> bit & 1));
-                };
-                char kl = 'S';
-                if (gilt(zahl, 0)) kl = 'G';
-                if (c == '(' || c == ')' || c == ';') kl = c;
-                if (kl != 'G' && c == '-') kl = '-';
-                if (gilt(funktion, 1)) kl = 'F';
-                if (gilt(wurzel, 2)) kl = 'W';
-                if (istexpo(c)) kl = 'X';
-                if (enthalten(c, "<>=")) kl = 'V';
-                if (enthalten(c, "&|!")) kl = 'L';
-                if (kl == 'S' && !istnamenende(c) && !enthalten(c, zahlzeichen())) kl = 'K';
-                if (fall == 0) fest = kl;
-                eindeutig = eindeutig && kl == fest;
-            }
+            for (int fall = 0; fall < 8; ++fall)
+                eindeutig = eindeutig && klasse(c, gilt(zahl, fall, 0), gilt(funktion, fall, 1),
+                                                gilt(wurzel, fall, 2), name) == fest;
             k[b] = eindeutig ? fest : 0;
         }
         return k;
@@ -349,19 +354,15 @@ void nextoc(const std::string& s, int& itex, int textlaenge, std::string& ocneug
 
 char ist_GOFWXKVLBS(const std::string& za, int j) {
     if (j < 1 || j > laenge(za)) return 'S';
+    const char fest = feste_klassen()[static_cast<unsigned char>(za[j - 1])];
+    return fest ? fest : klasse_nach_lesern(za, j);
+}
+
+char klasse_nach_lesern(const std::string& za, int j) {
+    if (j < 1 || j > laenge(za)) return 'S';
     const char c = za[j - 1];
-    if (const char fest = feste_klassen()[static_cast<unsigned char>(c)]) return fest;
-    char k = 'S';
-    if (l_zahlpcdim(za, j) > 0) k = 'G';
-    if (c == '(' || c == ')' || c == ';') k = c;
-    if (k != 'G' && c == '-') k = '-';
-    if (l_func(za, j) > 0) k = 'F';
-    if (l_wurz(za, j) > 0) k = 'W';
-    if (l_expo(za, j) > 0) k = 'X';
-    if (enthalten(c, "<>=")) k = 'V';
-    if (enthalten(c, "&|!")) k = 'L';
-    if (k == 'S' && l_bezeichner(za, j) > 0) k = 'K';
-    return k;
+    if (c == ' ') return ' ';
+    return klasse(c, l_zahlpcdim(za, j) > 0, l_func(za, j) > 0, l_wurz(za, j) > 0, l_bezeichner(za, j) > 0);
 }
 
 char ausdrucktyp_GVLB_KAKZ(const std::string& ausdr, int aindex) {

@@ -46,25 +46,7 @@ int funktionsname_nach_listen(const std::string& s, int i) {
     return 0;
 }
 
-// The class rules one after the other, each reader asked at every character.
-char klasse_nach_regeln(const std::string& za, int j) {
-    if (j < 1 || j > static_cast<int>(za.size())) return 'S';
-    const char c = za[j - 1];
-    if (c == ' ') return ' ';
-    char k = 'S';
-    if (l_zahlpcdim(za, j) > 0) k = 'G';
-    if (c == '(' || c == ')' || c == ';') k = c;
-    if (k != 'G' && c == '-') k = '-';
-    if (funktionsname_nach_listen(za, j) > 0) k = 'F';
-    if (l_wurz(za, j) > 0) k = 'W';
-    if (l_expo(za, j) > 0) k = 'X';
-    if (enthalten(c, "<>=")) k = 'V';
-    if (enthalten(c, "&|!")) k = 'L';
-    if (k == 'S' && l_bezeichner(za, j) > 0) k = 'K';
-    return k;
-}
-
-TEST(ZeilenFuzz, TheClassOfEveryCharacterIsTheOneItsRulesGive) {
+TEST(ZeilenFuzz, TheClassTableAgreesWithTheReadersAndTheFunctionLists) {
     std::mt19937 g(20261227);
     std::vector<std::string> zeilen;
     // Every byte before each of a few followers, and random lines.
@@ -77,7 +59,7 @@ TEST(ZeilenFuzz, TheClassOfEveryCharacterIsTheOneItsRulesGive) {
     for (int runde = 0; runde < 500; ++runde) zeilen.push_back(zufallszeile(g));
     for (const std::string& s : zeilen)
         for (int j = 0; j <= static_cast<int>(s.size()) + 1; ++j) {
-            ASSERT_EQ(ist_GOFWXKVLBS(s, j), klasse_nach_regeln(s, j)) << "at " << j << " of " << s;
+            ASSERT_EQ(ist_GOFWXKVLBS(s, j), klasse_nach_lesern(s, j)) << "at " << j << " of " << s;
             ASSERT_EQ(l_func(s, j), funktionsname_nach_listen(s, j)) << "at " << j << " of " << s;
         }
 }
