@@ -321,6 +321,7 @@ void wurzel(const std::string& za, int& i, std::string& ftext, int& pn) {
 }
 
 void nextoc(const std::string& s, int& itex, int textlaenge, std::string& ocneugl) {
+    static const std::string ende = groessenausdruckendezeichen(), infix = infix_kz_ex();
     const int n = std::min(textlaenge, laenge(s));
     if (itex < 1) itex = 1;
     while (true) {
@@ -329,7 +330,7 @@ void nextoc(const std::string& s, int& itex, int textlaenge, std::string& ocneug
             return;
         }
         const char c = s[itex - 1];
-        if (enthalten(c, groessenausdruckendezeichen()) || c == '\0') {
+        if (enthalten(c, ende) || c == '\0') {
             ocneugl = c == ';' ? ";" : "E";
             return;
         }
@@ -337,7 +338,7 @@ void nextoc(const std::string& s, int& itex, int textlaenge, std::string& ocneug
             ++itex;
             continue;
         }
-        if (enthalten(c, infix_kz_ex())) {
+        if (enthalten(c, infix)) {
             ocneugl = istexpo(c) ? "X" : std::string(1, c);
             return;
         }
