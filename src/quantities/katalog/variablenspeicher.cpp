@@ -119,6 +119,7 @@ struct variablenkopie {
     int lesungen = 0;       // open speicherlesung scopes
     bool geprueft = false;  // the mark was checked in the open scope
     std::unordered_map<std::string, zeilenkopie> zeilen;
+    static constexpr std::size_t hoechstens = 20000;
 
     void leeren() {
         zeilen.clear();
@@ -174,6 +175,8 @@ Result<const zeilenkopie*> zeile_lesen(rechenkontext& k, const Datenbank& db, co
     if (!nr) return nr.status();
     zeilenkopie z;
     if (*nr) z = abschreiben(*t.c, *nr, std::string_view(tabellenname) == "co");
+    // The names of a session are few; a copy grown past them is started afresh.
+    if ((*c)->zeilen.size() >= variablenkopie::hoechstens) (*c)->zeilen.clear();
     return &(*c)->zeilen.insert_or_assign(schluessel, std::move(z)).first->second;
 }
 
