@@ -39,6 +39,7 @@ class kontaktfensterabrechnung : public fensterabrechnung, public ebmdienste {
                       const QString& hausnr) override;
     Status ortsinfo(const ebmeinstellungen& e, const QString& ort) override;
     double hlocalresult(bool ftp_is_ok) override;
+    QString icdkatalog() const override { return ziele_.icdkatalog; }
 
   private:
     globale& g_;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "contacts/ebmdienste.h"
 #include "platform/result.h"
 
 namespace kalvera {
@@ -17,10 +18,11 @@ namespace ui {
 class Dialogs;
 }
 
-// Hosts of the two servers (settings of the installation).
+// Hosts of the two servers and the address of the online ICD catalogue (settings of the installation).
 struct webziele {
     QString nachschlagehost = QStringLiteral("www.kalvera.de");
     QString lexikonhost = QStringLiteral("de.wikipedia.org");
+    QString icdkatalog = icdkatalogvorgabe;
 };
 
 // The practice address of the settings record, as `xort` sends it.

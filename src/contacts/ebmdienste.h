@@ -13,6 +13,11 @@ namespace kalvera {
 
 // What the look-ups take from the settings record: the practice address and the browser program (none
 // for an older settings table without that field).
+// The public HTML edition of the ICD-10-GM of 2011, the online catalogue of "DIMDI" unless the
+// installation sets another.
+inline const QString icdkatalogvorgabe =
+    QStringLiteral("https://www.dimdi.de/static/de/klassifikationen/icd/icd-10-gm/kode-suche/htmlgm2011/");
+
 struct ebmeinstellungen {
     QString plz;
     QString ort;
@@ -35,6 +40,8 @@ class ebmdienste {
     // The distance in km that the look-up server left in its result file, -1 when there is none (then the
     // distance field stays as it is). With `ftp_is_ok` false nothing is fetched.
     virtual double hlocalresult(bool ftp_is_ok) = 0;
+    // The address of the online ICD-10 catalogue that "DIMDI" shows in the side panel.
+    virtual QString icdkatalog() const { return icdkatalogvorgabe; }
 };
 
 }  // namespace kalvera

@@ -88,7 +88,16 @@ void kontaktlistenmodell::neuladen() {
     erste_ = 0;
     auto n = k_.count();
     anzahl_ = n ? static_cast<int>(*n) : 0;
+    if (!neue_.empty()) {
+        zeigerhalter halter(k_);
+        std::erase_if(neue_, [this](std::int64_t satz) { return !k_.goTo(satz).isOk(); });
+    }
     endResetModel();
+}
+
+void kontaktlistenmodell::neuezeile(std::int64_t satznr) {
+    if (satznr < 0 && std::find(neue_.begin(), neue_.end(), satznr) == neue_.end()) neue_.push_back(satznr);
+    neuladen();
 }
 
 bool kontaktlistenmodell::fensterauf(int zeile) const {
@@ -131,10 +140,13 @@ bool kontaktlistenmodell::fensterauf(int zeile) const {
 }
 
 std::int64_t kontaktlistenmodell::satznummer(int zeile) const {
+    if (zeile >= anzahl_ && zeile < rowCount()) return neue_[static_cast<size_t>(zeile - anzahl_)];
     return fensterauf(zeile) ? nummern_[static_cast<size_t>(zeile - erste_)] : 0;
 }
 
 int kontaktlistenmodell::zeilevon(std::int64_t satznr) const {
+    for (size_t i = 0; i < neue_.size(); ++i)
+        if (neue_[i] == satznr) return anzahl_ + static_cast<int>(i);
     for (size_t i = 0; i < nummern_.size(); ++i)
         if (nummern_[i] == satznr) return erste_ + static_cast<int>(i);
     // Elsewhere: its place in the order is the number of visible rows before it.
@@ -146,7 +158,9 @@ int kontaktlistenmodell::zeilevon(std::int64_t satznr) const {
     return fensterauf(zeile) && nummern_[static_cast<size_t>(zeile - erste_)] == satznr ? zeile : -1;
 }
 
-int kontaktlistenmodell::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : anzahl_; }
+int kontaktlistenmodell::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : anzahl_ + static_cast<int>(neue_.size());
+}
 
 int kontaktlistenmodell::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(spalten_.size());
@@ -155,9 +169,19 @@ int kontaktlistenmodell::columnCount(const QModelIndex& parent) const {
 QVariant kontaktlistenmodell::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-    if (!fensterauf(index.row())) return {};
+    tables::Value neu;
+    if (index.row() >= anzahl_) {
+        // a new row is read from the buffer each time: there are few of them
+        zeigerhalter halter(k_);
+        if (!k_.goTo(satznummer(index.row()))) return {};
+        neu = feld(k_, spalten_[static_cast<size_t>(index.column())].feld);
+    } else if (!fensterauf(index.row())) {
+        return {};
+    }
     const tables::Value& v =
-        werte_[static_cast<size_t>(index.row() - erste_)][static_cast<size_t>(index.column())];
+        index.row() >= anzahl_
+            ? neu
+            : werte_[static_cast<size_t>(index.row() - erste_)][static_cast<size_t>(index.column())];
     if (v.type() == tables::ValueType::Date && role == Qt::EditRole) {
         const tables::Date d = v.asDate();
         return QDate(d.year, d.month, d.day).toString(QStringLiteral("dd.MM.yyyy"));

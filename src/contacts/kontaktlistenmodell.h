@@ -32,8 +32,12 @@ class kontaktlistenmodell : public QAbstractTableModel {
     void setNurlesen(bool an) { nurlesen_ = an; }
     bool nurlesen() const { return nurlesen_; }
 
-    // Counts the rows again and forgets the window; the alias's record pointer stays where it was.
+    // Counts the rows again and forgets the window; the alias's record pointer stays where it was. New rows
+    // that the buffer no longer holds (stored or dropped) leave the list.
     void neuladen();
+    // A new row of the alias's buffer, shown after the stored rows until it is stored or dropped (the
+    // stored rows are counted and read from the table, which does not hold it yet).
+    void neuezeile(std::int64_t satznr);
     std::int64_t satznummer(int zeile) const;  // 0 when out of range
     int zeilevon(std::int64_t satznr) const;   // -1 when not shown
 
@@ -58,6 +62,7 @@ class kontaktlistenmodell : public QAbstractTableModel {
     mutable int erste_ = 0;  // row of the window's first entry
     mutable std::vector<std::int64_t> nummern_;
     mutable std::vector<std::vector<tables::Value>> werte_;
+    std::vector<std::int64_t> neue_;  // buffered new rows, after the stored ones
 };
 
 }  // namespace kalvera

@@ -217,10 +217,9 @@ Result<ortslistenergebnis> nachschlagen::ortsliste(long long plz, const QString&
         tables::Cursor& oc = katalog("ortcursor");
         tables::Cursor& orte = katalog("orte_alle");
         if (Status s = oc.zap(); !s) return s;
-        std::vector<tables::Value> ids;
-        for (auto f = po.locate("plz = ?1", {tables::Value(plz)}); f && *f; f = po.continueLocate())
-            ids.push_back(tables::Value(ganzzahlvon(po, "orte_id")));
-        for (const tables::Value& id : ids)
+        auto ids = ortsschluessel(plz);
+        if (!ids) return ids.status();
+        for (const tables::Value& id : *ids)
             if (auto r = oc.appendFrom(orte, "orte_id = ?1", {id}); !r) return r.status();
         if (Status s = liste.zap(); !s) return s;
         if (auto r = liste.appendFrom(oc); !r) return r.status();
@@ -249,6 +248,28 @@ Result<ortslistenergebnis> nachschlagen::ortsliste(long long plz, const QString&
         e.zeile = erste;
     }
     return e;
+}
+
+Result<std::vector<tables::Value>> nachschlagen::ortsschluessel(long long plz) {
+    tables::Cursor& po = katalog("plz_orte");
+    std::vector<tables::Value> ids;
+    auto f = po.locate("plz = ?1", {tables::Value(plz)});
+    for (; f && *f; f = po.continueLocate()) ids.push_back(tables::Value(ganzzahlvon(po, "orte_id")));
+    if (!f) return f.status();
+    return ids;
+}
+
+Result<QStringList> nachschlagen::ortedesplz(long long plz) {
+    auto ids = ortsschluessel(plz);
+    if (!ids) return ids.status();
+    tables::Cursor& orte = katalog("orte_alle");
+    QStringList namen;
+    for (const tables::Value& id : *ids) {
+        auto f = orte.locate("orte_id = ?1", {id});
+        if (!f) return f.status();
+        if (*f) namen << textvon(orte, "ort");
+    }
+    return namen;
 }
 
 Result<std::int64_t> nachschlagen::ortslistenzahl(const QString& text, QString& lastortkorrekt) {

@@ -121,6 +121,8 @@ class nachschlagen {
     // --- places
     // The places of a postcode into the working tables and what the field gets from them.
     Result<ortslistenergebnis> ortsliste(long long plz, const QString& feldtext);
+    // The places of a postcode, one for each of its rows of `plz_orte`, in their order.
+    Result<QStringList> ortedesplz(long long plz);
     // How many places of `orte` start with the text (case ignored); one hit becomes `lastortkorrekt`.
     Result<std::int64_t> ortslistenzahl(const QString& text, QString& lastortkorrekt);
     // The label of the place-error bubble after a count of 0.
@@ -146,6 +148,9 @@ class nachschlagen {
     std::int64_t suchtreffer() const;
 
   private:
+    // The place keys of the postcode's rows of `plz_orte`.
+    Result<std::vector<tables::Value>> ortsschluessel(long long plz);
+
     tables::Workspace& ws_;
     std::filesystem::path arbeitsordner_;
     long long ortslistenplz_ = -1;  // the postcode the working tables hold the places of

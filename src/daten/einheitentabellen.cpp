@@ -191,9 +191,10 @@ Result<bool> fuellen(tables::Workspace& ws, const std::shared_ptr<tables::Databa
     const seedtabelle s = seedLesen(seeddatei(tabelle));
     const std::string name = tabelle;
     for (std::size_t n = 0; n < s.zeilen.size(); ++n) {
-        Result<Werte> w = name == "qd"   ? qdZeile(s, n)
-                          : name == "qc" ? textzeile(s, n, name, {"glzahl", "glexpz", "glexpn"})
-                                         : textzeile(s, n, name, {});
+        Result<Werte> w = name == "qd"        ? qdZeile(s, n)
+                          : name == "qc"      ? textzeile(s, n, name, {"glzahl", "glexpz", "glexpn"})
+                          : name == "pv_sens" ? textzeile(s, n, name, {"funr"})
+                                              : textzeile(s, n, name, {});
         if (!w) {
             t.revert();
             return w.status();
@@ -290,6 +291,17 @@ TableDef pv_url() {
             {{"desk_deu", "desk_deu", "", false}}};
 }
 
+TableDef pv_sens() {
+    return {"pv_sens",
+            {FieldDef::C("senschar", 1), FieldDef::N("funr", 3), FieldDef::C("wiki_deu", 80),
+             FieldDef::C("wiki_eng", 80)},
+            {}};
+}
+
+TableDef pv_debug() {
+    return {"pv_debug", {FieldDef::C("nutzer", 5), FieldDef::C("zeit", 10), FieldDef::M("t")}, {}};
+}
+
 TableDef va() {
     return {"va",
             {FieldDef::L("gueltig"), FieldDef::C("vari", 60), FieldDef::L("fixdim"), FieldDef::C("bez", 80),
@@ -311,7 +323,9 @@ TableDef co() {
             {{"nutzvari", "nutzer + vari", "!DELETED()", false}}};
 }
 
-std::vector<TableDef> einheitentabellen() { return {qd(), qdp(), qg(), qc(), pv_url(), va(), co()}; }
+std::vector<TableDef> einheitentabellen() {
+    return {qd(), qdp(), qg(), qc(), pv_url(), va(), co(), pv_sens(), pv_debug()};
+}
 
 Result<bool> einheitenzeilenAnlegen(const std::shared_ptr<tables::Database>& db) {
     for (const TableDef& def : einheitentabellen()) {
@@ -321,7 +335,7 @@ Result<bool> einheitenzeilenAnlegen(const std::shared_ptr<tables::Database>& db)
     tables::Workspace ws(tables::Settings::form(), "einheitenzeilen");
     auto qdNeu = fuellen(ws, db, "qd");
     if (!qdNeu) return qdNeu.status();
-    for (const char* t : {"qg", "qc"})
+    for (const char* t : {"qg", "qc", "pv_sens"})
         if (auto r = fuellen(ws, db, t); !r) return r.status();
     return *qdNeu;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The unit tables of the calculation engine: qd (units), qdp (prefixed units, derived from qd by the
-// rebuild), qg (quantity names), qc (system constants), pv_url (help addresses by descriptor) and the users'
-// variables va and constants co, with the
-// seed rows of qd, qg and qc from src/daten/seed.
+// rebuild), qg (quantity names), qc (system constants), pv_url (help addresses by descriptor), the users'
+// variables va and constants co, the function help pv_sens and the engine's trace pv_debug, with the
+// seed rows of qd, qg, qc and pv_sens from src/daten/seed.
 
 #include <memory>
 #include <optional>
@@ -27,6 +27,10 @@ tables::TableDef qdp();
 tables::TableDef qg();
 tables::TableDef qc();
 tables::TableDef pv_url();
+// The function help: a row with senschar "F" gives the encyclopedia titles of function number funr.
+tables::TableDef pv_sens();
+// The engine's trace rows of all users (user mark, seconds since midnight as text, trace text).
+tables::TableDef pv_debug();
 // The variables and user constants of all users, one row per user mark and name (tag nutzvari). Values
 // are kept as exact texts of their doubles, exponents as whole numbers.
 tables::TableDef va();
@@ -40,8 +44,8 @@ extern const char* const dimensionsfelder[13];
 // the character of that number; empty when a character has no code in the font.
 std::optional<std::string> programmzeichen(std::string_view text);
 
-// Creates the unit tables that are missing and seeds qd, qg and qc where they are empty; answers whether
-// qd was seeded (then qdp is to be rebuilt). A seed row that cannot be written fails the whole step.
+// Creates the unit tables that are missing and seeds qd, qg, qc and pv_sens where they are empty; answers
+// whether qd was seeded (then qdp is to be rebuilt). A seed row that cannot be written fails the whole step.
 Result<bool> einheitenzeilenAnlegen(const std::shared_ptr<tables::Database>& db);
 
 }  // namespace daten

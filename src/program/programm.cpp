@@ -114,7 +114,8 @@ int programmausfuehren(const programmstart& start) {
 
     // The contacts window and its billing members.
     kontaktfensterabrechnung abrechnung(
-        g, dialoge, {einstellungen.nachschlagehost, einstellungen.lexikonhost}, start.browser);
+        g, dialoge, {einstellungen.nachschlagehost, einstellungen.lexikonhost, einstellungen.icdkatalog},
+        start.browser);
     abrechnungsfenster belege(g);
     auto schluessel = geheimschluessel::laden(umgebung.konfigordner);
     schluesselschutz schutz(schluessel.isOk() ? &*schluessel : nullptr);

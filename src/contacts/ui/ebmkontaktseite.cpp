@@ -22,6 +22,7 @@
 #include "contacts/positionsmodell.h"
 #include "contacts/pv_run_logik.h"
 #include "contacts/ui/ebmauswahlfenster.h"
+#include "contacts/ui/knoepfe.h"
 #include "contacts/ui/positionscontainer.h"
 #include "frame/context/globale.h"
 #include "frame/forms/datumcont.h"
@@ -81,25 +82,9 @@ class ebmpositionenbearbeitung : public QIdentityProxyModel {
     }
 };
 
-namespace {
-
-QPushButton* knopf(QWidget* parent, const char* name, const QString& text, const QString& tooltip = {}) {
-    auto* b = ui::named(new QPushButton(text, parent), QString::fromUtf8(name), text);
-    if (!tooltip.isEmpty()) b->setToolTip(tooltip);
-    return b;
-}
-
-QPushButton* fragezeichen(QWidget* parent, const char* name, const QString& tooltip) {
-    auto* b = knopf(parent, name, QStringLiteral("?"), tooltip);
-    b->setFixedWidth(24);
-    return b;
-}
-
-}  // namespace
-
 ebmkontaktseite::ebmkontaktseite(globale& g, pv_run_logik& logik, tables::Workspace& ws, ebmdienste* dienste,
                                  QWidget* parent)
-    : erfassungsseite(g, logik, 2, parent), ws_(ws), dienste_(dienste) {
+    : erfassungsseite(g, logik, ws, dienste, 2, parent) {
     setObjectName(QStringLiteral("Page2"));
     // the number of patients of a visit only divides the GOÄ travel fee
     patienten()->hide();
@@ -110,82 +95,7 @@ ebmkontaktseite::ebmkontaktseite(globale& g, pv_run_logik& logik, tables::Worksp
 
 ebmkontaktseite::~ebmkontaktseite() = default;
 
-// Puts a control into the free column right of the row of `feld`.
-void ebmkontaktseite::neben(QWidget* feld, QWidget* zusatz) {
-    auto* l = static_cast<QGridLayout*>(layout());
-    int zeile = 0, spalte = 0, rs = 0, cs = 0;
-    const int i = l->indexOf(feld);
-    if (i >= 0) l->getItemPosition(i, &zeile, &spalte, &rs, &cs);
-    l->addWidget(zusatz, zeile, 6);
-}
-
 void ebmkontaktseite::knoepfeanlegen() {
-    auto zeile = [this](std::initializer_list<QWidget*> w) {
-        auto* box = new QWidget(this);
-        auto* h = new QHBoxLayout(box);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(3);
-        for (QWidget* x : w) h->addWidget(x);
-        h->addStretch();
-        return box;
-    };
-
-    // patient
-    patientknopf_ = fragezeichen(this, "Command1", QStringLiteral("Patientendaten ggf. übernehmen"));
-    patientknopf_->installEventFilter(this);
-    neben(feld(QStringLiteral("Namen")), patientknopf_);
-    connect(patientknopf_, &QPushButton::clicked, this,
-            [this] { emit patientensuche(feld(QStringLiteral("Namen"))->text().trimmed()); });
-    connect(gebdat_, &QLineEdit::textEdited, this, [this] { gebuehrleeren(); });
-
-    // place, distance and the web look-ups
-    auto* ortknopf = fragezeichen(this, "page1hlocal2", QStringLiteral("Ortssuche im Internet "));
-    kmspinner_ = ui::named(new QSpinBox(this), QStringLiteral("kmspinner"));
-    kmspinner_->setRange(-100000, 100000);
-    kmspinner_->setFixedWidth(18);
-    kmspinner_->setToolTip(QStringLiteral("+/- 100 Meter in der km-Angabe"));
-    auto* kmknopf = fragezeichen(this, "kmpruefen", QStringLiteral("km-Angabe im Internet prüfen "));
-    auto* infoknopf =
-        knopf(this, "Command5", QStringLiteral("Info(ort)"), QStringLiteral("Alle Informationen zum Ort "));
-    neben(km_, zeile({ortknopf, kmspinner_, kmknopf, infoknopf}));
-    connect(ortknopf, &QPushButton::clicked, this, [this] {
-        if (dienste_)
-            proceedDespite(
-                dienste_->ortsuche(einstellungen(), plzwert(), feld(QStringLiteral("ort"))->text()),
-                "the browser start tells the user itself why it failed");
-    });
-    connect(kmknopf, &QPushButton::clicked, this, [this] {
-        if (dienste_)
-            proceedDespite(
-                dienste_->kmpruefung(einstellungen(), plzwert(), feld(QStringLiteral("ort"))->text(),
-                                     feld(QStringLiteral("strasse"))->text(),
-                                     feld(QStringLiteral("hausnr"))->text()),
-                "the browser start tells the user itself why it failed");
-    });
-    connect(infoknopf, &QPushButton::clicked, this, [this] {
-        if (dienste_)
-            proceedDespite(dienste_->ortsinfo(einstellungen(), feld(QStringLiteral("ort"))->text()),
-                           "the browser start tells the user itself why it failed");
-    });
-    connect(kmspinner_, &QSpinBox::valueChanged, this, [this](int v) {
-        const int schritte = v - kmschritt_;
-        kmschritt_ = v;
-        km_->setValue(km_->value() + 0.1 * schritte);
-    });
-    plz_->installEventFilter(this);
-    QLineEdit* ort = feld(QStringLiteral("ort"));
-    ort->installEventFilter(this);
-    connect(ort, &QLineEdit::textEdited, this,
-            [this, ort] { emit ortsliste(plzwert(), ort, datum_->cdatum()); });
-    connect(ort, &QLineEdit::editingFinished, this, [this, ort] {
-        if (ort->text().trimmed().size() > 1) emit ortpruefen(ort->text().trimmed(), ort);
-    });
-    QLineEdit* strasse = feld(QStringLiteral("strasse"));
-    connect(strasse, &QLineEdit::textEdited, this, [this, strasse](const QString& t) {
-        if (g_.autostr && t.trimmed().size() == 4)
-            emit strassensuche(t.trimmed(), strasse, feld(QStringLiteral("hausnr")));
-    });
-
     // insurer
     auto* kassenknopf = fragezeichen(this, "Command4", QStringLiteral("Krankenkasse"));
     neben(feld(QStringLiteral("kasse")), kassenknopf);
@@ -201,12 +111,6 @@ void ebmkontaktseite::knoepfeanlegen() {
     auto* gleich = knopf(this, "Command2", QStringLiteral("_=_"), QStringLiteral("Namensgleichsetzung"));
     gleich->setFixedWidth(32);
     neben(weiter, gleich);
-    connect(weiter, &QLineEdit::textEdited, this, [this, weiter, vertrag](const QString& t) {
-        if (!t.trimmed().isEmpty()) emit arztsuche(t.trimmed(), weiter, vertrag);
-    });
-    connect(vertrag, &QLineEdit::textEdited, this, [this, vertrag](const QString& t) {
-        if (!t.trimmed().isEmpty()) emit arztsuche(t.trimmed(), vertrag, anfuegen_);
-    });
     connect(gleich, &QPushButton::clicked, this, [this, weiter, vertrag] {
         const aerztenamen a = namensgleichsetzung({weiter->text(), vertrag->text()});
         for (auto [e, text, f] :
@@ -226,52 +130,11 @@ void ebmkontaktseite::knoepfeanlegen() {
                 command4022_->setText(wegegeldbeschriftung(hh_->value()));
         });
     }
-
-    // emergency fee: none is collected from 2013 on
-    nfgbetrag_ = ui::named(new QLineEdit(this), QStringLiteral("nfgbetrag"));
-    nfgbetrag_->setReadOnly(true);
-    nfgbetrag_->setToolTip(QStringLiteral("Betrag der  Notfall/Praxisgebühr"));
-    nfgbegruendung_ = ui::named(new QLineEdit(this), QStringLiteral("nfgbegruendung"));
-    nfgbegruendung_->setToolTip(QStringLiteral("Begründung zu Notfall-/Praxisgebühr"));
-    nfgbegruendung_->installEventFilter(this);
-    auto* label7 =
-        ui::named(new QLabel(QStringLiteral(" Euro- NF-/Praxisgebühr:"), this), QStringLiteral("Label7"));
-    for (QWidget* w : {static_cast<QWidget*>(nfgbetrag_), static_cast<QWidget*>(nfgbegruendung_),
-                       static_cast<QWidget*>(label7)})
-        w->hide();
-    connect(nfgbegruendung_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        feldwert("nf_grund", t);
-        emit nfgeingabe(t, nfgbetrag_, nfgbegruendung_);
-    });
-
-    // diagnosis
-    diagedit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    diagedit_->installEventFilter(this);
-    lastdiagnose_ =
-        knopf(this, "lastdiagnose", QStringLiteral("...?"), QStringLiteral("letzte Diagnose des Patienten"));
-    lastdiagnose_->hide();
-    auto* icd =
-        knopf(this, "Command3", QStringLiteral("ICD"), QStringLiteral("Diagnoseunterstützung auf Basis ICD"));
-    auto* dimdi =
-        knopf(this, "DIMDI", QStringLiteral("DIMDI"), QStringLiteral("Online ICD10 -2010 des DIMDI "));
-    neben(diagedit_, zeile({lastdiagnose_, icd, dimdi}));
-    connect(lastdiagnose_, &QPushButton::clicked, this, [this] { letztediagnosezeigen(); });
-    connect(icd, &QPushButton::clicked, this, [this] { emit icdeingabe(diagedit_); });
-    connect(dimdi, &QPushButton::clicked, this, [this] { emit icdkatalog(); });
 }
 
 void ebmkontaktseite::containerergaenzen() {
     positionscontainer* c = container();
     auto* l = static_cast<QGridLayout*>(c->layout());
-    // the container takes the page's whole width, the look-up buttons' column included
-    auto* seitenraster = static_cast<QGridLayout*>(layout());
-    if (const int i = seitenraster->indexOf(c); i >= 0) {
-        int zeile = 0, spalte = 0, rs = 0, cs = 0;
-        seitenraster->getItemPosition(i, &zeile, &spalte, &rs, &cs);
-        seitenraster->removeWidget(c);
-        seitenraster->addWidget(c, zeile, 0, rs, 7);
-    }
-
     // text and count typed in the grid
     QTableView* grid = c->grid();
     bearbeitung_ = new ebmpositionenbearbeitung(this);
@@ -372,76 +235,15 @@ void ebmkontaktseite::katalogladen() {
 void ebmkontaktseite::fuellen() {
     erfassungsseite::fuellen();
     katalogladen();
-    fuellt_ = true;
-    const tables::Cursor& k = logik_.kontakte();
-    const double nfg = zahlvon(k, "nf_gebuehr");
-    nfgbetrag_->setText(nfg ? QString::number(nfg, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))
-                            : QString());
-    nfgbegruendung_->setText(textvon(k, "nf_grund"));
     const tables::Cursor& p = logik_.parametertabelle();
     ctpkt_->setText(
         QString::number(zahlvon(p, "ct_punkt"), 'f', 4).replace(QLatin1Char('.'), QLatin1Char(',')));
-    // offered once a patient was taken from the history, once per contact
-    lastdiagnose_->setVisible(logik_.lastdata && diagnosekontakt_ != ganzzahlvon(k, "lfdnr"));
-    fuellt_ = false;
 }
-
-void ebmkontaktseite::gebuehrleeren() {
-    if (fuellt_) return;
-    nfgbetrag_->clear();
-    nfgbegruendung_->clear();
-    logik_.kontaktfelder({{"nf_gebuehr", tables::Value(0.0)}, {"nf_grund", wert(QString())}});
-}
-
-ebmeinstellungen ebmkontaktseite::einstellungen() const { return logik_.ebmlookupeinstellungen(); }
-
-long long ebmkontaktseite::plzwert() const { return plz_->text().trimmed().toLongLong(); }
 
 bool ebmkontaktseite::eventFilter(QObject* o, QEvent* e) {
-    QLineEdit* ort = feld(QStringLiteral("ort"));
-    if (e->type() == QEvent::FocusIn) {
-        if (o == plz_ && plz_->text().trimmed().isEmpty()) {
-            // the practice's postcode as the default
-            const long long p = ganzzahlvon(logik_.parametertabelle(), "plz");
-            if (p > 0) {
-                plz_->setText(QString::number(p).rightJustified(5, QLatin1Char('0')));
-                logik_.kontaktfeld("plz", tables::Value(p));
-            }
-        } else if (o == ort) {
-            emit ortsliste(plzwert(), ort, datum_->cdatum());
-        } else if (o == diagedit_ && diagedit_->toPlainText().trimmed().isEmpty()) {
-            emit icdeingabe(diagedit_);
-        } else if (o == nfgbegruendung_ && nfgbegruendung_->text().isEmpty()) {
-            emit nfgeingabe(QString(), nfgbetrag_, nfgbegruendung_);
-        }
-    } else if (e->type() == QEvent::FocusOut) {
-        if (o == patientknopf_) lastdiagnose_->setVisible(logik_.lastdata);
-        if (o == datum_->cdatum()) logik_.kdatumstring = datum_->cdatum()->text();
-    } else if (e->type() == QEvent::KeyPress && o == ort &&
-               static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down) {
-        // only the move into the place list: the main event loop goes on
-        emit ortslistefokus();
-        return true;
-    }
+    if (e->type() == QEvent::FocusOut && o == datum_->cdatum())
+        logik_.kdatumstring = datum_->cdatum()->text();
     return erfassungsseite::eventFilter(o, e);
-}
-
-void ebmkontaktseite::letztediagnosezeigen() {
-    tables::Cursor* historie = ws_.cursor("kontakte1");
-    if (!logik_.lastdata || !historie || historie->eof()) {
-        ui::Message m;
-        m.text = QStringLiteral("keine Diagnose verfügbar");
-        g_.dialoge->messageBox(m);
-        return;
-    }
-    const QString text =
-        letztediagnose(zeitpunktvon(*historie, "zeitpunkt"), textvon(*historie, "diagnose"),
-                       datumvon(logik_.kontakte(), "gebdat"), diagedit_->toPlainText(), g_.uhr->today());
-    diagedit_->setPlainText(text);
-    diagedit_->selectAll();
-    diagnosekontakt_ = ganzzahlvon(logik_.kontakte(), "lfdnr");
-    lastdiagnose_->hide();
-    g_.dialoge->waitWindow(QStringLiteral("einmal reicht!"), 100);
 }
 
 // --- positions

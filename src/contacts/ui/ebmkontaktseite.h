@@ -1,12 +1,11 @@
 #pragma once
-// Page 2 of the contacts window, "EBM", with everything that only the EBM contact has: the look-up
-// buttons beside the fields, the web look-ups of place and distance, the doctor name copy, the default
-// postcode, the last diagnosis from the history, the travel-fee key's caption by the hour, and in the
-// positions container the EBM picker with its quick keys, the free text row and the editable text and
-// count of the positions.
+// Page 2 of the contacts window, "EBM", with everything that only the EBM contact has: the insurer list
+// button, the doctor name copy, the contact date kept for the fee and the quick key 1210, the travel-fee
+// key's caption by the hour, and in the positions container the EBM picker with its quick keys, the free
+// text row and the editable text and count of the positions.
 //
-// The look-ups of patients, streets, places, doctors, insurers, diagnoses and fees and the side panel
-// belong to the window; the page asks for them through its signals and its hook.
+// The look-up entry points are the entry pages' (erfassungsseite); the side panel belongs to the window,
+// which the page reaches through its hook.
 
 #include <functional>
 
@@ -59,23 +58,14 @@ class ebmkontaktseite : public erfassungsseite {
     ebmauswahl& auswahl() { return auswahl_; }
     ebmauswahlfenster* auswahlfenster() const { return popup_; }
     QPushButton* wegegeldtaste() const { return command4022_; }
+    QPushButton* anfuegenknopf() const override { return anfuegen_; }
 
     // Shows a page of the local rule book (a path relative to the program folder) in the side panel.
     std::function<void(const QString&)> seitenleiste;
 
   signals:
-    // Look-ups of the window, with the field that receives the choice and the control to go to next.
-    void patientensuche(const QString& namen);
+    // The insurer list "?", with the field that receives the choice.
     void kassenliste(QLineEdit* ziel, const QPoint& linksoben);
-    void arztsuche(const QString& text, QLineEdit* feld, QWidget* danach);
-    void strassensuche(const QString& text, QLineEdit* feld, QWidget* danach);
-    void ortsliste(long long plz, QLineEdit* feld, QWidget* danach);
-    void ortpruefen(const QString& text, QLineEdit* feld);
-    void ortslistefokus();
-    void icdeingabe(QPlainTextEdit* feld);
-    void nfgeingabe(const QString& text, QLineEdit* betrag, QLineEdit* grund);
-    // "DIMDI": the online ICD-10 catalogue in the side panel.
-    void icdkatalog();
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -85,32 +75,18 @@ class ebmkontaktseite : public erfassungsseite {
   private:
     void knoepfeanlegen();
     void containerergaenzen();
-    void neben(QWidget* feld, QWidget* zusatz);
-    void gebuehrleeren();
-    long long plzwert() const;
-    ebmeinstellungen einstellungen() const;
     QString zeitkm() const;
     void schnelltaste(int index);
     void pickerzeigen();
     void berechnen();
-    void letztediagnosezeigen();
 
-    tables::Workspace& ws_;
-    ebmdienste* dienste_;
     ebmauswahl auswahl_;
     ebmauswahlfenster* popup_ = nullptr;
     ebmpositionenbearbeitung* bearbeitung_ = nullptr;
-    QPushButton* patientknopf_ = nullptr;
-    QPushButton* lastdiagnose_ = nullptr;
     QPushButton* anfuegen_ = nullptr;
     QPushButton* command4022_ = nullptr;
     QCheckBox* check1_ = nullptr;
     QLineEdit* ctpkt_ = nullptr;
-    QLineEdit* nfgbetrag_ = nullptr;
-    QLineEdit* nfgbegruendung_ = nullptr;
-    QSpinBox* kmspinner_ = nullptr;
-    int kmschritt_ = 0;
-    long long diagnosekontakt_ = -1;  // the contact whose last diagnosis was taken already
 };
 
 }  // namespace kalvera

@@ -30,8 +30,9 @@ const char* const dienstarten = "SFTP";
 
 }  // namespace
 
-erfassungsseite::erfassungsseite(globale& g, pv_run_logik& logik, int nummer, QWidget* parent)
-    : QWidget(parent), g_(g), logik_(logik), nummer_(nummer) {
+erfassungsseite::erfassungsseite(globale& g, pv_run_logik& logik, tables::Workspace& ws, ebmdienste* dienste,
+                                 int nummer, QWidget* parent)
+    : QWidget(parent), g_(g), logik_(logik), ws_(ws), dienste_(dienste), nummer_(nummer) {
     auto* l = new QGridLayout(this);
     int zeile = 0;
     auto beschriftet = [&](const QString& text, QWidget* w, int spalte) {
@@ -217,8 +218,10 @@ erfassungsseite::erfassungsseite(globale& g, pv_run_logik& logik, int nummer, QW
 
     ++zeile;
     container_ = new positionscontainer(nummer_ == 2 ? gebuehrenordnung::ebm : gebuehrenordnung::goae, this);
-    l->addWidget(container_, zeile, 0, 1, 6);
+    // the page's whole width, the column of the look-up buttons included
+    l->addWidget(container_, zeile, 0, 1, 7);
     l->setRowStretch(zeile, 1);
+    nachschlageknoepfeanlegen();
 }
 
 QLineEdit* erfassungsseite::textfeld(const QString& name, const std::string& feld, const QString& tooltip) {
@@ -265,6 +268,7 @@ void erfassungsseite::fuellen() {
     datum_->cdatum()->setText(f.cdatum);
     hh_->setValue(f.hh);
     mm_->setValue(f.mm);
+    nachschlagenfuellen();
     fuellt_ = false;
     positionenzeigen();
 }

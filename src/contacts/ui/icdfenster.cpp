@@ -10,20 +10,11 @@
 
 #include "contacts/kontaktlistenmodell.h"
 #include "contacts/nachschlagen.h"
+#include "contacts/ui/knoepfe.h"
 #include "platform/tables/cursor.h"
 #include "platform/ui/accessible.h"
 
 namespace kalvera {
-
-namespace {
-
-QPushButton* taste(QWidget* p, const char* name, const QString& text, const QString& tip = {}) {
-    auto* b = ui::named(new QPushButton(text, p), QString::fromUtf8(name), text);
-    if (!tip.isEmpty()) b->setToolTip(tip);
-    return b;
-}
-
-}  // namespace
 
 icdfenster::icdfenster(nachschlagen& n, QWidget* form)
     : QFrame(form),
@@ -43,13 +34,13 @@ icdfenster::icdfenster(nachschlagen& n, QWidget* form)
     text1_->setToolTip(termtip);
     text2_->setToolTip(termtip);
     logop_ =
-        taste(this, "logop", QStringLiteral("und"), QStringLiteral("logische Verknüpfung der Suchbegriffe"));
+        knopf(this, "logop", QStringLiteral("und"), QStringLiteral("logische Verknüpfung der Suchbegriffe"));
     check1_ = ui::named(new QCheckBox(QStringLiteral("Groß-/Kleinschr."), this), QStringLiteral("Check1"));
     check1_->setToolTip(QStringLiteral("keine Unterscheidung von Groß- und Kleinschreibung wenn gesetz!"));
     check1_->setChecked(true);
-    auto* suche = taste(this, "Command4", QStringLiteral("Suche"));
+    auto* suche = knopf(this, "Command4", QStringLiteral("Suche"));
     auto* neu =
-        taste(this, "Command2", QStringLiteral("neue Suche"), QStringLiteral("Löschen der Suchbegiffe "));
+        knopf(this, "Command2", QStringLiteral("neue Suche"), QStringLiteral("Löschen der Suchbegiffe "));
     text3_ = ui::named(new QLineEdit(this), QStringLiteral("Text3"));
     text3_->setReadOnly(true);
     grid1_ = ui::named(new QTableView(this), QStringLiteral("Grid1"));
@@ -59,9 +50,9 @@ icdfenster::icdfenster(nachschlagen& n, QWidget* form)
     grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid1_->verticalHeader()->setDefaultSectionSize(18);
     grid1_->horizontalHeader()->setStretchLastSection(true);
-    auto* uebernahme = taste(this, "Command1", QStringLiteral("Übernahme"));
+    auto* uebernahme = knopf(this, "Command1", QStringLiteral("Übernahme"));
     auto* abbrechen =
-        taste(this, "Command3", QStringLiteral("Abbrechen"), QStringLiteral("Auswahl nicht übernehmen"));
+        knopf(this, "Command3", QStringLiteral("Abbrechen"), QStringLiteral("Auswahl nicht übernehmen"));
 
     auto* l = new QGridLayout(this);
     l->addWidget(ui::named(new QLabel(QStringLiteral("Suchtext(e):"), this), QStringLiteral("Label1")), 0, 0);

@@ -16,6 +16,7 @@
 #include "contacts/kontaktlistenmodell.h"
 #include "contacts/kontaktloeschen.h"
 #include "contacts/pv_run_logik.h"
+#include "contacts/ui/knoepfe.h"
 #include "frame/context/globale.h"
 #include "frame/services/tabellenwerte.h"
 #include "platform/tables/cursor.h"
@@ -25,16 +26,6 @@
 #include "platform/uicore/dialogs.h"
 
 namespace kalvera {
-
-namespace {
-
-QPushButton* knopf(QWidget* parent, const char* name, const QString& text, const QString& tooltip = {}) {
-    auto* b = ui::named(new QPushButton(text, parent), QString::fromUtf8(name), text);
-    if (!tooltip.isEmpty()) b->setToolTip(tooltip);
-    return b;
-}
-
-}  // namespace
 
 kontaktlistenseite::kontaktlistenseite(globale& g, pv_run_logik& logik, tables::Workspace& ws,
                                        QWidget* parent)

@@ -86,6 +86,16 @@ void nachschlagefenster::neuladen() {
     }
 }
 
+void nachschlagefenster::neuezeile(std::int64_t satznr) {
+    modell_->neuezeile(satznr);
+    const int zeile = modell_->zeilevon(satznr);
+    if (zeile < 0) return;
+    const QModelIndex i = modell_->index(zeile, 0);
+    grid1_->selectionModel()->setCurrentIndex(
+        i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid1_->scrollTo(i);
+}
+
 void nachschlagefenster::zeigen(const QPoint& pos, bool fokus) {
     bearbeitbar(false);
     neuladen();

@@ -38,8 +38,10 @@ class nachschlagefenster : public QFrame {
     // Reads the rows again, stands on the alias's current row, shows the popup at `pos` with the focus in
     // its list (unless `fokus` is false); read-only again.
     void zeigen(const QPoint& pos, bool fokus = true);
-    // Reads the rows again and stands on the alias's current row (after "Neu").
+    // Reads the rows again and stands on the alias's current row.
     void neuladen();
+    // "Neu": the buffered new row shown after the stored ones, the list standing on it.
+    void neuezeile(std::int64_t satznr);
     // Hides the popup below the window.
     void parken();
     void bearbeitbar(bool an);

@@ -1,9 +1,12 @@
 #include "contacts/ui/nachschlagesteuerung.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,7 +16,7 @@
 
 #include "contacts/nachschlagen.h"
 #include "contacts/pv_run_logik.h"
-#include "contacts/ui/ebmkontaktseite.h"
+#include "contacts/ui/erfassungsseite.h"
 #include "contacts/ui/icdfenster.h"
 #include "contacts/ui/nachschlagefenster.h"
 #include "contacts/ui/suchfenster.h"
@@ -71,6 +74,8 @@ nachschlagesteuerung::~nachschlagesteuerung() = default;
 
 Status nachschlagesteuerung::oeffnen(const std::shared_ptr<tables::Database>& db) {
     if (Status s = n_->oeffnen(db); !s) return s;
+    lastplz_ = 0;
+    lastplzliste_ = nullptr;
     if (aerzte_) return Status::ok();  // the popups stand already
     const auto knoepfe = nachschlagefenster::katalogknoepfe(true, true);
     aerzte_ =
@@ -100,6 +105,12 @@ Status nachschlagesteuerung::oeffnen(const std::shared_ptr<tables::Database>& db
         QStringLiteral("gebuehren"), n_->katalog("gebuehren"),
         {{"betrag", QStringLiteral("Betrag"), false}, {"grund", QStringLiteral("Grund"), false}}, knoepfe,
         true, form_);
+    kassen_ = new nachschlagefenster(QStringLiteral("kassen"), n_->katalog("kassen"),
+                                     {{"kasse", QStringLiteral("Kasse"), false}}, knoepfe, false, form_);
+    orte_ = new nachschlagefenster(
+        QStringLiteral("orte"), n_->katalog("orte"),
+        {{"ort", QStringLiteral("Ort"), false}, {"orte_id", QStringLiteral("Orte_id"), false}},
+        nachschlagefenster::katalogknoepfe(true, false), false, form_);
     icd_ = new icdfenster(*n_, form_);
     suchen_ = new suchfenster(g_, *n_, form_);
     ortfehler_ = ui::named(new QLabel(QStringLiteral("Fehler in Ortsbezeichnung !"), form_),
@@ -121,14 +132,8 @@ Status nachschlagesteuerung::oeffnen(const std::shared_ptr<tables::Database>& db
          [this](std::int64_t s) {
              // the street popup has no opening field of its own: the active page's street
              erfassungsseite* seite = aktiveseite();
-             if (s != 0) {
-                 auto r = n_->uebernahme("strassen", s);
-                 if (!r) meldungzeigen(g_, r.status(), QStringLiteral("Straßen"));
-                 if (r && *r && seite) schreiben(seite->feld(QStringLiteral("strasse")), **r);
-             } else {
-                 n_->abbrechen("strassen");
-             }
-             strassen_->parken();
+             katalognehmen(strassen_, "strassen", s, seite ? seite->feld(QStringLiteral("strasse")) : nullptr,
+                           QStringLiteral("Straßen"));
              if (seite) seite->feld(QStringLiteral("hausnr"))->setFocus();
          },
          [this] {
@@ -137,6 +142,10 @@ Status nachschlagesteuerung::oeffnen(const std::shared_ptr<tables::Database>& db
          }},
         {gebuehren_, "gebuehren", [this](std::int64_t s) { nfguebernahme(s); },
          [this] { return nfgreferenz2_ ? nfgreferenz2_->text() : QString(); }},
+        {kassen_, "kassen", [this](std::int64_t s) { kassenuebernahme(s); },
+         [this] { return kassenreferenz_ ? kassenreferenz_->text() : QString(); }},
+        {orte_, "orte", [this](std::int64_t s) { ortsuebernahme(s); },
+         [this] { return ortreferenz_ ? ortreferenz_->text() : QString(); }},
     };
     for (const auto& k : kataloge) {
         connect(k.f, &nachschlagefenster::gewaehlt, this, [this, k](aktion a) {
@@ -155,7 +164,7 @@ Status nachschlagesteuerung::oeffnen(const std::shared_ptr<tables::Database>& db
                         meldungzeigen(g_, s, QStringLiteral("Neu"));
                         break;
                     }
-                    k.f->neuladen();
+                    k.f->neuezeile(n_->katalog(k.alias).recno());
                     k.f->bearbeitbar(true);
                     k.f->liste()->setFocus();
                     break;
@@ -187,28 +196,29 @@ Status nachschlagesteuerung::oeffnen(const std::shared_ptr<tables::Database>& db
     return Status::ok();
 }
 
-void nachschlagesteuerung::verbinden(ebmkontaktseite* seite) {
+void nachschlagesteuerung::verbinden(erfassungsseite* seite) {
     seiten_.push_back(seite);
-    connect(seite, &ebmkontaktseite::patientensuche, this,
+    connect(seite, &erfassungsseite::patientensuche, this,
             [this, seite](const QString& namen) { nameneingabe(namen, seite); });
-    connect(seite, &ebmkontaktseite::arztsuche, this, &nachschlagesteuerung::arzteingabe);
-    connect(seite, &ebmkontaktseite::strassensuche, this,
+    connect(seite, &erfassungsseite::arztsuche, this, &nachschlagesteuerung::arzteingabe);
+    connect(seite, &erfassungsseite::strassensuche, this,
             [this](const QString& text, QLineEdit* feld, QWidget*) { strasseneingabe(text, feld); });
-    connect(seite, &ebmkontaktseite::ortsliste, this, &nachschlagesteuerung::ortsliste);
-    connect(seite, &ebmkontaktseite::ortpruefen, this, &nachschlagesteuerung::ortpruefen);
-    connect(seite, &ebmkontaktseite::ortslistefokus, this, [this] {
+    connect(seite, &erfassungsseite::ortsliste, this, &nachschlagesteuerung::ortsliste);
+    connect(seite, &erfassungsseite::ortpruefen, this, &nachschlagesteuerung::ortpruefen);
+    connect(seite, &erfassungsseite::ortslistefokus, this, [this] {
         if (ortsnamenliste_ && ortsnamenliste_->isVisible()) ortsnamenliste_->liste()->setFocus();
     });
-    connect(seite, &ebmkontaktseite::icdeingabe, this, &nachschlagesteuerung::icdeingabe);
-    connect(seite, &ebmkontaktseite::nfgeingabe, this,
+    connect(seite, &erfassungsseite::icdeingabe, this, &nachschlagesteuerung::icdeingabe);
+    connect(seite, &erfassungsseite::nfgeingabe, this,
             [this](const QString&, QLineEdit* betrag, QLineEdit* grund) { nfgeingabe(betrag, grund); });
-    connect(seite, &ebmkontaktseite::icdkatalog, this, [this] {
+    connect(seite, &erfassungsseite::icdkatalog, this, [this] {
         if (icdkatalog) icdkatalog();
     });
 }
 
 void nachschlagesteuerung::verbergen() {
-    for (nachschlagefenster* f : {aerzte_, patienten_, strassen_, ortsnamenliste_, gebuehren_})
+    for (nachschlagefenster* f :
+         {aerzte_, patienten_, strassen_, ortsnamenliste_, gebuehren_, kassen_, orte_})
         if (f) f->parken();
     if (icd_) icd_->parken();
     if (ortfehler_) ortfehler_->hide();
@@ -230,11 +240,13 @@ void nachschlagesteuerung::schreiben(QLineEdit* feld, const QString& text) {
 void nachschlagesteuerung::merken() { a_ = ws_.selectedAlias(); }
 
 void nachschlagesteuerung::zurueck() {
-    if (!a_.empty() && ws_.isOpen(a_)) (void)ws_.select(a_);
+    if (!a_.empty() && ws_.isOpen(a_))
+        proceedDespite(ws_.select(a_),
+                       "an alias that is open can be selected; the look-up is done either way");
 }
 
 erfassungsseite* nachschlagesteuerung::aktiveseite() const {
-    for (ebmkontaktseite* s : seiten_)
+    for (erfassungsseite* s : seiten_)
         if (s->nummer() == logik_.aktiveseite()) return s;
     return seiten_.empty() ? nullptr : seiten_.front();
 }
@@ -244,26 +256,35 @@ erfassungsseite* nachschlagesteuerung::aktiveseite() const {
 void nachschlagesteuerung::arzteingabe(const QString& text, QLineEdit* feld, QWidget* danach) {
     arztreferenz_ = feld;
     arztfolgereferenz_ = danach;
-    merken();
-    if (auto r = n_->filtern("aerzte", arztbedingung(text)); !r)
-        meldungzeigen(g_, r.status(), QStringLiteral("Ärzte"));
-    aerzte_->zeigen(unter(feld));
+    katalogoeffnen(aerzte_, "aerzte", arztbedingung(text), feld, QStringLiteral("Ärzte"));
 }
 
 void nachschlagesteuerung::arztuebernahme(std::int64_t satznr) {
-    if (satznr != 0) {
-        auto r = n_->uebernahme("aerzte", satznr);
-        if (!r) {
-            meldungzeigen(g_, r.status(), QStringLiteral("Ärzte"));
-        } else if (*r) {
-            schreiben(arztreferenz_, **r);
-        }
-    } else {
-        n_->abbrechen("aerzte");
-    }
-    aerzte_->parken();
+    katalognehmen(aerzte_, "aerzte", satznr, arztreferenz_, QStringLiteral("Ärzte"));
     if (arztfolgereferenz_) arztfolgereferenz_->setFocus();
     zurueck();
+}
+
+void nachschlagesteuerung::katalogoeffnen(nachschlagefenster* f, const char* alias, const bedingung& b,
+                                          QLineEdit* feld, const QString& titel) {
+    merken();
+    if (auto r = n_->filtern(alias, b); !r) meldungzeigen(g_, r.status(), titel);
+    f->zeigen(unter(feld));
+}
+
+void nachschlagesteuerung::katalognehmen(nachschlagefenster* f, const char* alias, std::int64_t satznr,
+                                         QLineEdit* ziel, const QString& titel) {
+    if (satznr != 0) {
+        auto r = n_->uebernahme(alias, satznr);
+        if (!r) {
+            meldungzeigen(g_, r.status(), titel);
+        } else if (*r) {
+            schreiben(ziel, **r);
+        }
+    } else {
+        n_->abbrechen(alias);
+    }
+    f->parken();
 }
 
 // --- patient history
@@ -292,12 +313,11 @@ void nachschlagesteuerung::namenuebernahme(std::int64_t satznr) {
     if (p && namenseite_) {
         erfassungsseite* s = namenseite_;
         logik_.lastdata = true;
-        if (auto* b = s->findChild<QPushButton*>(QStringLiteral("lastdiagnose"))) b->show();
         schreiben(s->feld(QStringLiteral("Namen")), p->namen);
         schreiben(s->feld(QStringLiteral("vornamen")), p->vornamen);
         if (auto* geb = s->findChild<QLineEdit*>(QStringLiteral("Gebdat"))) {
             geb->setText(p->gebdat.isValid() ? p->gebdat.toString(QStringLiteral("dd.MM.yyyy")) : QString());
-            (void)logik_.kontakte().replace("gebdat", wert(p->gebdat));
+            logik_.kontaktfeld("gebdat", wert(p->gebdat));
         }
         QButtonGroup* gruppe = s->geschlecht(false)->group();
         if (gruppe) gruppe->setExclusive(false);
@@ -311,11 +331,12 @@ void nachschlagesteuerung::namenuebernahme(std::int64_t satznr) {
         if (auto* plz = s->findChild<QLineEdit*>(QStringLiteral("Plz"))) {
             plz->setText(p->plz > 0 ? QString::number(p->plz).rightJustified(5, QLatin1Char('0'))
                                     : QString());
-            (void)logik_.kontakte().replace("plz", tables::Value(p->plz));
+            logik_.kontaktfeld("plz", tables::Value(p->plz));
         }
         schreiben(s->feld(QStringLiteral("ort")), p->ort);
         s->km()->setValue(p->km_haus);
         schreiben(s->feld(QStringLiteral("kasse")), p->kasse);
+        s->patientuebernommen(satznr);
     }
     patienten_->parken();
     zurueck();
@@ -339,7 +360,6 @@ void nachschlagesteuerung::strasseneingabe(const QString& text, QLineEdit* feld)
 // --- places
 
 void nachschlagesteuerung::ortsliste(long long plz, QLineEdit* feld, QWidget* danach) {
-    ortreferenz_ = feld;
     merken();
     auto r = n_->ortsliste(plz, feld->text());
     if (!r) {
@@ -359,8 +379,11 @@ void nachschlagesteuerung::ortsliste(long long plz, QLineEdit* feld, QWidget* da
             break;
         case ortslistenergebnis::art::liste: {
             tables::Cursor& liste = n_->katalog("ortsliste");
-            (void)liste.top();
-            if (r->zeile > 0) (void)liste.skip(r->zeile);
+            // the list stands on the first place that the typed text begins; a failed step leaves it on
+            // an earlier row, which the user can still move from
+            Status s = liste.top();
+            if (s && r->zeile > 0) s = liste.skip(r->zeile);
+            proceedDespite(s, "the list is shown where it stands");
             // under the field; the focus stays in it for typing on
             ortsnamenliste_->zeigen(unter(feld), false);
             break;
@@ -395,11 +418,66 @@ void nachschlagesteuerung::ortpruefen(const QString& text, QLineEdit* feld) {
     }
 }
 
+// --- insurers and place names
+
+void nachschlagesteuerung::kasseneingabe(const QString& text, QLineEdit* feld) {
+    kassenreferenz_ = feld;
+    katalogoeffnen(kassen_, "kassen", kassenbedingung(text), feld, QStringLiteral("Kassen"));
+}
+
+void nachschlagesteuerung::kassenuebernahme(std::int64_t satznr) {
+    katalognehmen(kassen_, "kassen", satznr, kassenreferenz_, QStringLiteral("Kassen"));
+    zurueck();
+}
+
+void nachschlagesteuerung::ortseingabe(const QString& text, QLineEdit* ort, QLineEdit* plz) {
+    ortreferenz_ = ort;
+    plzreferenz_ = plz;
+    katalogoeffnen(orte_, "orte", ortbedingung(text), ort, QStringLiteral("Orte"));
+}
+
+void nachschlagesteuerung::ortsuebernahme(std::int64_t satznr) {
+    katalognehmen(orte_, "orte", satznr, ortreferenz_, QStringLiteral("Orte"));
+    zurueck();
+}
+
+void nachschlagesteuerung::ortsliste_erstellen(const QString& plz, QWidget* liste) {
+    bool zahl = false;
+    const long long p = plz.trimmed().toLongLong(&zahl);
+    if (!zahl) {
+        ui::Message m;
+        m.text = QStringLiteral("Aufruffehler PLZ nicht numerisch!");
+        m.title = QStringLiteral("ortsliste_ erstellen");
+        g_.dialoge->messageBox(m);
+        return;
+    }
+    if (p == lastplz_ && liste == lastplzliste_) return;
+    merken();
+    auto orte = n_->ortedesplz(p);
+    zurueck();
+    if (!orte) {
+        meldungzeigen(g_, orte.status(), QStringLiteral("Ortsliste"));
+        return;
+    }
+    lastplz_ = p;
+    lastplzliste_ = liste;
+    if (auto* combo = qobject_cast<QComboBox*>(liste)) {
+        combo->clear();
+        combo->addItems(*orte);
+        if (combo->count() > 0) combo->setCurrentIndex(0);
+    } else if (auto* l = qobject_cast<QListWidget*>(liste)) {
+        l->clear();
+        l->addItems(*orte);
+        if (l->count() > 0) l->setCurrentRow(0);
+    }
+}
+
 // --- ICD
 
-void nachschlagesteuerung::icdeingabe(QPlainTextEdit* feld) {
+void nachschlagesteuerung::icdeingabe(QPlainTextEdit* feld, bool fallignorieren) {
     // the focus coming back from a cancelled picker does not open it again; the button does
     if (icdgesperrt_ && feld->hasFocus()) return;
+    if (fallignorieren) icd_->check1()->setChecked(true);
     icdreferenz_ = feld;
     merken();
     // its bottom edge on the page frame's bottom edge, at the field's left
@@ -457,8 +535,7 @@ void nachschlagesteuerung::nfgeingabe(QLineEdit* betrag, QLineEdit* grund) {
     // from 2013 on no fee is collected
     betrag->setText(QStringLiteral("0,00"));
     grund->setText(QStringLiteral("-"));
-    (void)logik_.kontakte().replace(
-        {{"nf_gebuehr", tables::Value(0.0)}, {"nf_grund", wert(QStringLiteral("-"))}});
+    logik_.kontaktfelder({{"nf_gebuehr", tables::Value(0.0)}, {"nf_grund", wert(QStringLiteral("-"))}});
     if (erfassungsseite* s = aktiveseite()) s->feld(QStringLiteral("kasse"))->setFocus();
 }
 
@@ -472,8 +549,7 @@ void nachschlagesteuerung::nfguebernahme(std::int64_t satznr) {
             nfgreferenz1_->setText(
                 QString::number(betrag, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
             nfgreferenz2_->setText(grund);
-            (void)logik_.kontakte().replace(
-                {{"nf_gebuehr", tables::Value(betrag)}, {"nf_grund", wert(grund)}});
+            logik_.kontaktfelder({{"nf_gebuehr", tables::Value(betrag)}, {"nf_grund", wert(grund)}});
             nfgreferenz2_->setFocus();
         }
     } else {

@@ -1,7 +1,8 @@
 #pragma once
 // The look-ups of the contacts window: it owns their popups (children of the window, so they close with
-// it), answers the entry points of the EBM page (patient history, street, places, doctors,
-// emergency fee, ICD, the online ICD catalogue) and runs the contact search of page 1. The decisions are
+// it), answers the entry points of the EBM and GOÄ pages (patient history, street, places, doctors,
+// emergency fee, ICD, the online ICD catalogue), offers the insurer and place-name popups and the place
+// list of a postcode for a list control, and runs the contact search of page 1. The decisions are
 // nachschlagen's; this class binds them to the controls and moves the focus.
 
 #include <QObject>
@@ -21,8 +22,8 @@ class QWidget;
 
 namespace kalvera {
 
+struct bedingung;
 struct globale;
-class ebmkontaktseite;
 class erfassungsseite;
 class icdfenster;
 class nachschlagefenster;
@@ -44,7 +45,7 @@ class nachschlagesteuerung : public QObject {
 
     // Opens the tables and builds the popups; the window's tables must be open.
     Status oeffnen(const std::shared_ptr<tables::Database>& db);
-    void verbinden(ebmkontaktseite* seite);
+    void verbinden(erfassungsseite* seite);
     // Parks every popup.
     void verbergen();
 
@@ -57,7 +58,18 @@ class nachschlagesteuerung : public QObject {
     void ortsliste(long long plz, QLineEdit* feld, QWidget* danach);
     void ortsnameneintrag(const QString& ort);
     void ortpruefen(const QString& text, QLineEdit* feld);
-    void icdeingabe(QPlainTextEdit* feld);
+    // The insurer popup over `kassen` and the place-name popup over `orte`: the take-over writes the name
+    // into the field (the postcode field is not written); the focus stays.
+    void kasseneingabe(const QString& text, QLineEdit* feld);
+    void kassenuebernahme(std::int64_t satznr);
+    void ortseingabe(const QString& text, QLineEdit* ort, QLineEdit* plz);
+    void ortsuebernahme(std::int64_t satznr);
+    // The places of a postcode into a list or combo control (QListWidget, QComboBox), the first one chosen;
+    // a postcode that is no number is refused with a message. The control is filled again only for
+    // another postcode or another control.
+    void ortsliste_erstellen(const QString& plz, QWidget* liste);
+    // `fallignorieren`: the picker's case box is ticked first.
+    void icdeingabe(QPlainTextEdit* feld, bool fallignorieren = false);
     void icduebernahme(std::int64_t satznr);
     void nfgeingabe(QLineEdit* betrag, QLineEdit* grund);
     void nfguebernahme(std::int64_t satznr);
@@ -75,6 +87,8 @@ class nachschlagesteuerung : public QObject {
     nachschlagefenster* strassen() const { return strassen_; }
     nachschlagefenster* ortsnamenliste() const { return ortsnamenliste_; }
     nachschlagefenster* gebuehren() const { return gebuehren_; }
+    nachschlagefenster* kassen() const { return kassen_; }
+    nachschlagefenster* orte() const { return orte_; }
     icdfenster* icd() const { return icd_; }
     suchfenster* suchen() const { return suchen_; }
     QLabel* ortfehler() const { return ortfehler_; }
@@ -86,6 +100,13 @@ class nachschlagesteuerung : public QObject {
     void schreiben(QLineEdit* feld, const QString& text);
     void merken();
     void zurueck();
+    // A catalogue popup (doctors, streets, insurers, places) filtered by `b` and shown under the field.
+    void katalogoeffnen(nachschlagefenster* f, const char* alias, const bedingung& b, QLineEdit* feld,
+                        const QString& titel);
+    // Its take-over: the name of the row `satznr` into `ziel`, or (0) a cancel that drops what was typed
+    // after "Neu" or "Korrektur"; then the popup is parked.
+    void katalognehmen(nachschlagefenster* f, const char* alias, std::int64_t satznr, QLineEdit* ziel,
+                       const QString& titel);
     erfassungsseite* aktiveseite() const;
 
     globale& g_;
@@ -98,14 +119,20 @@ class nachschlagesteuerung : public QObject {
     nachschlagefenster* strassen_ = nullptr;
     nachschlagefenster* ortsnamenliste_ = nullptr;
     nachschlagefenster* gebuehren_ = nullptr;
+    nachschlagefenster* kassen_ = nullptr;
+    nachschlagefenster* orte_ = nullptr;
     icdfenster* icd_ = nullptr;
     suchfenster* suchen_ = nullptr;
     QLabel* ortfehler_ = nullptr;
-    std::vector<ebmkontaktseite*> seiten_;
+    std::vector<erfassungsseite*> seiten_;
 
     // the targets of the running look-ups
     std::string a_;  // the alias selected before a popup opened
     QPointer<QLineEdit> arztreferenz_, nfgreferenz1_, nfgreferenz2_, ortreferenz_;
+    QPointer<QLineEdit> kassenreferenz_, plzreferenz_;
+    // the postcode and the control that ortsliste_erstellen filled last
+    long long lastplz_ = 0;
+    QPointer<QWidget> lastplzliste_;
     QPointer<QWidget> arztfolgereferenz_;
     QPointer<erfassungsseite> namenseite_;
     QPointer<QPlainTextEdit> icdreferenz_;

@@ -50,9 +50,6 @@ namespace {
 constexpr int fensterbreite = 840;
 constexpr int rahmenoben = 30;
 constexpr int rahmenhoehe = 640;
-// The public HTML edition of the ICD-10-GM of 2011.
-const QString icdkatalogadresse =
-    QStringLiteral("https://www.dimdi.de/static/de/klassifikationen/icd/icd-10-gm/kode-suche/htmlgm2011/");
 
 // Shows or hides the close button of the navigation toolbar, found by its control name. A widget on a
 // toolbar is shown and hidden through its action.
@@ -105,7 +102,7 @@ pv_run::pv_run(globale& g, abrechnungsanschluss* abrechnung, ebmdienste* dienste
     pageframe1_->setGeometry(0, rahmenoben, fensterbreite, rahmenhoehe);
     seite1_ = new kontaktlistenseite(g, *logik_, *arbeitsbereich(), pageframe1_);
     seite2_ = new ebmkontaktseite(g, *logik_, *arbeitsbereich(), dienste, pageframe1_);
-    seite3_ = new seite_goae(g, *logik_, *arbeitsbereich(), pageframe1_);
+    seite3_ = new seite_goae(g, *logik_, *arbeitsbereich(), dienste, pageframe1_);
     seite4_ = new seite_rechnung(pageframe1_);
     seite5_ = new seite_einstellungen(*logik_, pageframe1_);
     seite5_->adressetesten = [this](const QString& a) { hlocal(a); };
@@ -274,18 +271,8 @@ bool pv_run::Init() {
         return false;
     }
     nachschlag_->verbinden(seite2_);
-    nachschlag_->icdkatalog = [this] {
-        if (seite2_->seitenleiste) {
-            seite2_->seitenleiste(icdkatalogadresse);
-            return;
-        }
-        // without the side panel the address is at least shown
-        ui::Message m;
-        m.text = QStringLiteral("Online-ICD-10-GM: ") + icdkatalogadresse;
-        m.title = QStringLiteral("DIMDI");
-        m.explains = true;
-        kontext().dialoge->messageBox(m);
-    };
+    nachschlag_->verbinden(seite3_);
+    nachschlag_->icdkatalog = [this] { hlocal(dienste_ ? dienste_->icdkatalog() : icdkatalogvorgabe); };
     schliessknopfzeigen(g, false);
     logik_->beiaenderung = nullptr;
     logik_->seiteaktivieren(1);

@@ -92,8 +92,9 @@ class goaepositionenbearbeitung : public QIdentityProxyModel {
     }
 };
 
-seite_goae::seite_goae(globale& g, pv_run_logik& logik, tables::Workspace& ws, QWidget* parent)
-    : erfassungsseite(g, logik, 3, parent), ws_(ws) {
+seite_goae::seite_goae(globale& g, pv_run_logik& logik, tables::Workspace& ws, ebmdienste* dienste,
+                       QWidget* parent)
+    : erfassungsseite(g, logik, ws, dienste, 3, parent) {
     setObjectName(QStringLiteral("Page3"));
     patienten()->setToolTip(QStringLiteral("Wegegeldteiler bei Mitpatientenbesuch (1 bis max. 5)"));
     QLineEdit* kasse = feld(QStringLiteral("kasse"));

@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace kalvera {
 
+class ebmdienste;
 class goaeauswahlfenster;
 class goaeneufenster;
 class goaepositionenbearbeitung;
@@ -23,7 +24,8 @@ class Workspace;
 class seite_goae : public erfassungsseite {
     Q_OBJECT
   public:
-    seite_goae(globale& g, pv_run_logik& logik, tables::Workspace& ws, QWidget* parent = nullptr);
+    seite_goae(globale& g, pv_run_logik& logik, tables::Workspace& ws, ebmdienste* dienste,
+               QWidget* parent = nullptr);
     ~seite_goae() override;
     void fuellen() override;
 
@@ -43,7 +45,7 @@ class seite_goae : public erfassungsseite {
     goaeauswahl& auswahl() { return auswahl_; }
     goaeauswahlfenster* auswahlfenster() const { return popup_; }
     goaeneufenster* einzelfenster() const { return goaeneu_; }
-    QPushButton* anfuegenknopf() const { return anfuegen_; }
+    QPushButton* anfuegenknopf() const override { return anfuegen_; }
     QPushButton* kassenknopf() const { return kassenknopf_; }
 
   signals:
@@ -59,7 +61,6 @@ class seite_goae : public erfassungsseite {
     void pickerzeigen();
     void berechnen();
 
-    tables::Workspace& ws_;
     goaeauswahl auswahl_;
     goaeauswahlfenster* popup_ = nullptr;
     goaeneufenster* goaeneu_ = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "evaluation/rechnen/stapel.h"
+#include "evaluation/rechnen/stapeltabellen.h"
 #include "evaluation/zeilen/blattkontext.h"
 #include "quantities/element.h"
 #include "quantities/katalog/variablenspeicher.h"
@@ -25,6 +26,7 @@ struct rechenstand : blattkontext {
     stapelpaar haupt{true};    // zahlausdruck and the function evaluators
     stapelpaar aussen{false};  // the comparison and logic drivers
     stapelpaar innen{false};   // derivative and function-table evaluators
+    stapeltabellen tabellen;   // the table-backed variant of the stacks (akt, el, ...)
     int istack = 1;            // next free slot of the main pair
     std::string fu_ft;         // status of the last function
     element objerg, obj1, obj2;

@@ -12,8 +12,14 @@
 
 #include "daten/einheitentabellen.h"
 #include "daten/seeddateien.h"
+#include "evaluation/rechentabellen.h"
+#include "evaluation/rechnen/ergebnisprotokoll.h"
 #include "evaluation/rechnen/zeilenlauf.h"
+#include "frame/context/globale.h"
+#include "frame/context/nutzer.h"
+#include "platform/os/paths.h"
 #include "platform/tables/database.h"
+#include "platform/tables/workspace.h"
 #include "platform/text/utf8.h"
 #include "quantities/einheiten.h"
 #include "quantities/katalog/einheitenladen.h"
@@ -143,8 +149,9 @@ int kalvera_rechnen(const std::vector<std::string>& argumente, std::istream& ein
             zeilen.push_back(a);
         }
     }
-    if (nutzer.empty() || nutzer.size() > 5) {
-        fehler << "Ein Nutzerzeichen hat 1 bis 5 Zeichen.\n";
+    // The mark names the user's folder of the run's result log.
+    if (nutzer.empty() || nutzer.size() > 5 || !os::checkName(nutzer)) {
+        fehler << "Ein Nutzerzeichen hat 1 bis 5 Zeichen und taugt als Ordnername.\n";
         return 2;
     }
     if (zeilen.empty()) {
@@ -179,8 +186,27 @@ int kalvera_rechnen(const std::vector<std::string>& argumente, std::istream& ein
         fehler << katalog.status().message << "\n";
         return 2;
     }
+    // The run's result log, as a sheet run keeps it: the user's file in the program folder's temporary
+    // folder, empty at the start; a failure to write it is told on the error output.
+    globale g;
+    g.datenbank = *db;
+    g.fehlerbehandlung = [&fehler](globale&, const fehlerfall& f) {
+        fehler << f.programm.toStdString() << ": " << f.meldung.toStdString() << "\n";
+        return fehlerentscheidung::weiter;
+    };
+    g.nutzer = std::make_unique<kalvera::nutzer>();
+    g.nutzer->kennzeichen = QString::fromStdString(nutzer);
+    const std::filesystem::path eigen = ordner.pfad / "temp" / nutzer;
+    std::filesystem::create_directories(eigen, ec);
+    g.nutzer->pv_resdn = QString::fromStdString((eigen / ("pv_res_" + nutzer + ".dbf")).string());
+    g.nutzer->runmodus = true;
+    tables::Workspace protokoll(tables::Settings::unbuffered(), "kalvera-rechnen");
+    res_init(g, protokoll);
+
     auto k = std::make_unique<rechenstand>();
     k->db = *db;
+    k->rk.runmodus = true;
+    ergebnisprotokoll_anschliessen(k->rk, g);
     k->rk.nutzer = nutzer;
     k->rk.fehlertext = meldungstexte();
     einheiten_anschliessen(k->rk, katalog->katalog);

@@ -4,6 +4,8 @@
 //   --ordner <folder>  the program folder to work on (default: a fresh one seeded from the seed data)
 //   --nutzer <mark>    the user mark (1 to 5 characters) whose variables an assignment stores (default
 //   "rech")
+// The lines are a run: the system constants it copies into the user's constants are logged in the user's
+// result log, temp/<mark>/pv_res_<mark>.dbf of the program folder, which each run starts empty.
 
 #include <iosfwd>
 #include <string>

@@ -1,6 +1,5 @@
 #include "evaluation/rechnen/stapel.h"
 
-#include <functional>
 #include <string_view>
 
 #include "quantities/variablen.h"
@@ -20,12 +19,6 @@ void wert_kopieren(element& ziel, const element& quelle) {
     }
 }
 
-struct feldzugriff {
-    std::string_view name;
-    std::function<stapelfeld(const stapelslot&)> lesen;
-    std::function<void(stapelslot&, const stapelfeld&)> schreiben;
-};
-
 std::string alsText(const stapelfeld& w) {
     if (const auto* s = std::get_if<std::string>(&w)) return *s;
     return {};
@@ -41,39 +34,41 @@ std::int64_t alsGanz(const stapelfeld& w) {
     return static_cast<std::int64_t>(alsZahl(w));
 }
 
-#define KV_TEXT(name, ausdruck, breite)                                                                      \
-    feldzugriff {                                                                                            \
-#name,                                                                                               \
-            [](const stapelslot& s)                                                                          \
-                 -> stapelfeld { return s.ausdruck; },                                                       \
-                                                    [](stapelslot & s,                                       \
-                                                       const stapelfeld&                                     \
-                                                           w) { s.ausdruck = alsText(w).substr(0, breite); } \
-    }
-#define KV_ZAHL(name, ausdruck)                                                                             \
-    feldzugriff {                                                                                           \
-#name, [](const stapelslot& s)                                                                      \
-                    -> stapelfeld { return s.ausdruck; },                                                   \
-                                                       [](stapelslot & s,                                   \
-                                                          const stapelfeld& w) { s.ausdruck = alsZahl(w); } \
-    }
-#define KV_GANZ(name, ausdruck)                                                                   \
-    feldzugriff {                                                                                 \
-#name, [](const stapelslot& s) -> stapelfeld { return static_cast<std::int64_t>(s.ausdruck); }, \
-            [](stapelslot& s, const stapelfeld& w) { s.ausdruck = alsGanz(w); } \
-    }
-#define KV_DIM(d) KV_GANZ(pz_##d, el.pz_##d), KV_GANZ(pn_##d, el.pn_##d)
+using tables::FieldDef;
 
-const std::array<feldzugriff, 37>& felder() {
-    static const std::array<feldzugriff, 37> f{KV_TEXT(marke, marke, 1),
-                                               KV_TEXT(eltyp, el.eltyp, 1),
-                                               KV_TEXT(ident, el.ident, 11),
-                                               KV_TEXT(ft, el.ft, 30),
-                                               KV_GANZ(paramzahl, paramzahl),
+// Each field: its column, whether a push carries it, and its reader and writer on a slot.
+#define KV_TEXT(name, ausdruck, breite, geschoben)                                                           \
+    stapelfeldinfo {                                                                                         \
+        FieldDef::C(#name, breite), geschoben, [](const stapelslot& s) -> stapelfeld { return s.ausdruck; }, \
+            [](stapelslot& s, const stapelfeld& w) { s.ausdruck = alsText(w).substr(0, breite); }            \
+    }
+// The doubles of the stack tables carry 14 decimals.
+#define KV_ZAHL(name, ausdruck)                                                                     \
+    stapelfeldinfo {                                                                                \
+        FieldDef::B(#name, 14), true, [](const stapelslot& s) -> stapelfeld { return s.ausdruck; }, \
+            [](stapelslot& s, const stapelfeld& w) { s.ausdruck = alsZahl(w); }                     \
+    }
+#define KV_GANZ(spalte, ausdruck, geschoben)                                                         \
+    stapelfeldinfo {                                                                                 \
+        spalte, geschoben,                                                                           \
+            [](const stapelslot& s) -> stapelfeld { return static_cast<std::int64_t>(s.ausdruck); }, \
+            [](stapelslot& s, const stapelfeld& w) { s.ausdruck = alsGanz(w); }                      \
+    }
+#define KV_DIM(d) \
+    KV_GANZ(FieldDef::I("pz_" #d), el.pz_##d, true), KV_GANZ(FieldDef::I("pn_" #d), el.pn_##d, true)
+
+}  // namespace
+
+const std::vector<stapelfeldinfo>& stapelfelder() {
+    static const std::vector<stapelfeldinfo> f{KV_TEXT(marke, marke, 1, false),
+                                               KV_TEXT(eltyp, el.eltyp, 1, true),
+                                               KV_TEXT(ident, el.ident, 11, false),
+                                               KV_TEXT(ft, el.ft, 30, false),
+                                               KV_GANZ(FieldDef::N("paramzahl", 3), paramzahl, false),
                                                KV_ZAHL(glzahl, el.glzahl),
                                                KV_ZAHL(iglzahl, el.iglzahl),
-                                               KV_GANZ(expz, el.expz),
-                                               KV_GANZ(expn, el.expn),
+                                               KV_GANZ(FieldDef::I("expz"), el.expz, true),
+                                               KV_GANZ(FieldDef::I("expn"), el.expn, true),
                                                KV_ZAHL(offset, el.offset),
                                                KV_DIM(m),
                                                KV_DIM(g),
@@ -88,24 +83,27 @@ const std::array<feldzugriff, 37>& felder() {
                                                KV_DIM(x),
                                                KV_DIM(y),
                                                KV_DIM(z),
-                                               KV_TEXT(i_d, el.i_d, 128)};
+                                               KV_TEXT(i_d, el.i_d, 128, true)};
     return f;
 }
 
-const feldzugriff* finden(const std::string& name) {
-    for (const auto& f : felder())
-        if (f.name == name) return &f;
+const stapelfeldinfo* stapelfeld_finden(std::string_view name) {
+    for (const auto& f : stapelfelder())
+        if (f.spalte.name == name) return &f;
     return nullptr;
 }
 
-stapelslot initialslot() {
-    stapelslot s;
-    s.el.Init("G");
-    s.el.ft = " ";
-    return s;
-}
+namespace {}  // namespace
 
-}  // namespace
+const stapelslot& anfangsslot() {
+    static const stapelslot anfang = [] {
+        stapelslot s;
+        s.el.Init("G");
+        s.el.ft = " ";
+        return s;
+    }();
+    return anfang;
+}
 
 void stapelpaar::a_init() {
     for (int n = 1; n <= schachteltiefe * stackelementezahl + 2; ++n) {
@@ -115,7 +113,7 @@ void stapelpaar::a_init() {
 }
 
 void stapelpaar::el_init() {
-    static const stapelslot anfang = initialslot();
+    const stapelslot& anfang = anfangsslot();
     // Slots above the highest one written since the last initialisation still hold the initial values.
     const int bis = std::min(hoch_, schachteltiefe * stackelementezahl);
     hoch_ = 0;
@@ -152,13 +150,13 @@ void stapelpaar::wstacka(int satznr, int aktp) {
 }
 
 stapelfeld stapelpaar::rstackel(int satznr, const std::string& feld) const {
-    const auto* f = finden(feld);
+    const auto* f = stapelfeld_finden(feld);
     if (f == nullptr || !gueltig(satznr)) return false;
     return f->lesen(slot(satznr));
 }
 
 void stapelpaar::wstackel(int satznr, const std::string& feld, const stapelfeld& wert) {
-    const auto* f = finden(feld);
+    const auto* f = stapelfeld_finden(feld);
     auto* s = schreibslot(satznr);
     if (f != nullptr && s != nullptr) f->schreiben(*s, wert);
 }

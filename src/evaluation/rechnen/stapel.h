@@ -7,8 +7,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
+#include "platform/tables/tabledef.h"
 #include "quantities/element.h"
 
 namespace kalvera {
@@ -27,8 +30,24 @@ struct stapelslot {
     element el;  // eltyp, value, exponents, offset, dimensions, i_d (ident and ft hold the slot's own)
 };
 
+// An element slot as an initialisation leaves it: type "G", identifier "G", value 0, exponents 0 over 1.
+const stapelslot& anfangsslot();
+
 // A field value read by name: false for a name that is no field name.
 using stapelfeld = std::variant<bool, double, std::int64_t, std::string>;
+
+// One field of an element slot: its name and column in the stack tables, and how a slot reads and writes
+// it. The array stacks and the stack tables both work from this one list.
+struct stapelfeldinfo {
+    tables::FieldDef spalte;
+    bool geschoben;  // carried by a push (marke, ident, ft and paramzahl are the slot's own)
+    stapelfeld (*lesen)(const stapelslot&);
+    void (*schreiben)(stapelslot&, const stapelfeld&);
+};
+// The 37 fields of an element slot in their order, i_d last.
+const std::vector<stapelfeldinfo>& stapelfelder();
+// The field of exactly that name; nullptr when there is none.
+const stapelfeldinfo* stapelfeld_finden(std::string_view name);
 
 class stapelpaar {
   public:

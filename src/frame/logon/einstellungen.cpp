@@ -24,6 +24,8 @@ anmeldeeinstellungen einstellungen_lesen(const QString& konfigordner) {
     e.webhost = lesen("webhost", "www.kalvera.example");
     e.nachschlagehost = lesen("nachschlagehost", "www.kalvera.de");
     e.lexikonhost = lesen("lexikonhost", "de.wikipedia.org");
+    e.icdkatalog = lesen(
+        "icdkatalog", "https://www.dimdi.de/static/de/klassifikationen/icd/icd-10-gm/kode-suche/htmlgm2011/");
     const QString gespeichert = lesen("pv_pass", "");
     if (auto k = geheimschluessel::laden(konfigordner); k.isOk()) {
         if (geheimschluessel::verschluesselt(gespeichert)) {

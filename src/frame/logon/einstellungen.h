@@ -12,9 +12,11 @@ namespace kalvera {
 struct anmeldeeinstellungen {
     zugangsdaten zugang;
     QString webhost;
-    // the hosts of the place look-up page and of the encyclopedia that the contacts window opens
+    // the hosts of the place look-up page and of the encyclopedia that the contacts window opens, and the
+    // address of the online ICD catalogue that it shows in its side panel
     QString nachschlagehost;
     QString lexikonhost;
+    QString icdkatalog;
 };
 
 // Reads the settings; missing entries get the installation's defaults and are written back, a password in

@@ -525,6 +525,7 @@ class Parser {
                     n.type = ExprType::Text;
                     break;
                 case FieldType::Numeric:
+                case FieldType::Double:
                 case FieldType::Integer:
                     n.type = ExprType::Number;
                     break;

@@ -86,13 +86,24 @@ Status Cursor::fillFrom(Cursor& source, const SelectQuery& query) {
         orderBy += query.descending ? " DESC, " : ", ";
     }
     orderBy += query.descending && !query.orderBy.empty() ? "\"_recno\" DESC" : "\"_recno\"";
-    sqlite3* db = db_->handle();
-    Status s = exec(db, "CREATE TEMP TABLE " + quoteIdent(table_) + " " + tableColumns(fields_));
+    Status s = createTemporary();
     if (!s) return s;
-    s = exec(db,
-             "INSERT INTO temp." + quoteIdent(table_) + " (" + cols + ") SELECT " + cols + " FROM " +
-                 quoteIdent(source.table_) + " WHERE " + where + orderBy,
-             binds, "Abfrage in Cursor");
+    return exec(db_->handle(),
+                "INSERT INTO temp." + quoteIdent(table_) + " (" + cols + ") SELECT " + cols + " FROM " +
+                    quoteIdent(source.table_) + " WHERE " + where + orderBy,
+                binds, "Abfrage in Cursor");
+}
+
+Status Cursor::createEmpty(const std::vector<FieldDef>& fields) {
+    if (fields.empty()) return Status::fail(err::InvalidValue, "Cursor " + alias_ + " ohne Felder");
+    if (Status s = validateFields(fields); !s) return s;
+    fields_ = fields;
+    return createTemporary();
+}
+
+Status Cursor::createTemporary() {
+    temporary_ = true;
+    Status s = exec(db_->handle(), "CREATE TEMP TABLE " + quoteIdent(table_) + " " + tableColumns(fields_));
     if (!s) return s;
     impl_->selectColumns(fields_);
     return Status::ok();

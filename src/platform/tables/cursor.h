@@ -174,6 +174,9 @@ class Cursor : private RowStore {
     Cursor(Workspace& ws, std::shared_ptr<Database> db, std::string table, std::string alias);
     Status open(const TableDef& def, bool exclusive);
     Status fillFrom(Cursor& source, const SelectQuery& query);
+    // An empty temporary table with these fields (checked like a table definition's).
+    Status createEmpty(const std::vector<FieldDef>& fields);
+    Status createTemporary();  // the temporary table of fields_
 
     const Row& currentRow() const;
     Status noCurrentRow() const;

@@ -25,13 +25,7 @@ Status checkDefinition(const TableDef& def) {
     if (!validName(def.name))
         return Status::fail(err::InvalidValue, "Ungültiger Tabellenname \"" + def.name + "\"");
     if (def.fields.empty()) return Status::fail(err::InvalidValue, "Tabelle " + def.name + " ohne Felder");
-    for (std::size_t i = 0; i < def.fields.size(); ++i) {
-        Status s = validateField(def.fields[i]);
-        if (!s) return s;
-        for (std::size_t j = 0; j < i; ++j)
-            if (strcasecmp(def.fields[i].name.c_str(), def.fields[j].name.c_str()) == 0)
-                return Status::fail(err::InvalidValue, "Feld " + def.fields[i].name + " doppelt");
-    }
+    if (Status s = validateFields(def.fields); !s) return s;
     for (std::size_t i = 0; i < def.tags.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
             if (strcasecmp(def.tags[i].name.c_str(), def.tags[j].name.c_str()) == 0)
@@ -107,17 +101,26 @@ Result<std::shared_ptr<Database>> Database::open(const fs::path& file, Mode mode
     }
     db->locks_->open = std::move(lock).value();
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(file.c_str(), &db->db_, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        Status s = sqliteFailure(db->db_, rc, "Öffnen von " + file.string());
-        return s;
-    }
-    sqlite3_extended_result_codes(db->db_, 1);
-    sqlite3_busy_timeout(db->db_, 5000);
-    if (registerSqlFunctions(db->db_) != SQLITE_OK) return sqliteFailure(db->db_, rc, "Funktionen");
-    Status s = db->prepareSchema();
-    if (!s) return s;
+    if (Status s = db->connect(file.string(), flags); !s) return s;
     return db;
+}
+
+Result<std::shared_ptr<Database>> Database::openPrivate() {
+    std::shared_ptr<Database> db(new Database());
+    db->locks_ = std::make_unique<Locks>();
+    if (Status s = db->connect(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+        !s)
+        return s;
+    return db;
+}
+
+Status Database::connect(const std::string& name, int flags) {
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) return sqliteFailure(db_, rc, "Öffnen von " + name);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 5000);
+    if (registerSqlFunctions(db_) != SQLITE_OK) return sqliteFailure(db_, rc, "Funktionen");
+    return prepareSchema();
 }
 
 Database::~Database() {

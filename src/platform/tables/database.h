@@ -95,6 +95,11 @@ class Database : public std::enable_shared_from_this<Database> {
   private:
     sqlite3* handle() const { return db_; }
     Database() = default;
+    // A database of this program alone, in memory: no file and no lock file. It holds the temporary
+    // tables of workspace cursors (Workspace::createCursor) and vanishes with its last holder.
+    static Result<std::shared_ptr<Database>> openPrivate();
+    friend class Workspace;
+    Status connect(const std::string& name, int flags);
     Status prepareSchema();
     Status withExclusiveTable(std::string_view table, const std::function<Status()>& change);
     Status addFieldUnlocked(std::string_view table, const FieldDef& field);

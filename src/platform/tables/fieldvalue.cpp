@@ -1,6 +1,7 @@
 #include "platform/tables/fieldvalue.h"
 
 #include <sqlite3.h>
+#include <strings.h>
 
 #include <cmath>
 
@@ -32,6 +33,10 @@ Status validateField(const FieldDef& f) {
             if (f.width < 1 || f.width > 20 || f.decimals < 0 || (f.decimals > 0 && f.decimals > f.width - 2))
                 return Status::fail(err::InvalidValue, "Ungültige Breite für " + f.name);
             break;
+        case FieldType::Double:
+            if (f.decimals < 0 || f.decimals > 18)
+                return Status::fail(err::InvalidValue, "Ungültige Dezimalen für " + f.name);
+            break;
         case FieldType::Integer:
         case FieldType::Logical:
         case FieldType::Date:
@@ -45,11 +50,22 @@ Status validateField(const FieldDef& f) {
     return Status::ok();
 }
 
+Status validateFields(const std::vector<FieldDef>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (Status s = validateField(fields[i]); !s) return s;
+        for (std::size_t j = 0; j < i; ++j)
+            if (strcasecmp(fields[i].name.c_str(), fields[j].name.c_str()) == 0)
+                return Status::fail(err::InvalidValue, "Feld " + fields[i].name + " doppelt");
+    }
+    return Status::ok();
+}
+
 Value blankValue(const FieldDef& f) {
     switch (f.type) {
         case FieldType::Character:
             return Value(std::string(static_cast<std::size_t>(f.width), ' '));
         case FieldType::Numeric:
+        case FieldType::Double:
             return Value(0.0);
         case FieldType::Integer:
             return Value::integer(0);
@@ -85,6 +101,13 @@ Result<Value> fitValue(const FieldDef& f, const Value& v) {
                                                            std::to_string(f.width) + "," +
                                                            std::to_string(f.decimals) + ")");
             return Value(r);
+        }
+        case FieldType::Double: {
+            if (!v.isNumeric()) return wrongType(f, v);
+            const double d = v.asNumber();
+            if (!std::isfinite(d))
+                return Status::fail(err::InvalidValue, "Keine endliche Zahl für " + f.name);
+            return Value(d);
         }
         case FieldType::Integer: {
             if (!v.isNumeric()) return wrongType(f, v);
@@ -131,6 +154,7 @@ std::string columnDecl(const FieldDef& f) {
             return name + " TEXT NOT NULL DEFAULT '" + std::string(static_cast<std::size_t>(f.width), ' ') +
                    "'";
         case FieldType::Numeric:
+        case FieldType::Double:
             return name + " REAL NOT NULL DEFAULT 0.0";
         case FieldType::Integer:
         case FieldType::Logical:
@@ -158,6 +182,7 @@ Value readColumn(sqlite3_stmt* stmt, int col, const FieldDef& f) {
         case FieldType::Character:
             return Value(columnText(stmt, col));
         case FieldType::Numeric:
+        case FieldType::Double:
             return Value(sqlite3_column_double(stmt, col));
         case FieldType::Integer:
             return Value::integer(sqlite3_column_int64(stmt, col));

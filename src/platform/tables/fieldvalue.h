@@ -19,6 +19,8 @@ namespace kalvera::tables {
 Result<Value> fitValue(const FieldDef& field, const Value& v);
 Value blankValue(const FieldDef& field);
 Status validateField(const FieldDef& field);
+// Every field valid and no name twice (letter case ignored).
+Status validateFields(const std::vector<FieldDef>& fields);
 std::string columnDecl(const FieldDef& field);
 // The column list of a stored table, in brackets: the record number, the deletion mark, then the fields.
 std::string tableColumns(const std::vector<FieldDef>& fields);

@@ -10,6 +10,7 @@ namespace kalvera::tables {
 enum class FieldType : char {
     Character = 'C',  // C(width): text of at most `width` characters, stored padded with blanks
     Numeric = 'N',    // N(width, decimals): number rounded half away from zero to `decimals` when stored
+    Double = 'B',     // B(decimals): a double stored as it is; the decimals only say how many are shown
     Integer = 'I',    // 32-bit integer
     Logical = 'L',
     Date = 'D',
@@ -29,6 +30,9 @@ struct FieldDef {
     }
     static FieldDef N(std::string name, int width, int decimals = 0) {
         return {std::move(name), FieldType::Numeric, width, decimals};
+    }
+    static FieldDef B(std::string name, int decimals = 0) {
+        return {std::move(name), FieldType::Double, 8, decimals};
     }
     static FieldDef I(std::string name) { return {std::move(name), FieldType::Integer, 4, 0}; }
     static FieldDef L(std::string name) { return {std::move(name), FieldType::Logical, 1, 0}; }

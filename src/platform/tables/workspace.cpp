@@ -64,15 +64,29 @@ Result<Cursor*> Workspace::useFile(const std::filesystem::path& file, const UseO
 }
 
 Result<Cursor*> Workspace::selectInto(std::string_view alias, Cursor& source, const SelectQuery& query) {
+    return openTemporary(alias, source.database(), [&](Cursor& c) { return c.fillFrom(source, query); });
+}
+
+Result<Cursor*> Workspace::createCursor(std::string_view alias, const std::vector<FieldDef>& fields) {
+    if (!private_) {
+        auto db = Database::openPrivate();
+        if (!db) return db.status();
+        private_ = *db;
+    }
+    return openTemporary(alias, private_, [&](Cursor& c) { return c.createEmpty(fields); });
+}
+
+Result<Cursor*> Workspace::openTemporary(std::string_view alias, const std::shared_ptr<Database>& db,
+                                         const std::function<Status(Cursor&)>& fill) {
     std::string a(alias);
     if (!validName(a)) return Status::fail(err::InvalidValue, "Ungültiger Aliasname \"" + a + "\"");
     if (cursors_.count(key(a))) {
-        if (Status s = close(a); !s) return s;  // selecting into an open cursor replaces it
+        if (Status s = close(a); !s) return s;  // a new cursor under an open alias replaces it
     }
     std::string temp = "_kvc_" + std::to_string(++tempCounter_) + "_" +
                        std::to_string(reinterpret_cast<std::uintptr_t>(this));
-    std::unique_ptr<Cursor> c(new Cursor(*this, source.database(), temp, a));
-    Status s = c->fillFrom(source, query);
+    std::unique_ptr<Cursor> c(new Cursor(*this, db, temp, a));
+    Status s = fill(*c);
     if (!s) return s;
     (void)c->top();
     Cursor* raw = c.get();
@@ -123,6 +137,7 @@ void Workspace::closeAll() {
     cursors_.clear();
     selected_.clear();
     freeFiles_.clear();
+    private_.reset();
 }
 
 }  // namespace kalvera::tables

@@ -5,6 +5,7 @@
 // with each other, while they do conflict with other workspaces of this process and with other processes.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "platform/result.h"
 #include "platform/tables/settings.h"
+#include "platform/tables/tabledef.h"
 #include "platform/tables/value.h"
 
 namespace kalvera::tables {
@@ -59,6 +61,10 @@ class Workspace {
     // meet the condition (deleted rows left out while hidden; the alias's own filter does not apply), opened
     // under `alias` and selected; an open alias of that name is replaced. The cursor vanishes when closed.
     Result<Cursor*> selectInto(std::string_view alias, Cursor& source, const SelectQuery& query);
+    // Creates an empty cursor: a temporary table with these fields in a database of this program alone
+    // (no other program, and no other workspace, sees it), opened under `alias` and selected; an open alias
+    // of that name is replaced. The cursor vanishes when closed. It takes no locks.
+    Result<Cursor*> createCursor(std::string_view alias, const std::vector<FieldDef>& fields);
 
     Cursor* cursor(std::string_view alias) const;  // nullptr when not open
     bool isOpen(std::string_view alias) const { return cursor(alias) != nullptr; }
@@ -83,7 +89,13 @@ class Workspace {
     std::string selected_;
     std::map<std::string, std::unique_ptr<LockSet>, std::less<>> locks_;  // by lock file
     std::map<std::string, std::shared_ptr<Database>, std::less<>> freeFiles_;
+    std::shared_ptr<Database> private_;  // holds the tables of createCursor; made with the first of them
     int tempCounter_ = 0;
+
+    // Opens a temporary table under `alias` (replacing an open alias of that name) and selects it; `fill`
+    // creates the table of the new cursor.
+    Result<Cursor*> openTemporary(std::string_view alias, const std::shared_ptr<Database>& db,
+                                  const std::function<Status(Cursor&)>& fill);
 };
 
 }  // namespace kalvera::tables

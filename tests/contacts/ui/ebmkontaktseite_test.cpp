@@ -3,12 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDoubleSpinBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,49 +19,18 @@
 namespace kalvera {
 namespace {
 
+using testing::aufgezeichnetedienste;
 using testing::kontaktumgebung;
-
-struct aufgezeichnet : ebmdienste {
-    QStringList aufrufe;
-    int modify1210(const QString& d) override {
-        aufrufe << QStringLiteral("1210 ") + d;
-        return 120;
-    }
-    Status ortsuche(const ebmeinstellungen& e, long long plz, const QString& ort) override {
-        aufrufe << QStringLiteral("ort %1 %2 | %3 %4").arg(plz).arg(ort, e.plz, e.ort);
-        return Status::ok();
-    }
-    Status kmpruefung(const ebmeinstellungen& e, long long plz, const QString& ort, const QString& strasse,
-                      const QString& hausnr) override {
-        aufrufe << QStringLiteral("km %1 %2 %3 %4 | %5").arg(plz).arg(ort, strasse, hausnr, e.strasse);
-        return Status::ok();
-    }
-    Status ortsinfo(const ebmeinstellungen&, const QString& ort) override {
-        aufrufe << QStringLiteral("info ") + ort;
-        return Status::ok();
-    }
-    double hlocalresult(bool ftp_is_ok) override {
-        aufrufe << QStringLiteral("hlocalresult %1").arg(ftp_is_ok);
-        return -1;
-    }
-};
 
 class EbmKontaktseite : public ::testing::Test {
   protected:
     QTemporaryDir tmp;
     kontaktumgebung u{tmp.path().toStdString()};
     pv_run_logik& l = *u.logik;
-    aufgezeichnet dienste;
+    aufgezeichnetedienste dienste;
     std::unique_ptr<ebmkontaktseite> seite;
 
     void SetUp() override {
-        tables::Cursor& p = l.parametertabelle();
-        ASSERT_TRUE(p.top().isOk());
-        ASSERT_TRUE(p.replace({{"plz", tables::Value(812)},
-                               {"ort", tables::Value("Au")},
-                               {"strasse", tables::Value("Weg 1")}})
-                        .isOk());
-        ASSERT_TRUE(p.commit().isOk());
         ASSERT_TRUE(u.db->ensureTable(daten::ebm()).isOk());
         tables::UseOptions o;
         o.noSelect = true;
@@ -87,11 +52,6 @@ class EbmKontaktseite : public ::testing::Test {
         return w;
     }
     QLineEdit* feld(const char* name) { return seite->feld(QString::fromUtf8(name)); }
-    void tippen(const char* name, const QString& text) {
-        QLineEdit* e = feld(name);
-        e->selectAll();
-        QTest::keyClicks(e, text);
-    }
 };
 
 TEST_F(EbmKontaktseite, DoctorNameCopy) {
@@ -132,51 +92,6 @@ TEST_F(EbmKontaktseite, TravelFeeKeyCaptionFollowsTheHour) {
     EXPECT_EQ(hh->value(), 20);
     EXPECT_EQ(mm->value(), 0);
     EXPECT_EQ(seite->wegegeldtaste()->text(), QStringLiteral("4023..."));
-}
-
-TEST_F(EbmKontaktseite, LookUpsOfPlaceAndDistanceGetTheFieldsAndThePractice) {
-    tippen("Plz", QStringLiteral("12345"));
-    tippen("ort", QStringLiteral("Übach"));
-    tippen("strasse", QStringLiteral("Am Bach"));
-    tippen("hausnr", QStringLiteral("2a"));
-    kind<QPushButton>("page1hlocal2")->click();
-    kind<QPushButton>("kmpruefen")->click();
-    // "Command5" names "Info(ort)" on the page and the quick key 1216 in the positions container
-    for (QPushButton* b : seite->findChildren<QPushButton*>(QStringLiteral("Command5")))
-        if (b->text() == QStringLiteral("Info(ort)")) b->click();
-    EXPECT_EQ(dienste.aufrufe,
-              QStringList({"ort 12345 Übach | 812 Au", "km 12345 Übach Am Bach 2a | Weg 1", "info Übach"}));
-}
-
-TEST_F(EbmKontaktseite, EmptyPostcodeTakesThePracticesOnFocus) {
-    QLineEdit* plz = feld("Plz");
-    plz->clear();
-    QFocusEvent rein(QEvent::FocusIn);
-    QApplication::sendEvent(plz, &rein);
-    EXPECT_EQ(plz->text(), QStringLiteral("00812"));
-    EXPECT_EQ(ganzzahlvon(l.kontakte(), "plz"), 812);
-    // a filled one stays
-    plz->setText(QStringLiteral("12345"));
-    QApplication::sendEvent(plz, &rein);
-    EXPECT_EQ(plz->text(), QStringLiteral("12345"));
-}
-
-TEST_F(EbmKontaktseite, DownArrowInThePlaceOnlyMovesIntoThePlaceList) {
-    QSignalSpy liste(seite.get(), &ebmkontaktseite::ortslistefokus);
-    QTest::keyClick(feld("ort"), Qt::Key_Down);
-    EXPECT_EQ(liste.count(), 1);
-}
-
-TEST_F(EbmKontaktseite, DistanceStepsByATenth) {
-    auto* km = kind<QDoubleSpinBox>("km_haus");
-    km->setValue(5.0);
-    auto* schritt = kind<QSpinBox>("kmspinner");
-    schritt->stepUp();
-    schritt->stepUp();
-    EXPECT_NEAR(km->value(), 5.2, 1e-9);
-    schritt->stepDown();
-    EXPECT_NEAR(km->value(), 5.1, 1e-9);
-    EXPECT_NEAR(zahlvon(l.kontakte(), "km_haus"), 5.1, 1e-9);
 }
 
 TEST_F(EbmKontaktseite, QuickKeysTakeTheirCodeOrSayItIsMissing) {

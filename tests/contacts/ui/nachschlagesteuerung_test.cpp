@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,12 +18,16 @@
 #include <QTest>
 
 #include "contacts/kontaktfixture.h"
+#include "contacts/nachschlagen.h"
 #include "contacts/pv_run_logik.h"
 #include "contacts/ui/ebmkontaktseite.h"
 #include "contacts/ui/icdfenster.h"
 #include "contacts/ui/kontaktlistenseite.h"
 #include "contacts/ui/nachschlagefenster.h"
+#include "contacts/ui/positionscontainer.h"
+#include "contacts/ui/pv_htmlbar.h"
 #include "contacts/ui/pv_run.h"
+#include "contacts/ui/seite_goae.h"
 #include "contacts/ui/suchfenster.h"
 #include "daten/kontakttabellen.h"
 #include "daten/nachschlagetabellen.h"
@@ -61,8 +67,17 @@ class Nachschlagefenster : public ::testing::Test {
                     {"icdtext", Value("Akute Bronchitis, nicht näher bezeichnet")}},
                    {{"icdnr", Value(2)}, {"icdkey", Value("R51")}, {"icdtext", Value("Kopfschmerz")}}});
         schreiben(daten::gebuehren(), {{{"betrag", Value(10.0)}, {"grund", Value("Praxisgebühr Notfall")}}});
+        schreiben(daten::kassen(), {{{"kasse", Value("AOK Baden")}},
+                                    {{"kasse", Value("Techniker Krankenkasse")}},
+                                    {{"kasse", Value("BKK Mobil")}}});
+        schreiben(daten::strassen(), {{{"strasse", Value("Hauptstraße")}},
+                                      {{"strasse", Value("Hauptweg")}},
+                                      {{"strasse", Value("Hafenweg")}}});
         schreiben(daten::kontakte1(), {{{"namen", Value("Meier")},
                                         {"vornamen", Value("Hans")},
+                                        {"gebdat", wert(QDate(1950, 4, 10))},
+                                        {"zeitpunkt", wert(QDateTime(QDate(2025, 1, 7), QTime(14, 30)))},
+                                        {"diagnose", Value::memo("Husten")},
                                         {"m_w", Value("m")},
                                         {"strasse", Value("Hauptstraße")},
                                         {"hausnr", Value("3")},
@@ -109,12 +124,28 @@ class Nachschlagefenster : public ::testing::Test {
         auto c = w.use(db, tabelle);
         return c ? (*c)->count().valueOr(-1) : -1;
     }
-    // A new EBM contact on page 2.
-    ebmkontaktseite* neu() {
-        QTest::mouseClick(fenster->findChild<QPushButton*>(QStringLiteral("neu_ebm")), Qt::LeftButton);
-        return fenster->seite2();
+    // A new contact on the entry page `seite`: EBM on page 2, GOÄ on page 3.
+    erfassungsseite* neu() {
+        QTest::mouseClick(fenster->findChild<QPushButton*>(seite == 2 ? QStringLiteral("neu_ebm")
+                                                                      : QStringLiteral("neu_goae")),
+                          Qt::LeftButton);
+        return eingabe();
     }
-    QLineEdit* feld(const char* name) { return fenster->seite2()->feld(QString::fromLatin1(name)); }
+    erfassungsseite* eingabe() const {
+        return seite == 2 ? static_cast<erfassungsseite*>(fenster->seite2())
+                          : static_cast<erfassungsseite*>(fenster->seite3());
+    }
+    QLineEdit* feld(const char* name) { return eingabe()->feld(QString::fromLatin1(name)); }
+    // A control of the page itself, not of its positions container.
+    template <class W>
+    W* eigenes(const char* name) {
+        W* w = eingabe()->findChild<W*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        if (!w)
+            for (W* x : eingabe()->findChildren<W*>(QString::fromLatin1(name)))
+                if (!eingabe()->container()->isAncestorOf(x)) w = x;
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
     void tippen(QLineEdit* e, const QString& text) {
         e->setFocus();
         QTest::keyClicks(e, text);
@@ -141,10 +172,20 @@ class Nachschlagefenster : public ::testing::Test {
     fensterabrechnung abrechnung{g};
     pv_run* fenster = nullptr;
     nachschlagesteuerung* n = nullptr;
+    int seite = 2;
 };
 
-TEST_F(Nachschlagefenster, DoctorListNarrowsTakesOverAndCancels) {
-    neu();
+// The look-ups that both entry pages offer, run on each of them.
+class NachschlageSeite : public Nachschlagefenster, public ::testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+        seite = GetParam();
+        Nachschlagefenster::SetUp();
+    }
+};
+
+TEST_P(NachschlageSeite, DoctorListNarrowsTakesOverAndCancels) {
+    erfassungsseite* s = neu();
     nachschlagefenster* p = n->aerzte();
     EXPECT_FALSE(sichtbar(p));
     tippen(feld("weiterarzt"), QStringLiteral("d"));
@@ -168,14 +209,15 @@ TEST_F(Nachschlagefenster, DoctorListNarrowsTakesOverAndCancels) {
     klick(p, "Command3");
     EXPECT_FALSE(sichtbar(p));
     EXPECT_EQ(feld("vertragsarzt")->text(), QStringLiteral("Dr. Neu"));
+    EXPECT_EQ(QApplication::focusWidget(), s->anfuegenknopf());  // on to the positions
     tippen(feld("weiterarzt"), QStringLiteral("x"));
     klick(p, "Command1");  // the list shows no row: nothing is taken
     EXPECT_EQ(feld("weiterarzt")->text(), QStringLiteral("Dr. Karl Lindnerx"));
     EXPECT_EQ(gespeichert("aerzte"), 2);
 }
 
-TEST_F(Nachschlagefenster, PatientHistoryTakesTenFieldsOrNothing) {
-    ebmkontaktseite* s = neu();
+TEST_P(NachschlageSeite, PatientHistoryTakesTenFieldsOrNothing) {
+    erfassungsseite* s = neu();
     feld("Namen")->setText(QStringLiteral("mei"));
     QTest::mouseClick(s->findChild<QPushButton*>(QStringLiteral("Command1"), Qt::FindDirectChildrenOnly),
                       Qt::LeftButton);
@@ -205,8 +247,8 @@ TEST_F(Nachschlagefenster, PatientHistoryTakesTenFieldsOrNothing) {
     EXPECT_TRUE(s->findChild<QPushButton*>(QStringLiteral("lastdiagnose"))->isVisible());
 }
 
-TEST_F(Nachschlagefenster, PostcodeWithOnePlaceSeveralPlacesOrNone) {
-    ebmkontaktseite* s = neu();
+TEST_P(NachschlageSeite, PostcodeWithOnePlaceSeveralPlacesOrNone) {
+    erfassungsseite* s = neu();
     QLineEdit* plz = s->findChild<QLineEdit*>(QStringLiteral("Plz"));
     nachschlagefenster* liste = n->ortsnamenliste();
     // one place: written on entering the field, the focus goes on to the date
@@ -248,7 +290,7 @@ TEST_F(Nachschlagefenster, PostcodeWithOnePlaceSeveralPlacesOrNone) {
     EXPECT_EQ(feld("ort")->text(), QStringLiteral("Beispielheim"));
 }
 
-TEST_F(Nachschlagefenster, PlaceCheckOnLeavingTheField) {
+TEST_P(NachschlageSeite, PlaceCheckOnLeavingTheField) {
     neu();
     feld("ort")->setText(QStringLiteral("musterd"));
     QMetaObject::invokeMethod(feld("ort"), "editingFinished");
@@ -261,16 +303,22 @@ TEST_F(Nachschlagefenster, PlaceCheckOnLeavingTheField) {
     EXPECT_EQ(feld("ort")->text(), QStringLiteral("xy"));
 }
 
-TEST_F(Nachschlagefenster, IcdSearchTakesOverALineOrLeavesTheDiagnosis) {
-    ebmkontaktseite* s = neu();
+TEST_P(NachschlageSeite, IcdSearchTakesOverALineOrLeavesTheDiagnosis) {
+    erfassungsseite* s = neu();
     QPushButton* icdknopf = nullptr;
     for (auto* b : s->findChildren<QPushButton*>())
         if (b->text() == QStringLiteral("ICD")) icdknopf = b;
     ASSERT_NE(icdknopf, nullptr);
     s->diagnose()->setPlainText(QStringLiteral("Fieber"));
-    QTest::mouseClick(icdknopf, Qt::LeftButton);
+    s->diagnose()->setOverwriteMode(true);
     icdfenster* p = n->icd();
+    p->check1()->setChecked(false);
+    QTest::mouseClick(icdknopf, Qt::LeftButton);
     ASSERT_TRUE(sichtbar(p));
+    EXPECT_FALSE(s->diagnose()->overwriteMode());  // typing goes on in insert mode
+    // the GOÄ page's button searches without regard to case; the EBM page's leaves the box alone
+    EXPECT_EQ(p->check1()->isChecked(), seite == 3);
+    p->check1()->setChecked(true);
     EXPECT_EQ(QApplication::focusWidget(), p->text2());
     tippen(p->text1(), QStringLiteral("bronch"));
     klick(p, "Command4");
@@ -307,8 +355,220 @@ TEST_F(Nachschlagefenster, IcdSearchTakesOverALineOrLeavesTheDiagnosis) {
     EXPECT_FALSE(sichtbar(p));
 }
 
+TEST_P(NachschlageSeite, AnEmptyDiagnosisOpensThePickerOnFocusAndOnAClick) {
+    erfassungsseite* s = neu();
+    icdfenster* p = n->icd();
+    s->diagnose()->clear();
+    s->diagnose()->setFocus();
+    ASSERT_TRUE(sichtbar(p));
+    klick(p, "Command3");  // cancel: the focus comes back without opening it again
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sichtbar(p));
+    EXPECT_TRUE(s->diagnose()->hasFocus());
+    EXPECT_TRUE(s->diagnose()->toPlainText().isEmpty());
+    QTest::mouseClick(s->diagnose()->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(sichtbar(p));
+    klick(p, "Command3");
+    // a filled diagnosis is typed into in insert mode
+    s->diagnose()->setPlainText(QStringLiteral("Husten"));
+    s->diagnose()->setOverwriteMode(true);
+    QCoreApplication::processEvents();
+    s->diagnose()->setFocus();
+    QTest::mouseClick(s->diagnose()->viewport(), Qt::LeftButton);
+    EXPECT_FALSE(sichtbar(p));
+    EXPECT_FALSE(s->diagnose()->overwriteMode());
+}
+
+TEST_P(NachschlageSeite, LastDiagnosisOnceAfterATakeOver) {
+    erfassungsseite* s = neu();
+    auto* letzte = eigenes<QPushButton>("lastdiagnose");
+    EXPECT_FALSE(letzte->isVisible());
+    letzte->click();  // nothing taken from the history yet
+    EXPECT_EQ(dialoge.shownTexts().last(), QStringLiteral("keine Diagnose verfügbar"));
+
+    feld("Namen")->setText(QStringLiteral("Mei"));
+    eigenes<QPushButton>("Command1")->click();
+    klick(n->patienten(), "Command1");
+    ASSERT_TRUE(letzte->isVisible());
+    // not offered to a correction, nor taken from wherever the history stands later
+    fenster->logik().korrekturmodus = true;
+    s->fuellen();
+    EXPECT_FALSE(letzte->isVisible());
+    fenster->logik().korrekturmodus = false;
+    s->fuellen();
+    ASSERT_TRUE(letzte->isVisible());
+    ASSERT_TRUE(n->logik().katalog("kontakte1").bottom().isOk());
+    ASSERT_EQ(textvon(n->logik().katalog("kontakte1"), "namen"), QStringLiteral("Zander"));
+    s->diagnose()->setPlainText(QStringLiteral("Fieber"));
+    letzte->click();
+    // born 10.04.1950, today is the birthday
+    EXPECT_EQ(s->diagnose()->toPlainText(),
+              QStringLiteral(
+                  "letzter Kontakt: 07.01.25 14:30:00 wird heute 75 Jahre alt\nHusten\n---------\nFieber"));
+    EXPECT_TRUE(
+        textvon(fenster->logik().kontakte(), "diagnose").startsWith(QStringLiteral("letzter Kontakt")));
+    EXPECT_FALSE(letzte->isVisible());
+    EXPECT_EQ(dialoge.shownTexts().last(), QStringLiteral("einmal reicht!"));
+    s->fuellen();
+    EXPECT_FALSE(letzte->isVisible());  // once
+}
+
+TEST_P(NachschlageSeite, StreetCompletesOnFourLettersOfExactlyOneStreet) {
+    neu();
+    QLineEdit* strasse = feld("strasse");
+    const struct {
+        bool an;
+        const char* getippt;
+        const char* danach;
+    } faelle[] = {
+        {true, "Hafe", "Hafenweg "},  // one street: completed, the cursor behind the blank
+        {true, "Haup", "Haup"},       // two streets
+        {true, "hafe", "hafe"},       // case counts
+        {true, "Haf", "Haf"},         // three letters
+        {false, "Hafe", "Hafe"},      // completion off
+    };
+    for (const auto& f : faelle) {
+        g.autostr = f.an;
+        strasse->clear();
+        tippen(strasse, QString::fromUtf8(f.getippt));
+        EXPECT_EQ(strasse->text(), QString::fromUtf8(f.danach)) << f.getippt << f.an;
+    }
+    g.autostr = true;
+    strasse->clear();
+    tippen(strasse, QStringLiteral("Hafe"));
+    EXPECT_EQ(strasse->cursorPosition(), 9);
+    EXPECT_EQ(textvon(fenster->logik().kontakte(), "strasse"), QStringLiteral("Hafenweg"));
+    EXPECT_EQ(dialoge.shownTexts().last(), QStringLiteral("Straßenvortrag"));
+    EXPECT_FALSE(sichtbar(n->strassen()));  // the street popup is never shown
+}
+
+TEST_P(NachschlageSeite, IcdCatalogueOpensInTheSidePanel) {
+    neu();
+    eigenes<QPushButton>("DIMDI")->click();
+    pv_htmlbar* panel = fenster->htmltoolbar();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->windowTitle().contains(QStringLiteral("dimdi.de")))
+        << panel->windowTitle().toStdString();
+    EXPECT_FALSE(panel->combourl()->isVisible());  // data mode
+    fenster->htmltoolbaraufgeben();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seiten, NachschlageSeite, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return i.param == 2 ? std::string("Ebm") : std::string("Goae");
+                         });
+
+TEST_F(Nachschlagefenster, InsurerPopupNarrowsTakesOverCorrectsAndCancels) {
+    neu();
+    QLineEdit* kasse = feld("kasse");
+    nachschlagefenster* p = n->kassen();
+    EXPECT_FALSE(sichtbar(p));
+    n->kasseneingabe(QStringLiteral("o"), kasse);  // anywhere in the name, in any case
+    ASSERT_TRUE(sichtbar(p));
+    ASSERT_EQ(zeilen(p->liste()), 2);
+    EXPECT_EQ(zelle(p->liste(), 0), QStringLiteral("AOK Baden"));
+    EXPECT_EQ(zelle(p->liste(), 1), QStringLiteral("BKK Mobil"));
+    EXPECT_FALSE(p->liste()->model()->flags(p->liste()->model()->index(0, 0)) & Qt::ItemIsEditable);
+    // only a double click takes over in this list
+    QTest::keyClick(p->liste(), Qt::Key_Return);
+    EXPECT_TRUE(sichtbar(p));
+    p->liste()->setCurrentIndex(p->liste()->model()->index(1, 0));
+    klick(p, "Command1");
+    EXPECT_FALSE(sichtbar(p));
+    EXPECT_EQ(kasse->text(), QStringLiteral("BKK Mobil"));
+    EXPECT_EQ(textvon(fenster->logik().kontakte(), "kasse"), QStringLiteral("BKK Mobil"));
+
+    // a correction in place is stored by the take-over
+    n->kasseneingabe(QStringLiteral("bkk"), kasse);
+    klick(p, "Command4");
+    ASSERT_TRUE(p->istbearbeitbar());
+    ASSERT_TRUE(
+        p->liste()->model()->setData(p->liste()->model()->index(0, 0), QStringLiteral("BKK Mobil Oil")));
+    klick(p, "Command1");
+    EXPECT_EQ(kasse->text(), QStringLiteral("BKK Mobil Oil"));
+    {
+        tables::Workspace w(tables::Settings::unbuffered());
+        auto c = w.use(db, "kassen");
+        ASSERT_TRUE(c.isOk());
+        EXPECT_TRUE((*c)->locate("kasse == 'BKK Mobil Oil'").valueOr(false));
+    }
+
+    // "Neu" with the field's text, then "Abbrechen": nothing stored, the field as it was
+    kasse->setText(QStringLiteral("Neue Kasse"));
+    n->kasseneingabe(kasse->text(), kasse);
+    EXPECT_EQ(zeilen(p->liste()), 0);
+    klick(p, "Command2");
+    EXPECT_EQ(zeilen(p->liste()), 1);
+    klick(p, "Command3");
+    EXPECT_FALSE(sichtbar(p));
+    EXPECT_EQ(kasse->text(), QStringLiteral("Neue Kasse"));
+    n->kasseneingabe(QStringLiteral("o"), kasse);
+    klick(p, "Command1");  // a later take-over does not store the abandoned row
+    EXPECT_EQ(gespeichert("kassen"), 3);
+}
+
+TEST_F(Nachschlagefenster, PlaceNamePopupWritesThePlaceButNotThePostcode) {
+    erfassungsseite* s = neu();
+    QLineEdit* ort = feld("ort");
+    QLineEdit* plz = s->feld(QStringLiteral("Plz"));
+    plz->setText(QStringLiteral("12346"));
+    nachschlagefenster* p = n->orte();
+    EXPECT_EQ(p->taste(nachschlagefenster::aktion::korrektur), nullptr);
+    n->ortseingabe(QStringLiteral("mUSTER"), ort, plz);  // the start of the name, in any case
+    ASSERT_TRUE(sichtbar(p));
+    ASSERT_EQ(zeilen(p->liste()), 3);
+    EXPECT_EQ(zelle(p->liste(), 0), QStringLiteral("Musterau"));  // in name order
+    EXPECT_EQ(zelle(p->liste(), 0, 1), QStringLiteral("3"));
+    klick(p, "Command1");
+    EXPECT_FALSE(sichtbar(p));
+    EXPECT_EQ(ort->text(), QStringLiteral("Musterau"));
+    EXPECT_EQ(plz->text(), QStringLiteral("12346"));
+    n->ortseingabe(QStringLiteral("muster"), ort, plz);
+    klick(p, "Command3");
+    EXPECT_EQ(ort->text(), QStringLiteral("Musterau"));
+
+    // a new place with the typed name, stored by the take-over
+    ort->setText(QStringLiteral("Neudorf"));
+    n->ortseingabe(ort->text(), ort, plz);
+    EXPECT_EQ(zeilen(p->liste()), 0);
+    klick(p, "Command2");
+    klick(p, "Command1");
+    EXPECT_EQ(ort->text(), QStringLiteral("Neudorf"));
+    EXPECT_EQ(gespeichert("orte"), 5);
+}
+
+TEST_F(Nachschlagefenster, PlaceListOfAPostcodeForAListControl) {
+    QComboBox combo;
+    n->ortsliste_erstellen(QStringLiteral("12346"), &combo);
+    ASSERT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.itemText(0), QStringLiteral("Musterdorf"));  // in the order of the postcode's rows
+    EXPECT_EQ(combo.itemText(2), QStringLiteral("Beispielheim"));
+    EXPECT_EQ(combo.currentIndex(), 0);
+
+    // the same postcode again leaves the control alone; another control is filled
+    combo.clear();
+    n->ortsliste_erstellen(QStringLiteral("12346"), &combo);
+    EXPECT_EQ(combo.count(), 0);
+    QListWidget liste;
+    n->ortsliste_erstellen(QStringLiteral("12346"), &liste);
+    EXPECT_EQ(liste.count(), 3);
+    EXPECT_EQ(liste.currentRow(), 0);
+
+    n->ortsliste_erstellen(QStringLiteral("12345"), &combo);
+    EXPECT_EQ(combo.count(), 1);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Musterstadt"));
+
+    dialoge.clear();
+    n->ortsliste_erstellen(QStringLiteral("12a45"), &combo);
+    ASSERT_EQ(dialoge.shown().size(), 1);
+    EXPECT_EQ(dialoge.shown()[0].text, QStringLiteral("Aufruffehler PLZ nicht numerisch!"));
+    EXPECT_EQ(dialoge.shown()[0].title, QStringLiteral("ortsliste_ erstellen"));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Musterstadt"));
+}
+
 TEST_F(Nachschlagefenster, EmergencyFeeBeforeAndFrom2013) {
-    ebmkontaktseite* s = neu();
+    erfassungsseite* s = neu();
     auto* betrag = s->findChild<QLineEdit*>(QStringLiteral("nfgbetrag"));
     auto* grund = s->findChild<QLineEdit*>(QStringLiteral("nfgbegruendung"));
     fenster->logik().kdatumstring = QStringLiteral("31.12.2012");
@@ -361,6 +621,8 @@ TEST_F(Nachschlagefenster, EveryPopupControlIsNamed) {
     tippen(feld("weiterarzt"), QStringLiteral("d"));
     fenster->seite2()->findChild<QLineEdit*>(QStringLiteral("Plz"))->setText(QStringLiteral("12346"));
     feld("ort")->setFocus();
+    n->kasseneingabe(QStringLiteral("a"), feld("kasse"));
+    n->ortseingabe(QStringLiteral("m"), feld("ort"), feld("Plz"));
     EXPECT_TRUE(ui::misnamedControls(fenster).isEmpty())
         << ui::misnamedControls(fenster).join(QLatin1Char('\n')).toStdString();
 }

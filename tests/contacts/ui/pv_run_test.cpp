@@ -319,6 +319,7 @@ struct entfernungsdienste : ebmdienste {
         gefragt.push_back(ftp_is_ok);
         return km;
     }
+    QString icdkatalog() const override { return QStringLiteral("https://icd.praxis.example/gm/"); }
 };
 
 class PvRunEntfernung : public PvRun {
@@ -351,6 +352,19 @@ TEST_F(PvRunEntfernung, TheLookedUpDistanceGoesIntoTheActiveEntryPage) {
     EXPECT_DOUBLE_EQ(fenster->seite3()->km()->value(), 7.3);
     EXPECT_EQ(fenster->focusWidget(), fenster->seite3()->km());
     EXPECT_FALSE(fenster->hlocalresultknopf()->isVisible());
+}
+
+TEST_F(PvRunEntfernung, TheIcdCatalogueIsTheInstallationsAddress) {
+    klick(fenster, "neu_goae");
+    QPushButton* dimdi = nullptr;
+    for (auto* b : fenster->seite3()->findChildren<QPushButton*>(QStringLiteral("DIMDI"))) dimdi = b;
+    ASSERT_NE(dimdi, nullptr);
+    dimdi->click();
+    ASSERT_NE(fenster->htmltoolbar(), nullptr);
+    EXPECT_EQ(fenster->htmltoolbar()->windowTitle(),
+              QStringLiteral("(ab c)->:https://icd.praxis.example/gm/"));
+    fenster->htmltoolbaraufgeben();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The annex road: the range popup, "Druck", page 4 showing the annex, and the copy button.

@@ -26,6 +26,14 @@ inline std::string codes(const std::string& utf8) {
     return s ? *s : "\x01";
 }
 
+// A real value with the metre exponent m.
+inline element wertelement(double x, std::int64_t m = 0) {
+    element e;
+    e.glzahl = x;
+    e.pz_m = m;
+    return e;
+}
+
 class Rechentest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/tables/cursor.h"
+#include "platform/tables/workspace.h"
+
 namespace kalvera {
 namespace {
 
@@ -64,6 +67,36 @@ TEST(KalveraRechnen, AProgramFolderKeepsTheVariables) {
     EXPECT_EQ(r.zeilen[0], "\t-01: t ist nicht definiert");
     EXPECT_EQ(rechnen({"--nutzer", "zulange", "1"}).code, 2);
     EXPECT_EQ(rechnen({"--ordner"}).code, 2);
+    std::filesystem::remove_all(ordner);
+}
+
+TEST(KalveraRechnen, ARunLogsTheConstantsItCopiesAndStartsWithAnEmptyLog) {
+    const auto ordner =
+        std::filesystem::temp_directory_path() / ("kalvera_rechnen_protokoll_" + std::to_string(getpid()));
+    std::filesystem::remove_all(ordner);
+    std::filesystem::create_directories(ordner);
+    const std::filesystem::path log = ordner / "temp" / "anna" / "pv_res_anna.dbf";
+    auto zeilen = [&] {
+        tables::Workspace ws(tables::Settings::unbuffered());
+        auto c = ws.useFile(log);
+        EXPECT_TRUE(c.isOk()) << c.status().message;
+        std::vector<std::string> r;
+        if (!c) return r;
+        for (Status s = (*c)->top(); s && !(*c)->eof(); s = (*c)->skip())
+            r.push_back((*c)->value("anw")->trimmed() + "|" +
+                        std::to_string(static_cast<int>((*c)->value("znr")->asNumber())));
+        return r;
+    };
+    lauf r = rechnen({"--ordner", ordner.string(), "--nutzer", "anna", "c͙*2[s]", "c͙*3[s]", "1+1"});
+    ASSERT_EQ(r.code, 0) << r.fehler;
+    EXPECT_EQ(zeilen(), std::vector<std::string>{"c\u00f8|0"});
+    // the next run starts with an empty log; the constant is the user's already
+    r = rechnen({"--ordner", ordner.string(), "--nutzer", "anna", "c͙*2[s]"});
+    ASSERT_EQ(r.code, 0) << r.fehler;
+    EXPECT_TRUE(zeilen().empty());
+    // a mark that would lead out of the folder is refused
+    EXPECT_EQ(rechnen({"--ordner", ordner.string(), "--nutzer", "..", "1"}).code, 2);
+    EXPECT_EQ(rechnen({"--ordner", ordner.string(), "--nutzer", "a/b", "1"}).code, 2);
     std::filesystem::remove_all(ordner);
 }
 

@@ -2,17 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "evaluation/rechnen/rechentest.h"
 #include "quantities/rechenkontext.h"
 
 namespace kalvera {
 namespace {
 
-element wertelement(double x, std::int64_t m = 0) {
-    element e;
-    e.glzahl = x;
-    e.pz_m = m;
-    return e;
-}
+using test::wertelement;
 
 TEST(Stapel, InitialisationAndBounds) {
     stapelpaar s;

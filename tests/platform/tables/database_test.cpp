@@ -24,6 +24,9 @@ TEST_F(DatabaseTest, DefinitionsAreKeptAndListed) {
     EXPECT_EQ(db->tableNames(), std::vector<std::string>{"kontakte"});
     EXPECT_EQ(db->fields("fehlt").status().number, err::FileNotFound);
     EXPECT_TRUE(std::filesystem::exists(folder / "daten" / "pvdaten.db"));
+    // A double field comes back as one, with its decimals.
+    ASSERT_TRUE(db->createTable({"messung", {FieldDef::B("wert", 14)}}));
+    EXPECT_EQ(db->definition("messung")->fields, std::vector<FieldDef>{FieldDef::B("wert", 14)});
 }
 
 TEST_F(DatabaseTest, BadDefinitionsAreRefused) {
@@ -37,6 +40,7 @@ TEST_F(DatabaseTest, BadDefinitionsAreRefused) {
         {{"t", {FieldDef::C("a", 0)}, {}}, err::InvalidValue},
         {{"t", {FieldDef::C("a", 255)}, {}}, err::InvalidValue},
         {{"t", {FieldDef::N("a", 5, 4)}, {}}, err::InvalidValue},
+        {{"t", {FieldDef::B("a", 19)}, {}}, err::InvalidValue},
         {{"t", {FieldDef::C("_recno", 3)}, {}}, err::InvalidValue},
         {{"t", {FieldDef::C("a", 3), FieldDef::N("A", 3)}, {}}, err::InvalidValue},
         {{"t", {FieldDef::C("a\"; DROP", 3)}, {}}, err::InvalidValue},
