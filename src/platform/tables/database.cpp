@@ -134,7 +134,27 @@ Status Database::connect(const std::string& name, int flags) {
 }
 
 Database::~Database() {
+    dataVersion_.reset();
     if (db_) sqlite3_close_v2(db_);
+}
+
+Result<ChangeMark> Database::changeMark() const {
+    if (!dataVersion_) {
+        auto st = std::make_unique<Statement>(db_, "PRAGMA data_version");
+        if (!st->ok()) return st->status();
+        dataVersion_ = std::move(st);
+    }
+    const int rc = dataVersion_->step();
+    if (rc != SQLITE_ROW) {
+        Status s = sqliteFailure(db_, rc, "Datenstand");
+        dataVersion_->reset();
+        return s;
+    }
+    ChangeMark m;
+    m.others = sqlite3_column_int64(dataVersion_->get(), 0);
+    dataVersion_->reset();
+    m.own = sqlite3_total_changes64(db_);
+    return m;
 }
 
 fs::path Database::lockFile() const { return fs::path(file_.string() + ".lck"); }

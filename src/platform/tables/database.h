@@ -28,6 +28,16 @@ struct sqlite3;
 
 namespace kalvera::tables {
 
+class Statement;
+
+// What a database has seen committed: the rows changed through this connection and SQLite's data version,
+// which moves with every commit of any other connection, of this process or another one.
+struct ChangeMark {
+    long long own = -1;
+    long long others = -1;
+    bool operator==(const ChangeMark&) const = default;
+};
+
 class Database : public std::enable_shared_from_this<Database> {
   public:
     enum class Mode { Shared, Exclusive };
@@ -76,6 +86,10 @@ class Database : public std::enable_shared_from_this<Database> {
     // Drops a table of this database; needs it exclusively.
     Status dropTable(std::string_view table);
 
+    // The change mark now. Two equal marks mean that no table of the database changed in between; a copy of
+    // rows kept beside the tables is current while the mark stays. Costs a read of the shared WAL index.
+    Result<ChangeMark> changeMark() const;
+
     // For the engine: the table's lock slot in the lock file.
     Result<long long> lockSlot(std::string_view table) const;
 
@@ -99,6 +113,7 @@ class Database : public std::enable_shared_from_this<Database> {
     sqlite3* db_ = nullptr;
     struct Locks;
     std::unique_ptr<Locks> locks_;
+    mutable std::unique_ptr<Statement> dataVersion_;
 };
 
 }  // namespace kalvera::tables
