@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "quantities/bruchrechnung.h"
+#include "quantities/dezimaltext.h"
 #include "quantities/einheitenkatalog.h"
 #include "quantities/element.h"
 #include "quantities/element_arithmetik.h"
@@ -271,7 +272,7 @@ void DezimalZahlpcDim(rechenkontext& k, const std::string& text, int& position, 
             status = zft;
             return;
         }
-        const double v = std::strtod(zahltext.c_str(), nullptr);
+        const double v = dezimal_lesen(zahltext);
         e.glzahl = imag ? 0 : v;
         e.iglzahl = imag ? v : 0;
         fakultaetErlaubt = !imag && (zahltext.find('.') == std::string::npos || zahltext.back() == '.');

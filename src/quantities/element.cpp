@@ -23,10 +23,25 @@ const std::array<dimension, 13> dimensionen = {{
 }};
 
 void element::Init(std::string identifier) {
-    // Assigned from one cleared element: the texts keep their buffers, no element is built and destroyed.
-    static const element leer{};
-    *this = leer;
+    // Member by member as a fresh element holds them: the texts keep their buffers, the empty ones are
+    // only cut to nothing, and no element is built and destroyed.
     ident = std::move(identifier);
+    ft.assign("000 Nullelement");
+    eltyp.assign(1, 'G');
+    glzahl = iglzahl = 0;
+    expz = 0;
+    expn = 1;
+    offset = 0;
+    for (const auto& d : dimensionen) {
+        this->*d.pz = 0;
+        this->*d.pn = 1;
+    }
+    pvgdp.clear();
+    kommentar.clear();
+    kommrtf.clear();
+    bezrtf.clear();
+    wiki.clear();
+    i_d.clear();
 }
 
 bool dimprodukt(std::int64_t& zaehler, std::int64_t& nenner, std::int64_t pz1, std::int64_t pn1,

@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
+#include "quantities/dezimaltext.h"
 #include "quantities/zehnerpotenz.h"
 
 namespace kalvera {
 
 double rundeHalbWeg(double x, int stellen) {
-    if (!std::isfinite(x)) return x;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", x);
-    const double genau = std::strtod(buf, nullptr);
+    // Zero (of either sign) comes back as itself, as the long way gives it.
+    if (!std::isfinite(x) || x == 0) return x;
+    const double genau = signifikant(x, 15);
     const double f = zehner::potenz(stellen);
     const double skaliert = genau * f;
     if (std::fabs(skaliert) >= 4503599627370496.0) return genau;  // 2^52: no fraction left to round

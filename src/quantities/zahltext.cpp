@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "quantities/dezimaltext.h"
 #include "quantities/dimensionscodes.h"
 #include "quantities/einheitentexte.h"
 #include "quantities/element.h"
@@ -24,11 +25,7 @@ std::string getrimmt(const std::string& s) {
     return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
-std::string mitVierzehnDezimalen(double x) {
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.14f", x);
-    return buf;
-}
+std::string mitVierzehnDezimalen(double x) { return mit_dezimalen(x, 14); }
 
 // `waehrung`: the quantity was a currency before it was expressed in the unit.
 void alsWaehrungRunden(const rechenkontext& k, element& e, bool waehrung, const std::string& einheit,

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "quantities/dezimaltext.h"
 #include "quantities/rechenkontext.h"
 #include "quantities/schrift.h"
 #include "quantities/zehnerpotenz.h"
@@ -122,10 +123,7 @@ std::string punkt_nach_links(const std::string& text, int n) {
     if (n <= 0) return text;
     std::string t = text;
     if (const auto k = t.find(','); k != std::string::npos && t.find('.') == std::string::npos) t[k] = '.';
-    const double wert = zehner::mal(std::strtod(t.c_str(), nullptr), -n);
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.14f", wert);
-    return getrimmt(buf);
+    return getrimmt(mit_dezimalen(zehner::mal(dezimal_lesen(t), -n), 14));
 }
 
 int zwischennullen_vor(const std::string& text) {

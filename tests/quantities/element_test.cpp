@@ -42,7 +42,22 @@ TEST(Element, NewAndReinitialisedElementsAreZero) {
     e.bezrtf = "c";
     e.wiki = "Licht";
     e.offset = 273.15;
+    e.ft = "101 Fehler";
+    e.pvgdp = "m";
+    e.kommrtf = "{\\rtf1 c}";
+    e.i_d = "A1";
+    for (const auto& d : dimensionen) {
+        e.*d.pz = 4;
+        e.*d.pn = 5;
+    }
     e.Init();
+    const element frisch;
+    EXPECT_EQ(e.ft, frisch.ft);
+    for (const auto& d : dimensionen) {
+        EXPECT_EQ(e.*d.pz, 0) << d.name;
+        EXPECT_EQ(e.*d.pn, 1) << d.name;
+    }
+    EXPECT_TRUE(e.pvgdp.empty() && e.kommrtf.empty() && e.i_d.empty());
     EXPECT_EQ(e.ident, "");
     EXPECT_EQ(e.wert(), (kdez{0, 0, 0, 1}));
     EXPECT_EQ(e.pz_k, 0);

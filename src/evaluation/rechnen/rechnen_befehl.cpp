@@ -149,8 +149,8 @@ int kalvera_rechnen(const std::vector<std::string>& argumente, std::istream& ein
             zeilen.push_back(a);
         }
     }
-    // The mark names the user's folder of the run's result log.
-    if (nutzer.empty() || nutzer.size() > 5 || !os::checkName(nutzer)) {
+    // The mark names the user's folder of the run's result log; its length counts characters.
+    if (nutzer.empty() || text::charCount(nutzer) > 5 || !os::checkName(nutzer)) {
         fehler << "Ein Nutzerzeichen hat 1 bis 5 Zeichen und taugt als Ordnername.\n";
         return 2;
     }

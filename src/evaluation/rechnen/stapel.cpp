@@ -106,7 +106,10 @@ const stapelslot& anfangsslot() {
 }
 
 void stapelpaar::a_init() {
-    for (int n = 1; n <= schachteltiefe * stackelementezahl + 2; ++n) {
+    // Slots above the highest one written since the last initialisation still hold the initial codes.
+    const int bis = std::max(1, std::min(hoch_a_, schachteltiefe * stackelementezahl + 2));
+    hoch_a_ = 1;
+    for (int n = 1; n <= bis; ++n) {
         slots_[n - 1].a1 = n == 1 ? "A" : " ";
         slots_[n - 1].a2 = 0;
     }
@@ -137,6 +140,7 @@ bool stapelpaar::push_elobj(int& istack, const std::string& aktion, int aktp, el
     s.el.offset = elobj.offset;
     s.el.i_d = elobj.i_d;
     ++istack;
+    hoch_a_ = std::max(hoch_a_, istack);
     slots_[istack - 1].a1 = " ";
     slots_[istack - 1].a2 = 0;
     return true;

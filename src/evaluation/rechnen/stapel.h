@@ -58,6 +58,7 @@ class stapelpaar {
     stapelslot* schreibslot(int satznr) {
         if (!gueltig(satznr)) return nullptr;
         hoch_ = std::max(hoch_, satznr);
+        hoch_a_ = std::max(hoch_a_, satznr);
         return &slots_[satznr - 1];
     }
 
@@ -79,7 +80,8 @@ class stapelpaar {
 
   private:
     bool mit_i_d_;
-    int hoch_ = stapelslots;  // no element slot above it was written since the last el_init
+    int hoch_ = stapelslots;    // no element slot above it was written since the last el_init
+    int hoch_a_ = stapelslots;  // no action slot above it was written since the last a_init
     std::array<stapelslot, stapelslots> slots_{};
     stapelslot leer_{};
 };

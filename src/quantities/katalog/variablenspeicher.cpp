@@ -68,9 +68,16 @@ std::string marke(const std::string& nutzer) {
     return std::string(text::trimRight(text::charSlice(text::trim(nutzer), 0, 5)));
 }
 
+// The name as the field vari (60 characters, one per font code) holds it; reads and writes both use it,
+// so that a longer name finds the row it wrote.
+std::string variname(const std::string& name) {
+    return std::string(text::trimRight(std::string_view(name).substr(0, 60)));
+}
+
 // The record number of the user's row of the name (names compared exactly); 0 when there is none.
-Result<std::int64_t> finden(Cursor& c, const std::string& nutzer, const std::string& name) {
+Result<std::int64_t> finden(Cursor& c, const std::string& nutzer, const std::string& langname) {
     const std::string m = marke(nutzer);
+    const std::string name = variname(langname);
     const std::string schluessel = text::padRight(m, 5) + programmtext(name);
     auto r = c.seek(Value(schluessel), tables::SeekOptions{tables::SeekMode::Exact, false});
     if (!r) return r.status();
@@ -127,7 +134,7 @@ struct variablenkopie {
         geprueft = false;
     }
     static std::string schluessel(const char* tabelle, const std::string& nutzer, const std::string& name) {
-        return tabelle + std::string(1, '\x1F') + marke(nutzer) + '\x1F' + name;
+        return tabelle + std::string(1, '\x1F') + marke(nutzer) + '\x1F' + variname(name);
     }
 };
 

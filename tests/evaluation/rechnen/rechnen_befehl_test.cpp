@@ -67,6 +67,13 @@ TEST(KalveraRechnen, AProgramFolderKeepsTheVariables) {
     EXPECT_EQ(r.zeilen[0], "\t-01: t ist nicht definiert");
     EXPECT_EQ(rechnen({"--nutzer", "zulange", "1"}).code, 2);
     EXPECT_EQ(rechnen({"--ordner"}).code, 2);
+    // Five characters, six bytes: a mark of its own.
+    r = rechnen({"--ordner", ordner.string(), "--nutzer", "jürgn", "t:=7[s]"});
+    ASSERT_EQ(r.code, 0) << r.fehler;
+    r = rechnen({"--ordner", ordner.string(), "--nutzer", "jürgn", "t*2"});
+    ASSERT_EQ(r.zeilen.size(), 1u);
+    EXPECT_EQ(r.zeilen[0], "14 [s]\t000");
+    EXPECT_EQ(rechnen({"--ordner", ordner.string(), "--nutzer", "jürgen", "1"}).code, 2);
     std::filesystem::remove_all(ordner);
 }
 

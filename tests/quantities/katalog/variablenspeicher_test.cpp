@@ -222,6 +222,20 @@ TEST_F(VariablenTest, AMarkOfMoreThanFiveCharactersFindsTheRowsItWrote) {
     EXPECT_EQ(code(st), "123");
 }
 
+TEST_F(VariablenTest, ANameOfMoreThanSixtyCharactersFindsTheRowItWrote) {
+    const std::string lang = std::string(58, 'n') + "xyz";  // 61 codes, cut to 60 in the row
+    const auto nr = speichern(lang, groesse("5[m]"), "m", true);
+    EXPECT_EQ(zeilenfeld("va", nr, "vari"), lang.substr(0, 60));
+    std::string st;
+    EXPECT_TRUE(nahe(test::wert(lesen(lang, st).wert()), 5));
+    EXPECT_EQ(code(st), "000");
+    // A second store replaces the row instead of adding one, also when read from the table afresh.
+    EXPECT_EQ(speichern(lang, groesse("6[m]"), "m", true), nr);
+    k.speicherkopie.reset();
+    EXPECT_TRUE(nahe(test::wert(lesen(lang, st).wert()), 6));
+    EXPECT_EQ(code(st), "000");
+}
+
 // A program of its own on the same folder: its own database handle, catalogue and context.
 struct zweitesProgramm {
     std::shared_ptr<tables::Database> db;
