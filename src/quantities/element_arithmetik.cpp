@@ -90,16 +90,15 @@ void potenz_element(rechenkontext& k, element& e, element x, std::string& status
     status = kStatusOk;
 }
 
-void vgl_elemente(rechenkontext& k, const std::string& operator_, element& ergebnis, element e1, element e2,
-                  std::string& status) {
+void vgl_elemente(rechenkontext& k, const std::string& operator_, element& ergebnis, const element& e1,
+                  const element& e2, std::string& status) {
     auto setze = [&](bool wahr, const std::string& st) {
         ergebnis.wert({wahr ? 1.0 : 0.0, 0, 0, 1});
         ergebnis.eltyp = "L";
         ergebnis.ft = st;
         status = st;
     };
-    normal_rad_sr(k, e1);
-    normal_rad_sr(k, e2);
+    // Angles count as pure numbers: the radian exponents are not compared (nor is the steradian).
     // Quantities of different dimensions are never compared, not even when their values are equal.
     if (!dimensionsgleichheit(e1, e2)) {
         setze(false, k.meldung(meldung::addi_e));

@@ -21,8 +21,8 @@ void reziprok_element(rechenkontext& k, element& e, std::string& status);
 // e^(p/q) with p/q the decimal exponent of x (its mantissa is not used).
 void potenz_element(rechenkontext& k, element& e, element x, std::string& status);
 // Compares e1 with e2 for "<", ">", "=", "<=", ">=", "<>" or "=="; the logical value goes into ergebnis.
-void vgl_elemente(rechenkontext& k, const std::string& operator_, element& ergebnis, element e1, element e2,
-                  std::string& status);
+void vgl_elemente(rechenkontext& k, const std::string& operator_, element& ergebnis, const element& e1,
+                  const element& e2, std::string& status);
 std::string vglzeichen();
 // Expresses the element's value in the unit (through the context's unit services); an empty unit
 // only puts the value into normal form.

@@ -28,7 +28,9 @@ struct kdez {
 // Status texts of the kernel; failures come from the context's message function.
 inline const std::string kStatusOk{detail::kOk};
 inline const std::string kStatusReziprok{detail::kReziprok};
-inline bool statusOk(const std::string& status) { return status.compare(0, 3, "000") == 0; }
+inline bool statusOk(const std::string& status) {
+    return status.size() >= 3 && status[0] == '0' && status[1] == '0' && status[2] == '0';
+}
 
 // Message keys of the kernel.
 namespace meldung {

@@ -170,7 +170,7 @@ void stackberechnung(rechenstand& k, int& ist) {
     k.obj1.Init();
     k.obj2.Init();
     std::string st = "000 Stackberechnung...";
-    const std::string oben = s.rstacka1(ist - 1);
+    const std::string& oben = s.rstacka1(ist - 1);
     if (oben != "W" && oben != "L") {
         k.rk.hinweis("Stackberechnung für ist=" + std::to_string(ist) + " ,Fehler 152", 2);
         fehlerkey(k, "152stackb");
@@ -178,7 +178,7 @@ void stackberechnung(rechenstand& k, int& ist) {
     }
     s.wert_lesen(ist - 3, k.obj1);
     s.wert_lesen(ist - 1, k.obj2);
-    const std::string op = s.rstacka1(ist - 2);
+    const std::string& op = s.rstacka1(ist - 2);
     if (k.obj1.eltyp != k.obj2.eltyp) {
         fehlerkey(k, "185zahlau");
         return;
@@ -413,7 +413,7 @@ void zahlausdruck(rechenstand& k, element& result, const std::string& text, bool
             case 3: {
                 k.fortsetz = 4;
                 if (k.istack < 3) k.hinweis("308window", rechts(k.istack, 2));
-                const std::string alt = ocalt(k.haupt, k.istack);
+                const std::string& alt = ocalt(k.haupt, k.istack);
                 if (aktrang(oc) > aktrang(alt)) {
                     if (oc != "X") i += laenge(oc);
                     if (frei_schreiben(k, oc)) k.fortsetz = 1;
@@ -421,7 +421,7 @@ void zahlausdruck(rechenstand& k, element& result, const std::string& text, bool
                 break;
             }
             case 4: {
-                const std::string alt = ocalt(k.haupt, k.istack);
+                const std::string& alt = ocalt(k.haupt, k.istack);
                 const char a = alt.empty() ? ' ' : alt[0];
                 if (a == 'A') {
                     if (oc == "E")

@@ -13,10 +13,15 @@ void wert_kopieren(element& ziel, const element& quelle) {
     ziel.iglzahl = quelle.iglzahl;
     ziel.expz = quelle.expz;
     ziel.expn = quelle.expn;
-    for (const auto& d : dimensionen) {
-        ziel.*d.pz = quelle.*d.pz;
-        ziel.*d.pn = quelle.*d.pn;
-    }
+    // Named one by one rather than through the dimension table: the copy of every operand and push.
+#define KV_DIM_KOPIE(d)          \
+    ziel.pz_##d = quelle.pz_##d; \
+    ziel.pn_##d = quelle.pn_##d;
+    KV_DIM_KOPIE(m)
+    KV_DIM_KOPIE(g) KV_DIM_KOPIE(s) KV_DIM_KOPIE(a) KV_DIM_KOPIE(k) KV_DIM_KOPIE(mol) KV_DIM_KOPIE(
+        cd) KV_DIM_KOPIE(rad) KV_DIM_KOPIE(sr) KV_DIM_KOPIE(w) KV_DIM_KOPIE(x) KV_DIM_KOPIE(y) KV_DIM_KOPIE(z)
+#undef KV_DIM_KOPIE
+        static_assert(sizeof(dimensionen) / sizeof(dimensionen[0]) == 13, "every dimension is copied above");
 }
 
 std::string alsText(const stapelfeld& w) {
@@ -93,13 +98,21 @@ const stapelfeldinfo* stapelfeld_finden(std::string_view name) {
     return nullptr;
 }
 
-namespace {}  // namespace
+namespace {
+
+// The element of a slot as an initialisation leaves it.
+void anfangselement(element& e) {
+    e.Init();
+    e.ident.assign(1, 'G');
+    e.ft.assign(1, ' ');
+}
+
+}  // namespace
 
 const stapelslot& anfangsslot() {
     static const stapelslot anfang = [] {
         stapelslot s;
-        s.el.Init("G");
-        s.el.ft = " ";
+        anfangselement(s.el);
         return s;
     }();
     return anfang;
@@ -124,7 +137,7 @@ void stapelpaar::el_init() {
         auto& s = slots_[n - 1];
         s.marke = anfang.marke;
         s.paramzahl = 0;
-        s.el = anfang.el;
+        anfangselement(s.el);
     }
 }
 
@@ -192,8 +205,9 @@ int oprang(const std::string& opc) {
     return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
 }
 
-std::string ocalt(const stapelpaar& s, int ist) {
-    if (s.rstacka1(ist - 1) == "(") return "(";
+const std::string& ocalt(const stapelpaar& s, int ist) {
+    static const std::string auf = "(";
+    if (s.rstacka1(ist - 1) == auf) return auf;
     return s.rstacka1(ist - 2);
 }
 
@@ -206,7 +220,7 @@ int listenfi(const stapelpaar& s, int i_klzu) {
 int listenelz(const stapelpaar& s, int i_klzu) {
     int zahl = 0;
     for (int n = std::min(i_klzu, stapelslots); n >= 1; --n) {
-        const std::string a = s.rstacka1(n);
+        const std::string& a = s.rstacka1(n);
         if (a == "(") break;
         if (a == "W") ++zahl;
     }

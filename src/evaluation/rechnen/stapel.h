@@ -67,7 +67,7 @@ class stapelpaar {
     // Writes the action and the element into slot istack, advances istack and clears the new free action
     // slot; false (nothing written) when istack lies outside the stack.
     bool push_elobj(int& istack, const std::string& aktion, int aktp, element& elobj);
-    std::string rstacka1(int satznr) const { return slot(satznr).a1; }
+    const std::string& rstacka1(int satznr) const { return slot(satznr).a1; }
     int rstacka2(int satznr) const { return slot(satznr).a2; }
     void wstacka(int satznr, const std::string& aktion);
     void wstacka(int satznr, int aktp);
@@ -89,7 +89,7 @@ class stapelpaar {
 // The rank of an action code: its place in "E);A(+-|&<>=*/XF", 0 when it is not there.
 int oprang(const std::string& opc);
 // The operator below the top value: "(" when slot ist-1 holds "(", else the code of slot ist-2.
-std::string ocalt(const stapelpaar& s, int ist);
+const std::string& ocalt(const stapelpaar& s, int ist);
 // The nearest "F" slot at or below i_klzu; 0 when none.
 int listenfi(const stapelpaar& s, int i_klzu);
 // The number of "W" slots from i_klzu down to the nearest "(" (not counted) or to slot 1.

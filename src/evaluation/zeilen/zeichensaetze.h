@@ -2,6 +2,7 @@
 // The named character sets of sheet lines (calculator-font byte texts) and small tests on characters.
 
 #include <string>
+#include <string_view>
 
 #include "quantities/element_arithmetik.h"  // vglzeichen
 #include "quantities/hochzahl.h"            // expozeichen
@@ -33,7 +34,7 @@ std::string speziklammerauf();
 std::string speziklammerzu();
 std::string indexzeichen();
 
-inline bool enthalten(char c, const std::string& menge) { return menge.find(c) != std::string::npos; }
+inline bool enthalten(char c, std::string_view menge) { return menge.find(c) != std::string_view::npos; }
 inline bool istziffer(char c) { return c >= '0' && c <= '9'; }
 bool istexpo(char c);
 bool istwurzelzeichen(char c);
