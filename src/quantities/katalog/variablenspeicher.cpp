@@ -134,7 +134,12 @@ struct variablenkopie {
         geprueft = false;
     }
     static std::string schluessel(const char* tabelle, const std::string& nutzer, const std::string& name) {
-        return tabelle + std::string(1, '\x1F') + marke(nutzer) + '\x1F' + variname(name);
+        // Built in one buffer: a key is made for every name a line reads.
+        const std::string m = marke(nutzer), v = variname(name);
+        std::string s;
+        s.reserve(std::char_traits<char>::length(tabelle) + m.size() + v.size() + 2);
+        s.append(tabelle).append(1, '\x1F').append(m).append(1, '\x1F').append(v);
+        return s;
     }
 };
 
