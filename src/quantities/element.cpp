@@ -26,16 +26,29 @@ void element::Init(std::string identifier) {
     // Member by member as a fresh element holds them: the texts keep their buffers, the empty ones are
     // only cut to nothing, and no element is built and destroyed.
     ident = std::move(identifier);
-    ft.assign("000 Nullelement");
+    static const element leer{};
+    ft.assign(leer.ft);
     eltyp.assign(1, 'G');
     glzahl = iglzahl = 0;
     expz = 0;
     expn = 1;
     offset = 0;
-    for (const auto& d : dimensionen) {
-        this->*d.pz = 0;
-        this->*d.pn = 1;
-    }
+    // Named one by one rather than through the dimension table: every operand is cleared so.
+#define KV_DIM_LEER(d) (pz_##d = 0, pn_##d = 1)
+    KV_DIM_LEER(m);
+    KV_DIM_LEER(g);
+    KV_DIM_LEER(s);
+    KV_DIM_LEER(a);
+    KV_DIM_LEER(k);
+    KV_DIM_LEER(mol);
+    KV_DIM_LEER(cd);
+    KV_DIM_LEER(rad);
+    KV_DIM_LEER(sr);
+    KV_DIM_LEER(w);
+    KV_DIM_LEER(x);
+    KV_DIM_LEER(y);
+    KV_DIM_LEER(z);
+#undef KV_DIM_LEER
     pvgdp.clear();
     kommentar.clear();
     kommrtf.clear();

@@ -141,7 +141,7 @@ void vgl_elemente(rechenkontext& k, const std::string& operator_, element& ergeb
                 std::clamp(static_cast<double>(quotient.pz) / static_cast<double>(quotient.pn), -15.0, 15.0);
             const double q = q0 * std::pow(10.0, f);
             const bool gleich =
-                k.genau == 14 ? std::fabs(q - 1) <= 1e-14 : rundeHalbWeg(std::fabs(q - 1), k.genau) == 0;
+                k.genau == 14 ? std::fabs(q - 1) <= 1e-14 : rundetZuNull(std::fabs(q - 1), k.genau);
             if (gleich)
                 r = '=';
             else if (e1.glzahl < 0 && e2.glzahl < 0)
@@ -150,7 +150,7 @@ void vgl_elemente(rechenkontext& k, const std::string& operator_, element& ergeb
                 r = q > 1 ? '>' : '<';
         }
     }
-    if (rundeHalbWeg(i0, 14) != 0) {
+    if (!rundetZuNull(i0, 14)) {
         setze(false, k.meldung(meldung::vgl_el));
         return;
     }

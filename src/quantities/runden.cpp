@@ -24,4 +24,11 @@ double rundeHalbWeg(double x, int stellen) {
     return r / f;
 }
 
+bool rundetZuNull(double x, int stellen) {
+    // From one unit of the last place up the scaled value stays near or above 1 (the 15-digit text moves
+    // it by far less than a half) and never rounds to 0; NaN and infinity never round to 0 either.
+    if (!(std::fabs(x) * zehner::potenz(stellen) < 1.0)) return false;
+    return rundeHalbWeg(x, stellen) == 0;
+}
+
 }  // namespace kalvera

@@ -7,5 +7,7 @@ namespace kalvera {
 // 2.675 to two places is 2.68: the shortest text that reads back as the double is the number the
 // arithmetic meant, and that number is rounded.
 double rundeHalbWeg(double x, int stellen);
+// rundeHalbWeg(x, stellen) == 0, without rounding where x is at least one unit of the last place.
+bool rundetZuNull(double x, int stellen);
 
 }  // namespace kalvera

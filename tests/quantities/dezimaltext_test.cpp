@@ -138,6 +138,9 @@ TEST(Dezimaltext, ReadsAsStrtodDoes) {
 }
 
 TEST(Dezimaltext, WritesAndRoundsAsPrintfDoes) {
+    for (int s = 0; s <= 14; ++s)
+        for (double x : {0.0, -0.0, double(NAN), double(INFINITY), 1e-15, 4.9999999999999e-15, 5e-15, 1.0})
+            EXPECT_EQ(rundetZuNull(x, s), rundeHalbWegAlt(x, s) == 0) << x << " " << s;
     for (double x : {0.0, -0.0, 0.5, -0.5, 1.5, 2.5, 0.125, 1e-15, 5e-15, 1e300, -1.7976931348623157e308,
                      4.9e-324, 0.1, 2.675, 1.005, double(NAN), double(INFINITY), -double(INFINITY)})
         for (int s : {0, 1, 2, 13, 14, 15, 17}) {
@@ -153,6 +156,11 @@ TEST(Dezimaltext, WritesAndRoundsAsPrintfDoes) {
         EXPECT_TRUE(gleich(signifikant(x, 15), printf_g(x, 15))) << x;
         const int s = static_cast<int>(g() % 15);
         EXPECT_TRUE(gleich(rundeHalbWeg(x, s), rundeHalbWegAlt(x, s))) << x << " " << s;
+        // Near the last place's half, where the shortcut must hand over to the rounding.
+        const double nahe = (g() % 2 ? 0.5 : 1.0) * std::pow(10.0, -s) *
+                            (1 + (static_cast<double>(g() % 2001) - 1000) * 1e-15);
+        for (double y : {x, nahe, -nahe, std::nextafter(nahe, 0.0), std::nextafter(nahe, 1.0)})
+            EXPECT_EQ(rundetZuNull(y, s), rundeHalbWegAlt(y, s) == 0) << y << " " << s;
     }
 }
 

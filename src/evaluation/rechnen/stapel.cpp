@@ -14,14 +14,22 @@ void wert_kopieren(element& ziel, const element& quelle) {
     ziel.expz = quelle.expz;
     ziel.expn = quelle.expn;
     // Named one by one rather than through the dimension table: the copy of every operand and push.
-#define KV_DIM_KOPIE(d)          \
-    ziel.pz_##d = quelle.pz_##d; \
-    ziel.pn_##d = quelle.pn_##d;
-    KV_DIM_KOPIE(m)
-    KV_DIM_KOPIE(g) KV_DIM_KOPIE(s) KV_DIM_KOPIE(a) KV_DIM_KOPIE(k) KV_DIM_KOPIE(mol) KV_DIM_KOPIE(
-        cd) KV_DIM_KOPIE(rad) KV_DIM_KOPIE(sr) KV_DIM_KOPIE(w) KV_DIM_KOPIE(x) KV_DIM_KOPIE(y) KV_DIM_KOPIE(z)
+#define KV_DIM_KOPIE(d) (ziel.pz_##d = quelle.pz_##d, ziel.pn_##d = quelle.pn_##d)
+    KV_DIM_KOPIE(m);
+    KV_DIM_KOPIE(g);
+    KV_DIM_KOPIE(s);
+    KV_DIM_KOPIE(a);
+    KV_DIM_KOPIE(k);
+    KV_DIM_KOPIE(mol);
+    KV_DIM_KOPIE(cd);
+    KV_DIM_KOPIE(rad);
+    KV_DIM_KOPIE(sr);
+    KV_DIM_KOPIE(w);
+    KV_DIM_KOPIE(x);
+    KV_DIM_KOPIE(y);
+    KV_DIM_KOPIE(z);
 #undef KV_DIM_KOPIE
-        static_assert(sizeof(dimensionen) / sizeof(dimensionen[0]) == 13, "every dimension is copied above");
+    static_assert(dimensionen.size() == 13, "every dimension is copied above");
 }
 
 std::string alsText(const stapelfeld& w) {
