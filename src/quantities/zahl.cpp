@@ -12,9 +12,9 @@ bool istZiffer(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 std::string nextc(const std::string& text, int i) {
-    const auto ende = text.find_last_not_of(' ');
-    if (ende == std::string::npos || i < 1) return {};
-    for (std::size_t j = static_cast<std::size_t>(i) - 1; j <= ende; ++j)
+    if (i < 1) return {};
+    // The first non-blank from i on lies at or before the last one: no need to look for that first.
+    for (std::size_t j = static_cast<std::size_t>(i) - 1; j < text.size(); ++j)
         if (text[j] != ' ') return std::string(1, text[j]);
     return {};
 }
