@@ -638,7 +638,7 @@ TEST_F(Nachschlagefenster, ContactSearchPositionsTheListOnTheHit) {
     EXPECT_TRUE(suche->isEnabled());
     EXPECT_EQ(textvon(fenster->logik().kontakte(), "namen"), QStringLiteral("Krause"));
     // a search without hits leaves the list where it is
-    fenster->logik().kontakte().top();
+    ASSERT_TRUE(fenster->logik().kontakte().top().isOk());
     QTest::mouseClick(suche, Qt::LeftButton);
     p->text1()->setText(QStringLiteral("niemand"));
     klick(p, "Command4");
