@@ -181,12 +181,14 @@ void contact_search_engine(benchmark::State& state) {
     nachschlagen& n = *umgebung().n;
     for (auto _ : state) benchmark::DoNotOptimize(n.kontaktsuche(QStringLiteral("meier"), true));
 }
+// By hand on the same trigram indexes of the kept keys that the contacts' search tags keep.
 void contact_search_raw(benchmark::State& state) {
     rawsuche(
         state,
-        "(instr(kv_upper(namen || ?2 || vornamen || ?2 || strasse || ?2 || ort || ?2 || diagnose), ?1) > 0 "
-        "OR instr(printf('%10d', plz), ?1) > 0)",
-        "kontakte", "_recno", {"MEIER", "\x01"});
+        "(_recno IN (SELECT rowid FROM \"_kvt_kontakte$suche_gross\" WHERE \"_kvt_kontakte$suche_gross\" "
+        "MATCH ?1) OR _recno IN (SELECT rowid FROM \"_kvt_kontakte$diagnose_gross\" WHERE "
+        "\"_kvt_kontakte$diagnose_gross\" MATCH ?1))",
+        "kontakte", "_recno", {"\"MEIER\""});
 }
 
 void patient_keystroke_engine(benchmark::State& state) {

@@ -47,7 +47,7 @@ bedingung ortbedingung(const QString& text);
 bedingung icdbedingung(const QString& text1, const QString& text2, bool oder, bool grossklein);
 // Contacts: the text in names, first names, street, the postcode as ten right-aligned characters, place or
 // diagnosis; with `grossklein` names, street and place without regard to case. The diagnosis is compared
-// without regard to case always. An empty text finds nothing.
+// without regard to case always (upper case as the engine's UPPER gives it). An empty text finds nothing.
 bedingung kontaktsuchbedingung(const QString& text, bool grossklein);
 
 // The patient fields that a history row fills.

@@ -47,10 +47,26 @@ IndexTag tag(std::string name, std::string key) {
 
 }  // namespace
 
+std::string kontaktsuchschluessel(bool gross) {
+    // Trailing blanks of the fields and leading blanks of the postcode are left out: a search text is
+    // trimmed and holds no separator, so no hit could begin, end or pass through them.
+    const std::string t = std::string(" + \"") + kontaktsuchtrenner + "\" + ";
+    const std::string felder = "RTRIM(namen)" + t + "RTRIM(vornamen)" + t + "RTRIM(strasse)" + t +
+                               "RTRIM(ort)" + t + "LTRIM(STR(plz, 10))";
+    return gross ? "UPPER(" + felder + ")" : felder;
+}
+
+std::string diagnosesuchschluessel() { return "UPPER(diagnose)"; }
+
 TableDef kontakte() {
     // No two contacts in use share a running number: the unique tag refuses a second one.
     IndexTag eindeutig{"lfdnr_eindeutig", "lfdnr", "!DELETED()", false, true};
-    return {"kontakte", kontaktfelder(), {tag("lfdnr", "lfdnr"), tag("zeitpunkt", "zeitpunkt"), eindeutig}};
+    return {"kontakte",
+            kontaktfelder(),
+            {tag("lfdnr", "lfdnr"), tag("zeitpunkt", "zeitpunkt"), eindeutig},
+            {{"suche", kontaktsuchschluessel(false)},
+             {"suche_gross", kontaktsuchschluessel(true)},
+             {"diagnose_gross", diagnosesuchschluessel()}}};
 }
 
 TableDef kontakte1() {

@@ -23,7 +23,9 @@ const std::array<dimension, 13> dimensionen = {{
 }};
 
 void element::Init(std::string identifier) {
-    *this = element{};
+    // Assigned from one cleared element: the texts keep their buffers, no element is built and destroyed.
+    static const element leer{};
+    *this = leer;
     ident = std::move(identifier);
 }
 

@@ -14,6 +14,7 @@ namespace kalvera {
 
 struct element;
 class einheitenkatalog;
+struct variablenkopie;
 
 struct rechenkontext {
     // User settings of the engine (copied from the user object at log-on).
@@ -32,6 +33,9 @@ struct rechenkontext {
 
     std::string nutzer;     // the user's mark: the owner of the rows of the variables and constants
     bool runmodus = false;  // the user runs a sheet: new user constants are logged as results
+    // The rows of the user's variables and constants read so far (see
+    // quantities/katalog/variablenspeicher.h).
+    std::shared_ptr<variablenkopie> speicherkopie;
 
     // Evaluation state.
     bool fidmodus = false;  // true while a function-table, integral, derivative or graph operator runs

@@ -8,6 +8,7 @@
 #include "daten/kontakttabellen.h"
 #include "daten/nachschlagetabellen.h"
 #include "frame/services/tabellenwerte.h"
+#include "platform/text/utf8.h"
 
 namespace kalvera {
 namespace {
@@ -141,17 +142,99 @@ TEST_F(Nachschlagen, ContactSearchTableOfCases) {
         {"otto", true, 1, "Krause"},
         {"freiburg", true, 1, "Krause"},
         {"'; DROP TABLE kontakte; --", true, 0, ""},
+        {"straße", true, 1, "Schulz"},  // ß stays ß, as in the kept keys
+        {"STRASSE", true, 0, ""},
+        {"  Kopfschmerz ", false, 1, "Krause"},  // trimmed; the diagnosis in any case
+        {"Hauptstraße\x01", true, 0, ""},        // the fields' separator spans no fields
+        {"z\x01p", true, 0, ""},
+        {"123", false, 1, "Schulz"},
+        {"5", true, 1, "Schulz"},
+        {"g", false, 1, "Krause"},  // Freiburg
+        {"G", false, 0, ""},
     };
     for (const fall& f : faelle) {
         auto r = n->kontaktsuche(QString::fromUtf8(f.text), f.grossklein);
         ASSERT_TRUE(r.isOk()) << r.status().message;
         EXPECT_EQ(*r, f.treffer) << f.text;
         EXPECT_EQ(textvon(n->katalog("kontakte2"), "namen"), QString::fromUtf8(f.erster)) << f.text;
-        if (f.treffer == 0) EXPECT_EQ(n->suchtreffer(), 0) << f.text;
+        if (f.treffer == 0) {
+            EXPECT_EQ(n->suchtreffer(), 0) << f.text;
+        }
     }
     // the contact list itself is not filtered
     EXPECT_EQ(*t->logik->kontakte().count(), 2);
     EXPECT_EQ(*n->suchestarten(), 2);
+}
+
+// The search reads the kept keys of the contacts; it must find what the fields hold, also after rows were
+// added, changed and deleted by another window and by another program.
+TEST_F(Nachschlagen, ContactSearchFindsWhatTheFieldsHoldAfterEveryChange) {
+    tables::Cursor& k2 = n->katalog("kontakte2");
+    // The search as the fields say it, computed for every row.
+    auto erwartet = [&](const QString& text, bool grossklein) -> std::int64_t {
+        const std::string getippt = text.trimmed().toStdString();
+        if (getippt.empty()) return 0;
+        const std::string felder = "namen + ?3 + vornamen + ?3 + strasse + ?3 + ort";
+        const std::string b = grossklein
+                                  ? "?1 $ UPPER(" + felder + " + ?3 + diagnose) OR ?1 $ STR(plz, 10)"
+                                  : "?1 $ (" + felder + ") OR ?1 $ STR(plz, 10) OR ?2 $ UPPER(diagnose)";
+        const std::string gross = text::upper(getippt);
+        EXPECT_TRUE(k2.setFilter("").isOk());
+        auto r = k2.count(b, {Value(grossklein ? gross : getippt), Value(gross), Value(std::string("\x01"))});
+        EXPECT_TRUE(r.isOk()) << r.status().message;
+        return r.isOk() ? *r : -1;
+    };
+    const QStringList texte = {"mei",     "MEI",  "Mei", "me",    "E",   "ot",    "Otto",
+                               "usterst", "12",   "791", "5",     "100", "akute", "BRONCH",
+                               "a b",     "ER P", "x",   "Meier", "OTT", "ä"};
+    auto vergleichen = [&](const char* schritt) {
+        for (const QString& text : texte)
+            for (bool grossklein : {true, false}) {
+                const std::int64_t soll = erwartet(text, grossklein);
+                auto r = n->kontaktsuche(text, grossklein);
+                ASSERT_TRUE(r.isOk()) << r.status().message;
+                EXPECT_EQ(*r, soll) << schritt << ": " << text.toStdString() << " " << grossklein;
+            }
+    };
+    vergleichen("zu Beginn");
+
+    // another window of this program
+    tables::Workspace fenster(tables::Settings::form());
+    auto k = fenster.use(t->db, "kontakte");
+    ASSERT_TRUE(k.isOk()) << k.status().message;
+    ASSERT_TRUE((*k)->appendBlank().isOk());
+    ASSERT_TRUE((*k)->replace({{"lfdnr", Value(3)},
+                               {"namen", Value("Meier")},
+                               {"vornamen", Value("Otto")},
+                               {"plz", Value(12100)},
+                               {"ort", Value("Mannheim")},
+                               {"diagnose", Value::memo("akute Gastritis")}})
+                    .isOk());
+    ASSERT_TRUE((*k)->commit().isOk());
+    EXPECT_EQ(*n->kontaktsuche(QStringLiteral("meier"), true), 1);
+    vergleichen("neu");
+    ASSERT_TRUE((*k)->goTo(1).isOk());
+    ASSERT_TRUE((*k)->replace({{"namen", Value("Schulz-Meier")}, {"plz", Value(55555)}}).isOk());
+    ASSERT_TRUE((*k)->commit().isOk());
+    EXPECT_EQ(*n->kontaktsuche(QStringLiteral("meier"), true), 2);
+    EXPECT_EQ(*n->kontaktsuche(QStringLiteral("12345"), true), 0);
+    vergleichen("geändert");
+
+    // another program: a connection of its own
+    {
+        auto anderes = tables::Database::open(t->db->file());
+        ASSERT_TRUE(anderes.isOk()) << anderes.status().message;
+        tables::Workspace w(tables::Settings::unbuffered());
+        auto c = w.use(*anderes, "kontakte");
+        ASSERT_TRUE(c.isOk()) << c.status().message;
+        ASSERT_TRUE((*c)->goTo(3).isOk());
+        ASSERT_TRUE((*c)->replace("vornamen", Value("Ottilie")).isOk());
+        ASSERT_TRUE((*c)->goTo(2).isOk());
+        ASSERT_TRUE((*c)->deleteRecord().isOk());
+    }
+    EXPECT_EQ(*n->kontaktsuche(QStringLiteral("ottilie"), true), 1);
+    EXPECT_EQ(*n->kontaktsuche(QStringLiteral("krause"), true), 0);  // deleted: hidden
+    vergleichen("anderes Programm");
 }
 
 TEST_F(Nachschlagen, CatalogueFiltersFollowTheirRules) {
@@ -163,6 +246,22 @@ TEST_F(Nachschlagen, CatalogueFiltersFollowTheirRules) {
     EXPECT_EQ(*n->filtern("orte", ortbedingung(QStringLiteral("stadt"))), 0);  // only at the start
     // a filter stays until the next look-up of the same table
     EXPECT_EQ(*n->katalog("orte").count(), 0);
+}
+
+// Typed without regard to case, a text is upper-cased as the engine upper-cases the stored side: a
+// name with ß is found as typed and as stored.
+TEST_F(Nachschlagen, CaseFreeLookUpsFindTheSharpS) {
+    zeilen(t->db, daten::aerzte(), {{{"namen", Value("Dr. Weiß")}}});
+    zeilen(t->db, daten::kassen(), {{{"kasse", Value("Großhandelskasse")}}});
+    zeilen(t->db, daten::orte(), {{{"ort", Value("Weißenfels")}, {"orte_id", Value(5)}}});
+    zeilen(t->db, daten::icd(),
+           {{{"icdnr", Value(5)}, {"icdkey", Value("B35.3")}, {"icdtext", Value("Fußpilz")}}});
+    EXPECT_EQ(*n->filtern("aerzte", arztbedingung(QStringLiteral("weiß"))), 1);
+    EXPECT_EQ(*n->filtern("kassen", kassenbedingung(QStringLiteral("GROß"))), 1);
+    EXPECT_EQ(*n->filtern("orte", ortbedingung(QStringLiteral("weiß"))), 1);
+    EXPECT_EQ(*n->icdsuche(QStringLiteral("fuß"), QString(), false, true), 1);
+    QString last;
+    EXPECT_EQ(*n->ortslistenzahl(QStringLiteral("weiß"), last), 1);
 }
 
 TEST_F(Nachschlagen, StreetCompletesOnlyAUniqueStart) {

@@ -150,8 +150,7 @@ void anmelden(drehbuch& buch) {
         [] {
             QWidget* f = fenster("anmeld");
             tippen(f, "NUTZER1", QStringLiteral("ADMIN"));
-            tippen(f, "KENNWORT1", QStringLiteral("kalvera"));
-            klicken(f, "Start1");
+            tippen(f, "KENNWORT1", QStringLiteral("kalvera"));  // its Return starts the log-on
         });
 }
 

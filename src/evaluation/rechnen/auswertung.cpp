@@ -231,6 +231,8 @@ void zahlausdruck(rechenstand& k, element& result, const std::string& text, bool
     const int outer_fortsetz = k.fortsetz, outer_fehlernr = k.fehlernr, outer_istack = k.istack;
     const std::string outer_ft = k.zaa_ftext;
     const bool nested = level > 0;
+    // The names of one evaluation are read as the tables stood when it began.
+    const speicherlesung lesung(k.rk);
 
     k.rk.pvresindex = 0;
     k.rk.resultatnr = 0;
@@ -548,6 +550,7 @@ void vergleich_ueberspringen(const std::string& t, int& i) {
 }  // namespace
 
 void gro_ausdruck(rechenstand& k, element& result, const std::string& text, bool implicit) {
+    const speicherlesung lesung(k.rk);
     const std::string t = leerfrei250_251(text);
     treiber d{k};
     d.anfang();
@@ -579,6 +582,7 @@ void gro_ausdruck(rechenstand& k, element& result, const std::string& text, bool
 }
 
 void log_ausdruck(rechenstand& k, element& result, const std::string& text, bool implicit) {
+    const speicherlesung lesung(k.rk);
     treiber d{k};
     d.anfang();
     std::string status = "000 log.Ausdruck";
@@ -612,6 +616,7 @@ void log_ausdruck(rechenstand& k, element& result, const std::string& text, bool
 }
 
 void gvlb_ausdruck(rechenstand& k, element& result, const std::string& text, bool implicit) {
+    const speicherlesung lesung(k.rk);
     treiber d{k};
     d.anfang();
     std::string status = "000 Ausdruck";

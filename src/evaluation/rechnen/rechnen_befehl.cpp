@@ -46,6 +46,23 @@ const std::array<char32_t, 256>& anzeigepunkte() {
     return tabelle;
 }
 
+// The calculator-font codes of one character given in UTF-8; none when the font lacks it.
+std::optional<std::string> schriftcode(const std::string& zeichen) {
+    const auto p = daten::programmzeichen(zeichen);
+    return p ? schrifttext(*p) : std::nullopt;
+}
+
+// The codes of the ASCII characters, looked up once: most of a line is ASCII.
+const std::array<std::optional<std::string>, 128>& ascii_codes() {
+    static const std::array<std::optional<std::string>, 128> tabelle = [] {
+        std::array<std::optional<std::string>, 128> t;
+        for (int c = 0; c < 128; ++c)
+            t[static_cast<std::size_t>(c)] = schriftcode(std::string(1, static_cast<char>(c)));
+        return t;
+    }();
+    return tabelle;
+}
+
 // The message texts of the seed data in the calculator font: "<code>: <text>" with the inserts for %s.
 std::function<std::string(const std::string&, const std::string&, const std::string&, const std::string&)>
 meldungstexte() {
@@ -87,11 +104,16 @@ bool utf8_zu_schrift(const std::string& utf8, std::string& codes, std::string& f
     int stelle = 0;
     while (pos < utf8.size()) {
         const std::size_t anfang = pos;
-        text::decode(utf8, pos);
         ++stelle;
+        const auto b = static_cast<unsigned char>(utf8[pos]);
+        if (b < 0x80 && ascii_codes()[b]) {
+            codes += *ascii_codes()[b];
+            ++pos;
+            continue;
+        }
+        text::decode(utf8, pos);
         const std::string zeichen = utf8.substr(anfang, pos - anfang);
-        const auto p = daten::programmzeichen(zeichen);
-        const auto s = p ? schrifttext(*p) : std::nullopt;
+        const auto s = schriftcode(zeichen);
         if (!s) {
             fehler = "Das Zeichen \"" + zeichen + "\" an Stelle " + std::to_string(stelle) +
                      " gibt es im Rechnerzeichensatz nicht.";

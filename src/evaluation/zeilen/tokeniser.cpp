@@ -1,6 +1,8 @@
 #include "evaluation/zeilen/tokeniser.h"
 
 #include <algorithm>
+#include <array>
+#include <unordered_set>
 
 #include "evaluation/zeilen/blattkontext.h"
 #include "evaluation/zeilen/zeichensaetze.h"
@@ -74,6 +76,88 @@ int zahl_laenge(const std::string& text, int i, bool mitdim) {
     return l;
 }
 
+// The names a function bracket may follow: the entries "(NAME(" of the function lists.
+struct funktionsnamen {
+    std::unordered_set<std::string> namen;
+    std::size_t laengster = 0;
+    std::array<bool, 256> anfang{};  // the upper-case first characters of the names
+
+    static const funktionsnamen& alle() {
+        static const funktionsnamen f = [] {
+            funktionsnamen n;
+            for (const std::string& liste : {fu_liste1(), fu_liste2(), fu_listex()}) {
+                for (auto p = liste.find('('); p != std::string::npos;) {
+                    const auto q = liste.find('(', p + 1);
+                    if (q == std::string::npos) break;
+                    if (q > p + 1) {
+                        const std::string name = liste.substr(p + 1, q - p - 1);
+                        n.namen.insert(name);
+                        n.laengster = std::max(n.laengster, name.size());
+                        n.anfang[static_cast<unsigned char>(name[0])] = true;
+                    }
+                    p = q;
+                }
+            }
+            return n;
+        }();
+        return f;
+    }
+};
+
+// The class rules in their order, a later rule overriding an earlier one: a number starts here (G), a
+// bracket or the semicolon, a minus that starts no number, a function name (F), a root (W), a superscript
+// (X), a comparison (V), a logical operator (L), and a name (K) when nothing else matched. The readers'
+// answers come in: whether a number, a function name, a root or a name starts at the character.
+char klasse(char c, bool zahl, bool funktion, bool wurzel, bool name) {
+    char k = 'S';
+    if (zahl) k = 'G';
+    if (c == '(' || c == ')' || c == ';') k = c;
+    if (k != 'G' && c == '-') k = '-';
+    if (funktion) k = 'F';
+    if (wurzel) k = 'W';
+    if (istexpo(c)) k = 'X';
+    if (enthalten(c, "<>=")) k = 'V';
+    if (enthalten(c, "&|!")) k = 'L';
+    if (k == 'S' && name) k = 'K';
+    return k;
+}
+
+// The class of each character as far as the character alone decides it. Three readers look beyond the
+// character: a number starting with "+", "-" or "[", a function name, and a root begun by its degree
+// digits. Where the class depends on one of them, the table holds 0 and the readers decide.
+const std::array<char, 256>& feste_klassen() {
+    static const std::array<char, 256> t = [] {
+        std::array<char, 256> k{};
+        const funktionsnamen& f = funktionsnamen::alle();
+        for (int b = 0; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            if (c == ' ') {
+                k[b] = ' ';
+                continue;
+            }
+            // What each reader says of the character: 0 never, 1 always, 2 it depends on the text.
+            const int zahl = istziffer(c) || c == '.' || c == ',' || c == zeichen::imaginaer || istpostfix(c)
+                                 ? 1
+                                 : (c == '+' || c == '-' || c == '[' ? 2 : 0);
+            const char g = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+            const int funktion = c != '(' && (istexpo(c) || f.anfang[static_cast<unsigned char>(g)]) ? 2 : 0;
+            const int wurzel = c == zeichen::wurzel ? 1 : (istwurzelzeichen(c) ? 2 : 0);
+            const bool name = !istnamenende(c) && !enthalten(c, zahlzeichen());
+            auto gilt = [](int leser, int fall, int bit) {
+                return leser == 1 || (leser == 2 && (fall >> bit & 1));
+            };
+            const char fest = klasse(c, zahl == 1, funktion == 1, wurzel == 1, name);
+            bool eindeutig = true;
+            for (int fall = 0; fall < 8; ++fall)
+                eindeutig = eindeutig && klasse(c, gilt(zahl, fall, 0), gilt(funktion, fall, 1),
+                                                gilt(wurzel, fall, 2), name) == fest;
+            k[b] = eindeutig ? fest : 0;
+        }
+        return k;
+    }();
+    return t;
+}
+
 }  // namespace
 
 std::string pv_codew() { return "if else endif while endwhile repeat until"; }
@@ -140,19 +224,19 @@ int l_bez_pv(const std::string& s, int i) {
 }
 
 int l_func(const std::string& s, int i) {
-    const std::string r = ab(s, i);
-    const auto kl = r.find('(');
-    if (kl == std::string::npos || kl == 0) return 0;
+    if (i < 1 || i > laenge(s)) return 0;
+    const auto a = static_cast<std::size_t>(i) - 1;
+    const auto kl = s.find('(', a);
+    if (kl == std::string::npos || kl == a || kl - a >= static_cast<std::size_t>(fenster)) return 0;
+    const funktionsnamen& f = funktionsnamen::alle();
     std::string name;
-    for (std::size_t j = 0; j < kl; ++j)
-        if (!istexpo(r[j])) name += gross(std::string(1, r[j]));
-    if (name.empty()) return 0;
-    const std::string such = "(" + name + "(";
-    static const std::string l1 = fu_liste1(), l2 = fu_liste2(), lx = fu_listex();
-    if (l1.find(such) != std::string::npos || l2.find(such) != std::string::npos ||
-        lx.find(such) != std::string::npos)
-        return static_cast<int>(kl);
-    return 0;
+    for (std::size_t j = a; j < kl; ++j) {
+        if (istexpo(s[j])) continue;
+        if (name.size() == f.laengster) return 0;
+        const char c = s[j];
+        name += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return !name.empty() && f.namen.count(name) ? static_cast<int>(kl - a) : 0;
 }
 
 int l_wurz(const std::string& s, int i) {
@@ -237,6 +321,7 @@ void wurzel(const std::string& za, int& i, std::string& ftext, int& pn) {
 }
 
 void nextoc(const std::string& s, int& itex, int textlaenge, std::string& ocneugl) {
+    static const std::string ende = groessenausdruckendezeichen(), infix = infix_kz_ex();
     const int n = std::min(textlaenge, laenge(s));
     if (itex < 1) itex = 1;
     while (true) {
@@ -245,7 +330,7 @@ void nextoc(const std::string& s, int& itex, int textlaenge, std::string& ocneug
             return;
         }
         const char c = s[itex - 1];
-        if (enthalten(c, groessenausdruckendezeichen()) || c == '\0') {
+        if (enthalten(c, ende) || c == '\0') {
             ocneugl = c == ';' ? ";" : "E";
             return;
         }
@@ -253,7 +338,7 @@ void nextoc(const std::string& s, int& itex, int textlaenge, std::string& ocneug
             ++itex;
             continue;
         }
-        if (enthalten(c, infix_kz_ex())) {
+        if (enthalten(c, infix)) {
             ocneugl = istexpo(c) ? "X" : std::string(1, c);
             return;
         }
@@ -270,19 +355,15 @@ void nextoc(const std::string& s, int& itex, int textlaenge, std::string& ocneug
 
 char ist_GOFWXKVLBS(const std::string& za, int j) {
     if (j < 1 || j > laenge(za)) return 'S';
+    const char fest = feste_klassen()[static_cast<unsigned char>(za[j - 1])];
+    return fest ? fest : klasse_nach_lesern(za, j);
+}
+
+char klasse_nach_lesern(const std::string& za, int j) {
+    if (j < 1 || j > laenge(za)) return 'S';
     const char c = za[j - 1];
     if (c == ' ') return ' ';
-    char k = 'S';
-    if (l_zahlpcdim(za, j) > 0) k = 'G';
-    if (c == '(' || c == ')' || c == ';') k = c;
-    if (k != 'G' && c == '-') k = '-';
-    if (l_func(za, j) > 0) k = 'F';
-    if (l_wurz(za, j) > 0) k = 'W';
-    if (l_expo(za, j) > 0) k = 'X';
-    if (enthalten(c, "<>=")) k = 'V';
-    if (enthalten(c, "&|!")) k = 'L';
-    if (k == 'S' && l_bezeichner(za, j) > 0) k = 'K';
-    return k;
+    return klasse(c, l_zahlpcdim(za, j) > 0, l_func(za, j) > 0, l_wurz(za, j) > 0, l_bezeichner(za, j) > 0);
 }
 
 char ausdrucktyp_GVLB_KAKZ(const std::string& ausdr, int aindex) {

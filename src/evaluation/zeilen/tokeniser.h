@@ -33,6 +33,9 @@ int wurzelzahl(const std::string& text);
 
 void nextoc(const std::string& s, int& itex, int textlaenge, std::string& ocneugl);
 char ist_GOFWXKVLBS(const std::string& za, int j);
+// The same class with every reader asked; ist_GOFWXKVLBS asks them only where the character alone does not
+// decide.
+char klasse_nach_lesern(const std::string& za, int j);
 char ausdrucktyp_GVLB_KAKZ(const std::string& ausdr, int aindex);
 
 int klau_position(const std::string& st, int i);

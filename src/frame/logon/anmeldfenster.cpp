@@ -128,6 +128,9 @@ void anmeldfenster::anlegen() {
         logik_->KENNWORT1 = kennwort1_->text();
         logik_->Start1();
     });
+    // Return in the name goes on to the password; Return in the password starts the log-on.
+    connect(nutzer1_, &QLineEdit::returnPressed, this, [this] { kennwort1_->setFocus(); });
+    connect(kennwort1_, &QLineEdit::returnPressed, start1_, &QPushButton::click);
     connect(abbruch1_, &QPushButton::clicked, this, [this] { logik_->Abbruch1(); });
     connect(command1, &QPushButton::clicked, this, [this] {
         logik_->Command1();

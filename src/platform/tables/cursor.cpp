@@ -41,6 +41,11 @@ Status Cursor::open(const TableDef& def, bool exclusive) {
         if (!c) return c.status();
         impl_->compiledTags.push_back(std::move(c).value());
     }
+    for (const auto& t : def.searchTags) {
+        auto c = compileSearchTag(table_, t, fields_);
+        if (!c) return c.status();
+        impl_->searchTags.push_back(std::move(c).value());
+    }
     auto slot = db_->lockSlot(table_);
     if (!slot) return slot.status();
     Status s = ws_->locks(*db_).openTable(*slot, exclusive, ws_->settings().lockRetry);
@@ -122,6 +127,7 @@ Result<SqlExpr> Cursor::compileHere(std::string_view text, std::vector<Value> pa
     CompileOptions o;
     o.exact = sqlLike ? ws_->settings().ansi : ws_->settings().exact;
     o.formats = ws_->settings().formats;
+    o.searchTags = &impl_->searchTags;
     return compileText(text, fields_, std::move(params), o, want);
 }
 

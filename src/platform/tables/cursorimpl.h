@@ -39,6 +39,7 @@ struct Cursor::Impl {
     long long slot = -1;  // -1: a temporary cursor without locks
     bool tableLocked = false;
     std::vector<CompiledTag> compiledTags;
+    std::vector<CompiledSearchTag> searchTags;
     const CompiledTag* tag = nullptr;  // the current order; nullptr: record order
     std::optional<SqlExpr> filter;
     std::optional<SqlExpr> locate;

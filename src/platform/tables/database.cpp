@@ -7,6 +7,7 @@
 #include "platform/os/filelock.h"
 #include "platform/tables/fieldvalue.h"
 #include "platform/tables/locks.h"
+#include "platform/tables/searchtag.h"
 #include "platform/tables/sqlcompile.h"
 #include "platform/tables/sqlfunctions.h"
 #include "platform/tables/sqlite.h"
@@ -30,6 +31,10 @@ Status checkDefinition(const TableDef& def) {
         for (std::size_t j = 0; j < i; ++j)
             if (strcasecmp(def.tags[i].name.c_str(), def.tags[j].name.c_str()) == 0)
                 return Status::fail(err::InvalidValue, "Index " + def.tags[i].name + " doppelt");
+    for (std::size_t i = 0; i < def.searchTags.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (strcasecmp(def.searchTags[i].name.c_str(), def.searchTags[j].name.c_str()) == 0)
+                return Status::fail(err::InvalidValue, "Suchindex " + def.searchTags[i].name + " doppelt");
     return Status::ok();
 }
 
@@ -50,6 +55,11 @@ Status insertTagRow(sqlite3* db, std::string_view table, int ord, const IndexTag
                 {Value(table), Value(ord), Value(tag.name), Value(tag.key), Value(tag.forCondition),
                  Value(tag.descending ? 1 : 0), Value(tag.unique ? 1 : 0)},
                 "Index eintragen");
+}
+
+Status insertSearchTagRow(sqlite3* db, std::string_view table, int ord, const SearchTag& tag) {
+    return exec(db, "INSERT INTO _kv_search (tbl, ord, name, keyexpr) VALUES (?,?,?,?)",
+                {Value(table), Value(ord), Value(tag.name), Value(tag.key)}, "Suchindex eintragen");
 }
 
 Status insertFieldRow(sqlite3* db, std::string_view table, int ord, const FieldDef& f) {
@@ -124,7 +134,27 @@ Status Database::connect(const std::string& name, int flags) {
 }
 
 Database::~Database() {
+    dataVersion_.reset();
     if (db_) sqlite3_close_v2(db_);
+}
+
+Result<ChangeMark> Database::changeMark() const {
+    if (!dataVersion_) {
+        auto st = std::make_unique<Statement>(db_, "PRAGMA data_version");
+        if (!st->ok()) return st->status();
+        dataVersion_ = std::move(st);
+    }
+    const int rc = dataVersion_->step();
+    if (rc != SQLITE_ROW) {
+        Status s = sqliteFailure(db_, rc, "Datenstand");
+        dataVersion_->reset();
+        return s;
+    }
+    ChangeMark m;
+    m.others = sqlite3_column_int64(dataVersion_->get(), 0);
+    dataVersion_->reset();
+    m.own = sqlite3_total_changes64(db_);
+    return m;
 }
 
 fs::path Database::lockFile() const { return fs::path(file_.string() + ".lck"); }
@@ -142,7 +172,9 @@ Status Database::prepareSchema() {
              "PRIMARY KEY (tbl, ord));"
              "CREATE TABLE IF NOT EXISTS _kv_tags (tbl TEXT NOT NULL COLLATE NOCASE, ord INTEGER NOT NULL, "
              "name TEXT NOT NULL COLLATE NOCASE, keyexpr TEXT NOT NULL, forexpr TEXT NOT NULL, descending "
-             "INTEGER NOT NULL, isunique INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (tbl, name));");
+             "INTEGER NOT NULL, isunique INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (tbl, name));"
+             "CREATE TABLE IF NOT EXISTS _kv_search (tbl TEXT NOT NULL COLLATE NOCASE, ord INTEGER NOT NULL, "
+             "name TEXT NOT NULL COLLATE NOCASE, keyexpr TEXT NOT NULL, PRIMARY KEY (tbl, name));");
     if (!s) return s;
     // A catalogue written before tags could be unique gets the column; another program opening the same
     // database at this moment may add it first.
@@ -225,6 +257,10 @@ Result<TableDef> Database::definition(std::string_view table) const {
         t.unique = sqlite3_column_int(tags.get(), 4) != 0;
         def.tags.push_back(std::move(t));
     }
+    Statement search(db_, "SELECT name, keyexpr FROM _kv_search WHERE tbl = ? ORDER BY ord", {Value(table)});
+    if (!search.ok()) return search.status();
+    while (search.step() == SQLITE_ROW)
+        def.searchTags.push_back({columnText(search.get(), 0), columnText(search.get(), 1)});
     return def;
 }
 
@@ -255,6 +291,12 @@ Status Database::createTable(const TableDef& def) {
         if (!c) return c.status();
         compiled.push_back(std::move(c).value());
     }
+    std::vector<CompiledSearchTag> searchTags;
+    for (const auto& t : def.searchTags) {
+        auto c = compileSearchTag(def.name, t, def.fields);
+        if (!c) return c.status();
+        searchTags.push_back(std::move(c).value());
+    }
     Transaction tx(db_);
     if (s = tx.begin(); !s) return s;
     if (hasTable(def.name))
@@ -268,6 +310,10 @@ Status Database::createTable(const TableDef& def) {
     for (std::size_t i = 0; i < compiled.size(); ++i) {
         if (s = createIndex(db_, def.name, compiled[i]); !s) return s;
         if (s = insertTagRow(db_, def.name, static_cast<int>(i), def.tags[i]); !s) return s;
+    }
+    for (std::size_t i = 0; i < searchTags.size(); ++i) {
+        if (s = createSearchTag(db_, searchTags[i]); !s) return s;
+        if (s = insertSearchTagRow(db_, def.name, static_cast<int>(i), def.searchTags[i]); !s) return s;
     }
     return tx.commit();
 }
@@ -297,12 +343,15 @@ Result<std::vector<std::string>> Database::ensureTable(const TableDef& def) {
     if (!current) return current.status();
     std::vector<FieldDef> missingFields;
     std::vector<IndexTag> missingTags;
+    std::vector<SearchTag> missingSearchTags;
     for (const auto& f : def.fields)
         if (!current->field(f.name)) missingFields.push_back(f);
     for (const auto& t : def.tags)
         if (!current->tag(t.name)) missingTags.push_back(t);
+    for (const auto& t : def.searchTags)
+        if (!current->searchTag(t.name)) missingSearchTags.push_back(t);
     std::vector<std::string> added;
-    if (missingFields.empty() && missingTags.empty()) return added;
+    if (missingFields.empty() && missingTags.empty() && missingSearchTags.empty()) return added;
     Status s = withExclusiveTable(def.name, [&]() -> Status {
         for (const auto& f : missingFields) {
             if (Status st = addFieldUnlocked(def.name, f); !st) return st;
@@ -310,6 +359,10 @@ Result<std::vector<std::string>> Database::ensureTable(const TableDef& def) {
         }
         for (const auto& t : missingTags) {
             if (Status st = addTagUnlocked(def.name, t); !st) return st;
+            added.push_back(t.name);
+        }
+        for (const auto& t : missingSearchTags) {
+            if (Status st = addSearchTagUnlocked(def.name, t); !st) return st;
             added.push_back(t.name);
         }
         return Status::ok();
@@ -347,6 +400,21 @@ Status Database::addTagUnlocked(std::string_view table, const IndexTag& tag) {
     return tx.commit();
 }
 
+Status Database::addSearchTagUnlocked(std::string_view table, const SearchTag& tag) {
+    auto def = definition(table);
+    if (!def) return def.status();
+    if (def->searchTag(tag.name))
+        return Status::fail(err::FileExists, "Suchindex " + tag.name + " existiert bereits");
+    auto compiled = compileSearchTag(def->name, tag, def->fields);
+    if (!compiled) return compiled.status();
+    Transaction tx(db_);
+    Status s = tx.begin();
+    if (!s) return s;
+    if (s = createSearchTag(db_, *compiled); !s) return s;
+    if (s = insertSearchTagRow(db_, def->name, static_cast<int>(def->searchTags.size()), tag); !s) return s;
+    return tx.commit();
+}
+
 Status Database::addField(std::string_view table, const FieldDef& field) {
     return withExclusiveTable(table, [&] { return addFieldUnlocked(table, field); });
 }
@@ -363,8 +431,14 @@ Status Database::dropTable(std::string_view table) {
         Status s = tx.begin();
         if (!s) return s;
         if (s = exec(db_, "DROP TABLE " + quoteIdent(def->name)); !s) return s;
-        for (const char* sql : {"DELETE FROM _kv_tables WHERE name = ?",
-                                "DELETE FROM _kv_fields WHERE tbl = ?", "DELETE FROM _kv_tags WHERE tbl = ?"})
+        for (const auto& t : def->searchTags) {
+            auto compiled = compileSearchTag(def->name, t, def->fields);
+            if (!compiled) return compiled.status();
+            if (s = dropSearchTag(db_, *compiled); !s) return s;
+        }
+        for (const char* sql :
+             {"DELETE FROM _kv_tables WHERE name = ?", "DELETE FROM _kv_fields WHERE tbl = ?",
+              "DELETE FROM _kv_tags WHERE tbl = ?", "DELETE FROM _kv_search WHERE tbl = ?"})
             if (s = exec(db_, sql, {Value(def->name)}, "Tabelle austragen"); !s) return s;
         return tx.commit();
     });

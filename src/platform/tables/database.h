@@ -28,6 +28,16 @@ struct sqlite3;
 
 namespace kalvera::tables {
 
+class Statement;
+
+// What a database has seen committed: the rows changed through this connection and SQLite's data version,
+// which moves with every commit of any other connection, of this process or another one.
+struct ChangeMark {
+    long long own = -1;
+    long long others = -1;
+    bool operator==(const ChangeMark&) const = default;
+};
+
 class Database : public std::enable_shared_from_this<Database> {
   public:
     enum class Mode { Shared, Exclusive };
@@ -66,14 +76,19 @@ class Database : public std::enable_shared_from_this<Database> {
 
     // Creates the table with its tags; err::FileExists when it exists, err::Syntax for a bad tag key.
     Status createTable(const TableDef& def);
-    // Creates the table when missing, else adds the fields and tags it lacks (rows are kept). Answers the
-    // names of what was added. A change needs the table exclusively (err::ExclusiveElsewhere while open).
+    // Creates the table when missing, else adds the fields, tags and search tags it lacks (rows are kept).
+    // Answers the names of what was added. A change needs the table exclusively (err::ExclusiveElsewhere
+    // while open).
     Result<std::vector<std::string>> ensureTable(const TableDef& def);
     // Adds a field at the end of the table; every row gets the field's blank. Needs the table exclusively.
     Status addField(std::string_view table, const FieldDef& field);
     Status addTag(std::string_view table, const IndexTag& tag);
     // Drops a table of this database; needs it exclusively.
     Status dropTable(std::string_view table);
+
+    // The change mark now. Two equal marks mean that no table of the database changed in between; a copy of
+    // rows kept beside the tables is current while the mark stays. Costs a read of the shared WAL index.
+    Result<ChangeMark> changeMark() const;
 
     // For the engine: the table's lock slot in the lock file.
     Result<long long> lockSlot(std::string_view table) const;
@@ -90,6 +105,7 @@ class Database : public std::enable_shared_from_this<Database> {
     Status withExclusiveTable(std::string_view table, const std::function<Status()>& change);
     Status addFieldUnlocked(std::string_view table, const FieldDef& field);
     Status addTagUnlocked(std::string_view table, const IndexTag& tag);
+    Status addSearchTagUnlocked(std::string_view table, const SearchTag& tag);
     friend class Cursor;
 
     std::filesystem::path file_;
@@ -97,6 +113,7 @@ class Database : public std::enable_shared_from_this<Database> {
     sqlite3* db_ = nullptr;
     struct Locks;
     std::unique_ptr<Locks> locks_;
+    mutable std::unique_ptr<Statement> dataVersion_;
 };
 
 }  // namespace kalvera::tables

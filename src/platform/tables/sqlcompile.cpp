@@ -6,6 +6,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <optional>
+
+#include "platform/text/utf8.h"
 
 namespace kalvera::tables {
 
@@ -25,6 +28,7 @@ class Compiler {
             case ExprNode::Kind::Literal:
                 return literal(n.value);
             case ExprNode::Kind::Param:
+                if (o_.inlineLiterals && o_.inlineParams) return literal(n.value);
                 if (o_.inlineLiterals) {
                     fail("Parameter sind in Indexschlüsseln nicht erlaubt");
                     return "NULL";
@@ -140,6 +144,7 @@ class Compiler {
         if (op == "==") return equal(n, true);
         if (op == "<>") return "(NOT " + equal(n, o_.exact) + ")";
         if (op == "$") {
+            if (auto viaTag = searchTagTerm(a, b)) return *viaTag;
             std::string l = node(a), r = node(b);
             return "kv_contains(" + l + ", " + r + ")";
         }
@@ -165,6 +170,49 @@ class Compiler {
         if (op == "%") return "kv_mod(" + l + ", " + r + ")";
         if (op == "^") return "kv_pow(" + l + ", " + r + ")";
         return "(" + l + " " + op + " " + r + ")";
+    }
+
+    // "text $ key" for a fixed text and the key of a search tag: the rows whose kept key contains the text.
+    // The trigram index answers a text of three characters or more (it holds every run of three); a shorter
+    // one reads the kept keys, which still saves computing the key of every row.
+    std::optional<std::string> searchTagTerm(const ExprNode& needle, const ExprNode& key) {
+        if (!o_.searchTags || o_.searchTags->empty() || o_.inlineLiterals) return std::nullopt;
+        if (needle.kind != ExprNode::Kind::Literal && needle.kind != ExprNode::Kind::Param)
+            return std::nullopt;
+        if (needle.type != ExprType::Text || key.type != ExprType::Text) return std::nullopt;
+        const std::string& text = needle.value.asText();
+        if (text.empty()) return std::nullopt;
+        // The key as the tag's SQL would read it under this condition's options: only the very same SQL
+        // computes the very same key.
+        CompileOptions asKey = o_;
+        asKey.inlineLiterals = true;
+        asKey.inlineParams = true;
+        asKey.searchTags = nullptr;
+        Compiler render(asKey);
+        const std::string sql = render.node(key);
+        if (!render.error.isOk()) return std::nullopt;
+        for (const CompiledSearchTag& t : *o_.searchTags) {
+            if (t.keySql != sql) continue;
+            if (text::charCount(text) >= 3) {
+                binds.push_back(Value(phrase(text)));
+                return "(\"_recno\" IN (SELECT rowid FROM " + t.indexTable + " WHERE " + t.indexTable +
+                       " MATCH ?))";
+            }
+            binds.push_back(Value(text));
+            return "(\"_recno\" IN (SELECT \"_recno\" FROM " + t.copyTable +
+                   " WHERE kv_contains(?, \"key\")))";
+        }
+        return std::nullopt;
+    }
+
+    // The text as one phrase of the full-text query language: every character stands for itself.
+    static std::string phrase(const std::string& text) {
+        std::string out = "\"";
+        for (char c : text) {
+            out += c;
+            if (c == '"') out += '"';
+        }
+        return out + "\"";
     }
 
     std::string args(const ExprNode& n, std::size_t from = 0) {
@@ -346,11 +394,47 @@ Result<CompiledTag> compileTag(const IndexTag& tag, const std::vector<FieldDef>&
     return out;
 }
 
-std::string indexName(std::string_view table, std::string_view tag) {
+namespace {
+
+std::string objectName(std::string_view prefix, std::string_view table, std::string_view tag) {
     std::string t(table), g(tag);
     for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (char& c : g) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return quoteIdent("_kvx_" + t + "$" + g);
+    return quoteIdent(std::string(prefix) + t + "$" + g);
+}
+
+void collectFields(const ExprNode& n, std::vector<std::string>& out) {
+    if (n.kind == ExprNode::Kind::Field && std::find(out.begin(), out.end(), n.op) == out.end())
+        out.push_back(n.op);
+    for (const auto& a : n.args) collectFields(*a, out);
+}
+
+}  // namespace
+
+std::string indexName(std::string_view table, std::string_view tag) {
+    return objectName("_kvx_", table, tag);
+}
+
+Result<CompiledSearchTag> compileSearchTag(std::string_view table, const SearchTag& tag,
+                                           const std::vector<FieldDef>& fields) {
+    if (!validName(tag.name))
+        return Status::fail(err::InvalidValue, "Ungültiger Indexname \"" + tag.name + "\"");
+    auto c = Condition::parse(tag.key, fields);
+    if (!c) return c.status();
+    if (c->type() != ExprType::Text)
+        return Status::fail(err::Syntax, "Ein Suchindex braucht einen Textschlüssel: " + tag.key);
+    CompileOptions o;
+    o.inlineLiterals = true;
+    auto key = compileSql(*c, o);
+    if (!key) return key.status();
+    CompiledSearchTag out;
+    out.tag = tag;
+    out.table = std::string(table);
+    out.keySql = key->sql;
+    collectFields(c->root(), out.keyFields);
+    out.copyTable = objectName("_kvs_", table, tag.name);
+    out.indexTable = objectName("_kvt_", table, tag.name);
+    return out;
 }
 
 std::string quoteIdent(std::string_view name) {

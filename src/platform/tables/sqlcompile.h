@@ -22,10 +22,15 @@ struct SqlExpr {
     ExprType type = ExprType::Logical;
 };
 
+struct CompiledSearchTag;
+
 struct CompileOptions {
     bool exact = true;            // "=" on texts: equal (trailing blanks ignored) or left starts with right
     bool inlineLiterals = false;  // index keys: literals written into the SQL text
+    bool inlineParams = false;    // with inlineLiterals: parameters too (to compare with a key, never run)
     text::Formats formats;
+    // The search tags of the table: "text $ key" on one of their keys reads the tag's index.
+    const std::vector<CompiledSearchTag>* searchTags = nullptr;
 };
 
 // A condition nested too deeply for SQLite's parser (which reads about 15 to 45 levels, by kind) is
@@ -48,6 +53,19 @@ struct CompiledTag {
 };
 Result<CompiledTag> compileTag(const IndexTag& tag, const std::vector<FieldDef>& fields);
 std::string indexName(std::string_view table, std::string_view tag);
+
+// A search tag made ready for SQL: its key as SQL over the table's columns, the table that holds the key of
+// every row ("_recno", "key") and the trigram index over that table.
+struct CompiledSearchTag {
+    SearchTag tag;
+    std::string table;
+    std::string keySql;
+    std::vector<std::string> keyFields;  // the fields the key reads
+    std::string copyTable;               // quoted
+    std::string indexTable;              // quoted
+};
+Result<CompiledSearchTag> compileSearchTag(std::string_view table, const SearchTag& tag,
+                                           const std::vector<FieldDef>& fields);
 
 std::string quoteIdent(std::string_view name);
 

@@ -22,6 +22,12 @@ const IndexTag* TableDef::tag(std::string_view tagName) const {
     return nullptr;
 }
 
+const SearchTag* TableDef::searchTag(std::string_view tagName) const {
+    for (const auto& t : searchTags)
+        if (sameName(t.name, tagName)) return &t;
+    return nullptr;
+}
+
 bool validName(std::string_view name) {
     if (name.empty() || name.size() > 64) return false;
     auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };

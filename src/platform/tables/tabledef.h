@@ -52,13 +52,25 @@ struct IndexTag {
     friend bool operator==(const IndexTag&, const IndexTag&) = default;
 };
 
+// A text key kept for searches of the form "text $ key": the engine keeps the key of every row in a table
+// beside it, with a trigram index over it, and keeps both right on every insert, change and delete (by
+// triggers in the database, so also for other programs writing the table). A condition that tests whether
+// a fixed text is contained in exactly this key reads the index instead of computing the key for every row.
+struct SearchTag {
+    std::string name;
+    std::string key;  // a text expression of the condition language
+    friend bool operator==(const SearchTag&, const SearchTag&) = default;
+};
+
 struct TableDef {
     std::string name;
     std::vector<FieldDef> fields;
     std::vector<IndexTag> tags;
+    std::vector<SearchTag> searchTags;
 
     const FieldDef* field(std::string_view fieldName) const;  // case-insensitive; nullptr when missing
     const IndexTag* tag(std::string_view tagName) const;
+    const SearchTag* searchTag(std::string_view tagName) const;
 };
 
 // A valid table, field or tag name: ASCII letter first, then letters, digits, "_"; at most 64 characters.

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "evaluation/zeilen/anweisung.h"
 #include "evaluation/zeilen/blattkontext.h"
 #include "evaluation/zeilen/tokeniser.h"
+#include "evaluation/zeilen/zeichensaetze.h"
 #include "evaluation/zeilen/zeilentext.h"
+#include "quantities/rechenhilfen.h"
 #include "quantities/zahl.h"
 
 namespace kalvera {
@@ -26,6 +29,39 @@ std::string zufallszeile(std::mt19937& g) {
     const int n = laenge(g);
     for (int j = 0; j < n; ++j) s += art(g) == 0 ? static_cast<char>(byte(g)) : rolle[wahl(g)];
     return s;
+}
+
+// The length of the function name that starts at i, read from the function lists as they stand.
+int funktionsname_nach_listen(const std::string& s, int i) {
+    if (i < 1 || i > static_cast<int>(s.size())) return 0;
+    const std::string r = s.substr(static_cast<std::size_t>(i) - 1, 254);
+    const auto kl = r.find('(');
+    if (kl == std::string::npos || kl == 0) return 0;
+    std::string name;
+    for (std::size_t j = 0; j < kl; ++j)
+        if (!istexpo(r[j])) name += gross(std::string(1, r[j]));
+    const std::string such = "(" + name + "(";
+    for (const std::string& liste : {fu_liste1(), fu_liste2(), fu_listex()})
+        if (!name.empty() && liste.find(such) != std::string::npos) return static_cast<int>(kl);
+    return 0;
+}
+
+TEST(ZeilenFuzz, TheClassTableAgreesWithTheReadersAndTheFunctionLists) {
+    std::mt19937 g(20261227);
+    std::vector<std::string> zeilen;
+    // Every byte before each of a few followers, and random lines.
+    for (int b = 0; b < 256; ++b)
+        for (const char* danach : {"", "1", "(", "]", "SIN(", "\xCF", "[m]", ".5", "x"})
+            zeilen.push_back(std::string(1, static_cast<char>(b)) + danach);
+    for (const char* z :
+         {"sin(x)+cos\xB2(y)", "\xC6\xC5\xCFx", "-[m]*2", "...GEMI(1;2)", "h\xD1(2)", "abs (1)"})
+        zeilen.push_back(z);
+    for (int runde = 0; runde < 500; ++runde) zeilen.push_back(zufallszeile(g));
+    for (const std::string& s : zeilen)
+        for (int j = 0; j <= static_cast<int>(s.size()) + 1; ++j) {
+            ASSERT_EQ(ist_GOFWXKVLBS(s, j), klasse_nach_lesern(s, j)) << "at " << j << " of " << s;
+            ASSERT_EQ(l_func(s, j), funktionsname_nach_listen(s, j)) << "at " << j << " of " << s;
+        }
 }
 
 TEST(ZeilenFuzz, EveryReaderReturnsWithinTheText) {

@@ -475,5 +475,28 @@ TEST_F(Anmeldfenster, ControlsCarryTheirNamesAndStartLogsOn) {
     EXPECT_TRUE(f.isNull() || !f->isVisible());
 }
 
+TEST_F(Anmeldfenster, ReturnGoesFromTheNameToThePasswordAndThenLogsOn) {
+    tabellenAnlegen();
+    nutzerAnlegen({"MAX", "geheim", "", false, std::nullopt, ""});
+    QPointer<anmeldfenster> f = new anmeldfenster(g, *g.nutzer, umgebung);
+    ASSERT_TRUE(f->starten());
+    f->show();
+    auto* name = f->findChild<QLineEdit*>("NUTZER1");
+    auto* kennwort = f->findChild<QLineEdit*>("KENNWORT1");
+    ASSERT_TRUE(name && kennwort);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "MAX");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(f->focusWidget(), kennwort);
+    EXPECT_FALSE(g.nutzer->angemeldet);  // not started with an empty password
+    QTest::keyClicks(kennwort, "geheim");
+    QTest::keyClick(kennwort, Qt::Key_Return);
+    EXPECT_TRUE(g.nutzer->angemeldet);
+    EXPECT_EQ(g.nutzer->kennzeichen.trimmed(), "MAX");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull() || !f->isVisible());
+}
+
 }  // namespace
 }  // namespace kalvera::test

@@ -1,3 +1,5 @@
+#include <sys/wait.h>
+
 #include <chrono>
 #include <thread>
 
@@ -83,6 +85,53 @@ TEST_F(DatabaseTest, DropTable) {
     ASSERT_TRUE(db->createTable({"weg", {FieldDef::N("b", 2)}, {{"a", "b", "", false}}}));
     EXPECT_EQ(db->fields("weg")->front().name, "b");
     EXPECT_EQ(db->dropTable("fehlt").number, err::FileNotFound);
+}
+
+TEST_F(DatabaseTest, TheChangeMarkMovesWithEveryCommitOfAnyConnection) {
+    auto mark = [](const std::shared_ptr<Database>& d) {
+        auto m = d->changeMark();
+        EXPECT_TRUE(m) << m.status().message;
+        return m ? *m : ChangeMark{};
+    };
+    Cursor* c = openWith({{1, "Anna", Date{}, 1.0}});
+    ASSERT_TRUE(c);
+    const ChangeMark vorher = mark(db);
+    EXPECT_EQ(mark(db), vorher) << "nothing changed";
+    ASSERT_TRUE(c->replace({{"namen", "Berta"}}));
+    const ChangeMark eigen = mark(db);
+    EXPECT_NE(eigen, vorher) << "a change of this connection";
+
+    // A second connection in this process, and a second program.
+    auto zweite = Database::openProgramFolder(folder);
+    ASSERT_TRUE(zweite);
+    {
+        Workspace andere(Settings::unbuffered(), "andere");
+        auto a = andere.use(*zweite, "kontakte");
+        ASSERT_TRUE(a);
+        ASSERT_TRUE((*a)->replace({{"namen", "Cora"}}));
+    }
+    const ChangeMark fremd = mark(db);
+    EXPECT_NE(fremd, eigen) << "a commit of another connection";
+    EXPECT_EQ(fremd.own, eigen.own);
+
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        auto d = Database::openProgramFolder(folder);
+        if (!d) _exit(2);
+        Workspace w(Settings::unbuffered(), "kind");
+        auto k = w.use(*d, "kontakte");
+        _exit(k && (*k)->replace({{"namen", "Dora"}}) ? 0 : 3);
+    }
+    int st = 0;
+    ASSERT_EQ(waitpid(pid, &st, 0), pid);
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
+    EXPECT_NE(mark(db), fremd) << "a commit of another program";
+
+    // Creating a table changes the catalogue rows, so it moves the mark too.
+    const ChangeMark vorTabelle = mark(db);
+    ASSERT_TRUE(db->createTable({"neu", {FieldDef::C("a", 1)}, {}}));
+    EXPECT_NE(mark(db), vorTabelle);
 }
 
 TEST_F(DatabaseTest, FreeTableFiles) {

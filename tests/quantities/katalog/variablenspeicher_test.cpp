@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "platform/tables/cursor.h"
 #include "platform/tables/database.h"
 #include "platform/tables/fixture.h"
@@ -198,6 +200,144 @@ TEST_F(VariablenTest, AStoreThatCannotLockLeavesThePreviousRow) {
     (*c)->unlock();
     std::string st;
     EXPECT_TRUE(nahe(test::wert(lesen("x", st).wert()), 5));
+}
+
+TEST_F(VariablenTest, AMarkOfMoreThanFiveCharactersFindsTheRowsItWrote) {
+    k.nutzer = "annabell";
+    const auto nr = speichern("x", groesse("5[m]"), "m", true);
+    EXPECT_EQ(zeilenfeld("va", nr, "nutzer"), "annab");
+    std::string st;
+    EXPECT_TRUE(nahe(test::wert(lesen("x", st).wert()), 5));
+    EXPECT_EQ(code(st), "000");
+    // A second store replaces the row instead of adding one.
+    EXPECT_EQ(speichern("x", groesse("6[m]"), "m", true), nr);
+    k.speicherkopie.reset();
+    EXPECT_TRUE(nahe(test::wert(lesen("x", st).wert()), 6));
+    k.nutzer = "anna";
+    lesen("x", st);
+    EXPECT_EQ(code(st), "123") << "another user's row";
+    k.nutzer = "annabell";
+    ASSERT_TRUE(va_init(k, db));
+    lesen("x", st);
+    EXPECT_EQ(code(st), "123");
+}
+
+// A program of its own on the same folder: its own database handle, catalogue and context.
+struct zweitesProgramm {
+    std::shared_ptr<tables::Database> db;
+    rechenkontext k;
+    explicit zweitesProgramm(const std::filesystem::path& ordner) {
+        auto d = tables::Database::openProgramFolder(ordner);
+        if (!d) return;
+        db = *d;
+        k.nutzer = "anna";
+        auto kat = einheitenkatalog_laden(db);
+        if (kat) einheiten_anschliessen(k, kat->katalog);
+    }
+    bool speichern(const std::string& name, double wert) {
+        element e;
+        e.wert({wert, 0, 0, 1});
+        return db && element_to_va(k, db, e, name, "", true, "", "", "");
+    }
+};
+
+TEST_F(VariablenTest, AReadNeverReturnsAValueOlderThanTheLastCommit) {
+    struct Fall {
+        const char* schreiber;
+        std::function<bool(const std::string& name, double wert)> schreiben;
+        bool legt_an = true;  // can make the row
+    };
+    zweitesProgramm zweites(ordner);
+    ASSERT_TRUE(zweites.db);
+    const std::vector<Fall> faelle = {
+        {"this store",
+         [&](const std::string& n, double w) {
+             element e;
+             e.wert({w, 0, 0, 1});
+             return bool(element_to_va(k, db, e, n, "", true, "", "", ""));
+         }},
+        {"a second connection", [&](const std::string& n, double w) { return zweites.speichern(n, w); }},
+        {"a workspace of this connection",
+         [&](const std::string& n, double w) {
+             tables::Workspace ws(tables::Settings::unbuffered());
+             auto c = ws.use(db, "va");
+             if (!c) return false;
+             auto anzahl =
+                 (*c)->replaceWhere({{"glzahl", std::to_string(w)}}, "RTRIM(vari) == ?1", {tables::Value(n)});
+             return anzahl && *anzahl == 1;
+         },
+         false},
+        {"another program",
+         [&](const std::string& n, double w) {
+             const pid_t p = fork();
+             if (p < 0) return false;
+             if (p == 0) _exit(zweitesProgramm(ordner).speichern(n, w) ? 0 : 1);
+             int st = 0;
+             return waitpid(p, &st, 0) == p && WIFEXITED(st) && WEXITSTATUS(st) == 0;
+         }},
+    };
+    std::string st;
+    double w = 1;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.schreiber);
+        const std::string name = std::string("v") + std::to_string(static_cast<int>(w));
+        // The name missing, then present, then changed: each read follows the last commit.
+        lesen(name, st);
+        EXPECT_EQ(code(st), "123");
+        ASSERT_TRUE(f.legt_an ? f.schreiben(name, w) : zweites.speichern(name, w));
+        EXPECT_TRUE(nahe(test::wert(lesen(name, st).wert()), w));
+        ASSERT_TRUE(f.schreiben(name, w + 0.5));
+        EXPECT_TRUE(nahe(test::wert(lesen(name, st).wert()), w + 0.5)) << test::wert(lesen(name, st).wert());
+        w += 1;
+    }
+    // Rows deleted elsewhere are gone for the next read.
+    lesen("v1", st);
+    ASSERT_TRUE(va_init(zweites.k, zweites.db));
+    lesen("v1", st);
+    EXPECT_EQ(code(st), "123");
+}
+
+TEST_F(VariablenTest, AnEvaluationReadsTheTablesAsTheyStoodWhenItBegan) {
+    zweitesProgramm zweites(ordner);
+    ASSERT_TRUE(zweites.speichern("x", 1));
+    std::string st;
+    {
+        const speicherlesung lesung(k);
+        EXPECT_TRUE(nahe(test::wert(lesen("x", st).wert()), 1));
+        ASSERT_TRUE(zweites.speichern("x", 2));
+        EXPECT_TRUE(nahe(test::wert(lesen("x", st).wert()), 1)) << "one evaluation, one state";
+        // The evaluation's own store always looks, and reads back what it wrote.
+        element e;
+        e.wert({3, 0, 0, 1});
+        ASSERT_TRUE(element_to_va(k, db, e, "y", "", true, "", "", ""));
+        EXPECT_TRUE(nahe(test::wert(lesen("y", st).wert()), 3));
+        EXPECT_TRUE(nahe(test::wert(lesen("x", st).wert()), 2));
+    }
+    ASSERT_TRUE(zweites.speichern("x", 4));
+    EXPECT_TRUE(nahe(test::wert(lesen("x", st).wert()), 4)) << "the next evaluation";
+}
+
+TEST_F(VariablenTest, TheUsersConstantsFollowTheirCommitsToo) {
+    std::int64_t nr = 0;
+    std::string st;
+    satznr_in_qc(k, "c\xF8", nr, st);
+    ASSERT_GT(nr, 0);
+    element e;
+    ASSERT_TRUE(element_aus_co(k, db, "c\xF8", e, st));
+    EXPECT_EQ(code(st), "120");
+    std::int64_t co = 0;
+    proceedDespite(satznr_in_co(k, db, "c\xF8", co, st), "the record number is checked below");
+    EXPECT_EQ(co, 0);
+    zweitesProgramm zweites(ordner);
+    ASSERT_TRUE(qc_to_co(zweites.k, zweites.db, nr));
+    ASSERT_TRUE(element_aus_co(k, db, "c\xF8", e, st));
+    EXPECT_EQ(code(st), "000");
+    EXPECT_TRUE(nahe(test::wert(e.wert()), 299792458));
+    proceedDespite(satznr_in_co(k, db, "c\xF8", co, st), "the record number is checked below");
+    EXPECT_GT(co, 0);
+    ASSERT_TRUE(co_init(zweites.k, zweites.db));
+    ASSERT_TRUE(element_aus_co(k, db, "c\xF8", e, st));
+    EXPECT_EQ(code(st), "120");
 }
 
 TEST_F(VariablenTest, TwoProgramsOfOneUserNeverMakeTwoRowsOfOneName) {
