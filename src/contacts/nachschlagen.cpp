@@ -14,6 +14,10 @@ namespace {
 
 tables::Value textwert(const QString& s) { return tables::Value(s.toStdString()); }
 
+// Upper case by the engine's own rule, the one UPPER() applies to the stored side (ß stays ß; Qt would
+// make it "SS", and a text typed as stored would not be found).
+QString gross(const QString& s) { return QString::fromStdString(text::upper(s.toStdString())); }
+
 // The column a catalogue's popup lists and its "Neu" fills.
 const char* namensfeld(std::string_view alias) {
     if (alias == "aerzte") return "namen";
@@ -34,21 +38,21 @@ bool aufzeile(tables::Cursor& c, std::int64_t satznr) {
 
 }  // namespace
 
-bedingung arztbedingung(const QString& text) { return {"?1 $ UPPER(namen)", {textwert(text.toUpper())}}; }
+bedingung arztbedingung(const QString& text) { return {"?1 $ UPPER(namen)", {textwert(gross(text))}}; }
 
-bedingung kassenbedingung(const QString& text) { return {"?1 $ UPPER(kasse)", {textwert(text.toUpper())}}; }
+bedingung kassenbedingung(const QString& text) { return {"?1 $ UPPER(kasse)", {textwert(gross(text))}}; }
 
 bedingung strassenbedingung(const QString& text) {
     return {"LEFT(strasse, LEN(?1)) == ?1", {textwert(text)}};
 }
 
 bedingung ortbedingung(const QString& text) {
-    return {"UPPER(LEFT(ort, LEN(?1))) == ?1", {textwert(text.toUpper())}};
+    return {"UPPER(LEFT(ort, LEN(?1))) == ?1", {textwert(gross(text))}};
 }
 
 bedingung icdbedingung(const QString& text1, const QString& text2, bool oder, bool grossklein) {
-    const QString us1 = grossklein ? text1.trimmed().toUpper() : text1.trimmed();
-    const QString us2 = grossklein ? text2.trimmed().toUpper() : text2.trimmed();
+    const QString us1 = grossklein ? gross(text1.trimmed()) : text1.trimmed();
+    const QString us2 = grossklein ? gross(text2.trimmed()) : text2.trimmed();
     const std::string vb =
         grossklein ? "UPPER(LEFT(icdtext, 240) + \" \" + icdkey)" : "(LEFT(icdtext, 240) + \" \" + icdkey)";
     if (us1.isEmpty() && us2.isEmpty()) return {".F.", {}};
@@ -237,11 +241,11 @@ Result<ortslistenergebnis> nachschlagen::ortsliste(long long plz, const QString&
         return e;
     }
     e.ergebnis = ortslistenergebnis::art::liste;
-    const QString text = feldtext.trimmed().toUpper();
+    const QString text = gross(feldtext.trimmed());
     if (text.isEmpty()) return e;
     int treffer = 0, erste = -1;
     for (int i = 0; i < e.orte.size(); ++i)
-        if (e.orte[i].toUpper().startsWith(text)) {
+        if (gross(e.orte[i]).startsWith(text)) {
             if (erste < 0) erste = i;
             ++treffer;
         }

@@ -248,6 +248,22 @@ TEST_F(Nachschlagen, CatalogueFiltersFollowTheirRules) {
     EXPECT_EQ(*n->katalog("orte").count(), 0);
 }
 
+// Typed without regard to case, a text is upper-cased as the engine upper-cases the stored side: a
+// name with ß is found as typed and as stored.
+TEST_F(Nachschlagen, CaseFreeLookUpsFindTheSharpS) {
+    zeilen(t->db, daten::aerzte(), {{{"namen", Value("Dr. Weiß")}}});
+    zeilen(t->db, daten::kassen(), {{{"kasse", Value("Großhandelskasse")}}});
+    zeilen(t->db, daten::orte(), {{{"ort", Value("Weißenfels")}, {"orte_id", Value(5)}}});
+    zeilen(t->db, daten::icd(),
+           {{{"icdnr", Value(5)}, {"icdkey", Value("B35.3")}, {"icdtext", Value("Fußpilz")}}});
+    EXPECT_EQ(*n->filtern("aerzte", arztbedingung(QStringLiteral("weiß"))), 1);
+    EXPECT_EQ(*n->filtern("kassen", kassenbedingung(QStringLiteral("GROß"))), 1);
+    EXPECT_EQ(*n->filtern("orte", ortbedingung(QStringLiteral("weiß"))), 1);
+    EXPECT_EQ(*n->icdsuche(QStringLiteral("fuß"), QString(), false, true), 1);
+    QString last;
+    EXPECT_EQ(*n->ortslistenzahl(QStringLiteral("weiß"), last), 1);
+}
+
 TEST_F(Nachschlagen, StreetCompletesOnlyAUniqueStart) {
     EXPECT_EQ(n->strassenvortrag(QStringLiteral("Haup"))->value_or(QStringLiteral("-")),
               QStringLiteral("Hauptstraße "));

@@ -105,22 +105,6 @@ void ebmkontaktseite::knoepfeanlegen() {
             kassenknopf->mapTo(window(), QPoint(kassenknopf->width(), kassenknopf->height() + 25)));
     });
 
-    // doctors
-    QLineEdit* weiter = feld(QStringLiteral("weiterarzt"));
-    QLineEdit* vertrag = feld(QStringLiteral("vertragsarzt"));
-    auto* gleich = knopf(this, "Command2", QStringLiteral("_=_"), QStringLiteral("Namensgleichsetzung"));
-    gleich->setFixedWidth(32);
-    neben(weiter, gleich);
-    connect(gleich, &QPushButton::clicked, this, [this, weiter, vertrag] {
-        const aerztenamen a = namensgleichsetzung({weiter->text(), vertrag->text()});
-        for (auto [e, text, f] :
-             {std::tuple{weiter, a.weiterarzt, "weit_arzt"}, {vertrag, a.vertragsarzt, "vert_arzt"}}) {
-            if (e->text() == text) continue;
-            e->setText(text);
-            feldwert(f, text);
-        }
-    });
-
     // date and time: the date text of the contact, the travel-fee key by the hour
     datum_->cdatum()->installEventFilter(this);
     connect(datum_, &datumcont::textChanged, this, [this] { gebuehrleeren(); });

@@ -5,9 +5,10 @@
 // the window logic.
 //
 // Both pages offer the same look-ups (erfassungsseite_nachschlagen.cpp): the patient history, streets,
-// places of a postcode and the place check, doctors, the emergency fee, the ICD picker, the last
-// diagnosis, the distance steps and the web look-ups of place and distance. The look-ups themselves belong
-// to the window; the page asks for them through its signals.
+// places of a postcode and the place check, doctors and their name copy, the emergency fee, the ICD
+// picker, the diagnosis edited in the memo window, the last diagnosis, the distance steps and the web
+// look-ups of place and distance. The look-ups themselves belong to the window; the page asks for them
+// through its signals.
 
 #include <QWidget>
 #include <cstdint>
@@ -129,6 +130,10 @@ class erfassungsseite : public QWidget {
     void nachschlageknoepfeanlegen();
     void nachschlagenfuellen();
     void letztediagnosezeigen();
+    // A click into a filled diagnosis: it is edited in the memo window, and OK writes it back.
+    void diagnosebearbeiten();
+    // "_=_": the name of the doctor given goes into the other doctor's field while that is empty.
+    void namensgleichsetzen();
     // The last diagnosis is offered for the contact and the entry (new or correction) that the patient was
     // taken into, until it was used.
     bool letztediagnoseangeboten() const;

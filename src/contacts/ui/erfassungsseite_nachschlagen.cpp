@@ -7,9 +7,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <optional>
+#include <tuple>
 
 #include "contacts/ebmdienste.h"
 #include "contacts/ebmseitenregeln.h"
@@ -120,6 +123,10 @@ void erfassungsseite::nachschlageknoepfeanlegen() {
     connect(vertrag, &QLineEdit::textEdited, this, [this, vertrag](const QString& t) {
         if (!t.trimmed().isEmpty()) emit arztsuche(t.trimmed(), vertrag, anfuegenknopf());
     });
+    auto* gleich = knopf(this, "Command2", QStringLiteral("_=_"), QStringLiteral("Namensgleichsetzung"));
+    gleich->setFixedWidth(32);
+    neben(weiter, gleich);
+    connect(gleich, &QPushButton::clicked, this, [this] { namensgleichsetzen(); });
 
     // emergency fee: none is collected from 2013 on, so both pages keep the fields hidden
     nfgbetrag_ = ui::named(new QLineEdit(this), QStringLiteral("nfgbetrag"));
@@ -218,13 +225,14 @@ bool erfassungsseite::eventFilter(QObject* o, QEvent* e) {
         }
     } else if (e->type() == QEvent::FocusOut) {
         if (o == patientknopf_) lastdiagnose_->setVisible(letztediagnoseangeboten());
-    } else if (e->type() == QEvent::MouseButtonPress && o == diagedit_->viewport() && diagedit_->hasFocus()) {
-        // a click into the field that has the focus already: while empty the picker (the first click
-        // opened it through the focus), else typing in insert mode
+    } else if (e->type() == QEvent::MouseButtonPress && o == diagedit_->viewport()) {
         if (diagnoseleer()) {
-            emit icdeingabe(diagedit_, false);
-        } else {
-            diagedit_->setOverwriteMode(false);
+            // a click into the field that has the focus already: the first click opened the picker
+            // through the focus
+            if (diagedit_->hasFocus()) emit icdeingabe(diagedit_, false);
+        } else if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            diagnosebearbeiten();
+            return true;  // the window took the click; the caret stays where it was
         }
     } else if (e->type() == QEvent::KeyPress && o == ort &&
                static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down) {
@@ -233,6 +241,26 @@ bool erfassungsseite::eventFilter(QObject* o, QEvent* e) {
         return true;
     }
     return QWidget::eventFilter(o, e);
+}
+
+void erfassungsseite::diagnosebearbeiten() {
+    diagedit_->setOverwriteMode(false);
+    const std::optional<QString> text =
+        g_.dialoge->memoEdit(QStringLiteral("diagnose"), diagedit_->toPlainText());
+    // the field writes the edited diagnosis into the contact as it changes; a cancel leaves both alone
+    if (text && *text != diagedit_->toPlainText()) diagedit_->setPlainText(*text);
+}
+
+void erfassungsseite::namensgleichsetzen() {
+    QLineEdit* weiter = feld(QStringLiteral("weiterarzt"));
+    QLineEdit* vertrag = feld(QStringLiteral("vertragsarzt"));
+    const aerztenamen a = namensgleichsetzung({weiter->text(), vertrag->text()});
+    for (auto [e, text, f] :
+         {std::tuple{weiter, a.weiterarzt, "weit_arzt"}, {vertrag, a.vertragsarzt, "vert_arzt"}}) {
+        if (e->text() == text) continue;
+        e->setText(text);
+        feldwert(f, text);
+    }
 }
 
 void erfassungsseite::letztediagnosezeigen() {

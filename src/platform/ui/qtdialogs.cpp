@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -103,6 +104,18 @@ class TextWindow : public QDialog {
     bool closeOnDeactivate_;
     bool wasActive_ = false;
 };
+
+// "OK" and "Abbrechen" at the foot of a dialog, accepting and rejecting it.
+void addOkCancel(QDialog& d, QLayout* layout) {
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    nameControl(box->button(QDialogButtonBox::Ok), QStringLiteral("ok"), QStringLiteral("OK"));
+    box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    nameControl(box->button(QDialogButtonBox::Cancel), QStringLiteral("abbrechen"),
+                QStringLiteral("Abbrechen"));
+    layout->addWidget(box);
+    QObject::connect(box, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+}
 
 // Hands the focus back to the dialog's owner when the dialog ends, however it ends.
 class FocusReturn {
@@ -229,6 +242,26 @@ std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString&
     return d.textValue();
 }
 
+std::optional<QString> QtDialogs::memoEdit(const QString& title, const QString& text) {
+    FocusReturn back(owner());
+    QDialog d(owner());
+    const QString t = effectiveTitle(title);
+    nameControl(&d, QStringLiteral("memofenster"), t);
+    d.setWindowTitle(t);
+    auto* layout = new QVBoxLayout(&d);
+    // read by the field's name, as the window is
+    auto* editor = named(new QPlainTextEdit(&d), QStringLiteral("memotext"), t);
+    editor->setPlainText(text);
+    editor->setOverwriteMode(false);
+    editor->moveCursor(QTextCursor::Start);
+    layout->addWidget(editor);
+    addOkCancel(d, layout);
+    d.resize(560, 360);
+    editor->setFocus();
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    return editor->toPlainText();
+}
+
 std::optional<QDate> QtDialogs::calendar(const QDate& on) {
     FocusReturn back(owner());
     QDialog d(owner());
@@ -239,14 +272,7 @@ std::optional<QDate> QtDialogs::calendar(const QDate& on) {
     cal->setFirstDayOfWeek(Qt::Monday);
     cal->setSelectedDate(on.isValid() ? on : QDate::currentDate());
     layout->addWidget(cal);
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    nameControl(box->button(QDialogButtonBox::Ok), QStringLiteral("ok"), QStringLiteral("OK"));
-    box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    nameControl(box->button(QDialogButtonBox::Cancel), QStringLiteral("abbrechen"),
-                QStringLiteral("Abbrechen"));
-    layout->addWidget(box);
-    QObject::connect(box, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    QObject::connect(box, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    addOkCancel(d, layout);
     QObject::connect(cal, &QCalendarWidget::activated, &d, &QDialog::accept);
     if (d.exec() != QDialog::Accepted) return std::nullopt;
     return cal->selectedDate();

@@ -25,6 +25,7 @@ class QtDialogs : public Dialogs {
     void clearWaitWindow() override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                     const QString& preset) override;
+    std::optional<QString> memoEdit(const QString& title, const QString& text) override;
     std::optional<QDate> calendar(const QDate& on) override;
     std::optional<QString> openFile(const QString& title, const QStringList& extensions,
                                     const QString& folder) override;

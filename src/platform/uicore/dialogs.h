@@ -1,7 +1,7 @@
 #pragma once
-// Every message box, timed message, wait window, question, input box, calendar and file dialog of the
-// program goes through Dialogs. QtDialogs shows real windows; FakeDialogs answers from a script and
-// records what would have been shown, so that no test ever blocks on a dialog.
+// Every message box, timed message, wait window, question, input box, memo window, calendar and file
+// dialog of the program goes through Dialogs. QtDialogs shows real windows; FakeDialogs answers from a script
+// and records what would have been shown, so that no test ever blocks on a dialog.
 
 #include <QDate>
 #include <QString>
@@ -57,6 +57,10 @@ class Dialogs {
     // An input box: the typed text, or nothing when cancelled.
     virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                             const QString& preset = {}) = 0;
+    // The memo editing window: a modal window titled with the memo field's name, in which its text is
+    // edited as plain text over several lines. The edited text after OK; nothing when cancelled or closed,
+    // so that the field keeps its text.
+    virtual std::optional<QString> memoEdit(const QString& title, const QString& text) = 0;
     // The calendar window opened on a date: the picked date, or nothing when closed without a pick.
     virtual std::optional<QDate> calendar(const QDate& on) = 0;
     // A file-open dialog showing files with one of the extensions (without dot, e.g. "htm"; empty:

@@ -78,6 +78,11 @@ std::optional<QString> FakeDialogs::inputBox(const QString& prompt, const QStrin
     return take(inputs_);
 }
 
+std::optional<QString> FakeDialogs::memoEdit(const QString& title, const QString& text) {
+    shown_ << make(Kind::MemoEdit, text, effectiveTitle(title));
+    return take(memos_);
+}
+
 std::optional<QDate> FakeDialogs::calendar(const QDate& on) {
     Shown s = make(Kind::Calendar, {}, {});
     s.date = on;

@@ -54,28 +54,6 @@ class EbmKontaktseite : public ::testing::Test {
     QLineEdit* feld(const char* name) { return seite->feld(QString::fromUtf8(name)); }
 };
 
-TEST_F(EbmKontaktseite, DoctorNameCopy) {
-    struct Fall {
-        const char *weiter, *vertrag, *weiternachher, *vertragnachher;
-    };
-    const Fall faelle[] = {{"", "Dr. Hahn", "Dr. Hahn", "Dr. Hahn"},
-                           {"Dr. Roth", "", "Dr. Roth", "Dr. Roth"},
-                           {"Dr. Roth", "Dr. Hahn", "Dr. Roth", "Dr. Hahn"},
-                           {"", "", "", ""}};
-    for (const auto& f : faelle) {
-        feld("weiterarzt")->setText(QString::fromUtf8(f.weiter));
-        feld("vertragsarzt")->setText(QString::fromUtf8(f.vertrag));
-        kind<QPushButton>("Command2")->click();
-        EXPECT_EQ(feld("weiterarzt")->text(), QString::fromUtf8(f.weiternachher));
-        EXPECT_EQ(feld("vertragsarzt")->text(), QString::fromUtf8(f.vertragnachher));
-    }
-    // the copied name goes into the contact
-    feld("weiterarzt")->clear();
-    feld("vertragsarzt")->setText(QStringLiteral("Dr. Hahn"));
-    kind<QPushButton>("Command2")->click();
-    EXPECT_EQ(textvon(l.kontakte(), "weit_arzt"), QStringLiteral("Dr. Hahn"));
-}
-
 TEST_F(EbmKontaktseite, TravelFeeKeyCaptionFollowsTheHour) {
     auto* hh = kind<QSpinBox>("hh");
     auto* mm = kind<QSpinBox>("mm");

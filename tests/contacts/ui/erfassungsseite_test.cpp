@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <tuple>
 
 #include "contacts/kontaktfixture.h"
 #include "contacts/pv_run_logik.h"
@@ -134,6 +135,37 @@ TEST_P(Erfassungsseite, EveryCallOfTheDoctorsAndTheDiagnosisNamesItsTargets) {
     QApplication::sendEvent(seite->diagnose(), &rein);
     ASSERT_EQ(icd.count(), 1);
     EXPECT_FALSE(icd[0][1].toBool());
+}
+
+TEST_P(Erfassungsseite, DoctorNameCopyFillsOnlyAnEmptyField) {
+    struct Fall {
+        const char *weiter, *vertrag, *weiternachher, *vertragnachher;
+    };
+    const Fall faelle[] = {{"", "Dr. Hahn", "Dr. Hahn", "Dr. Hahn"},
+                           {"Dr. Roth", "", "Dr. Roth", "Dr. Roth"},
+                           {"   ", "Dr. Hahn", "Dr. Hahn", "Dr. Hahn"},  // blanks count as empty
+                           {"Dr. Roth", "Dr. Hahn", "Dr. Roth", "Dr. Hahn"},
+                           {"", "", "", ""}};
+    // the page's own button, not the one of a popup
+    auto* gleich = seite->findChild<QPushButton*>(QStringLiteral("Command2"), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(gleich, nullptr);
+    EXPECT_EQ(gleich->text(), QStringLiteral("_=_"));
+    EXPECT_EQ(gleich->toolTip(), QStringLiteral("Namensgleichsetzung"));
+    for (const auto& f : faelle) {
+        for (auto [name, text, spalte] : {std::tuple{"weiterarzt", f.weiter, "weit_arzt"},
+                                          std::tuple{"vertragsarzt", f.vertrag, "vert_arzt"}}) {
+            feld(name)->setText(QString::fromUtf8(text));
+            ASSERT_TRUE(l.kontaktfeld(spalte, tables::Value(text)));
+        }
+        gleich->click();
+        EXPECT_EQ(feld("weiterarzt")->text(), QString::fromUtf8(f.weiternachher))
+            << f.weiter << "|" << f.vertrag;
+        EXPECT_EQ(feld("vertragsarzt")->text(), QString::fromUtf8(f.vertragnachher))
+            << f.weiter << "|" << f.vertrag;
+        // what the fields show is what the contact holds
+        EXPECT_EQ(textvon(l.kontakte(), "weit_arzt"), QString::fromUtf8(f.weiternachher).trimmed());
+        EXPECT_EQ(textvon(l.kontakte(), "vert_arzt"), QString::fromUtf8(f.vertragnachher).trimmed());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seiten, Erfassungsseite, ::testing::Values(2, 3),

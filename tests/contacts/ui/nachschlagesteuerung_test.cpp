@@ -369,14 +369,45 @@ TEST_P(NachschlageSeite, AnEmptyDiagnosisOpensThePickerOnFocusAndOnAClick) {
     QTest::mouseClick(s->diagnose()->viewport(), Qt::LeftButton);
     EXPECT_TRUE(sichtbar(p));
     klick(p, "Command3");
-    // a filled diagnosis is typed into in insert mode
-    s->diagnose()->setPlainText(QStringLiteral("Husten"));
-    s->diagnose()->setOverwriteMode(true);
+    // blanks alone count as empty
+    s->diagnose()->setPlainText(QStringLiteral("   "));
     QCoreApplication::processEvents();
     s->diagnose()->setFocus();
     QTest::mouseClick(s->diagnose()->viewport(), Qt::LeftButton);
-    EXPECT_FALSE(sichtbar(p));
-    EXPECT_FALSE(s->diagnose()->overwriteMode());
+    EXPECT_TRUE(sichtbar(p));
+    klick(p, "Command3");
+    for (const auto& m : dialoge.shown()) EXPECT_NE(m.kind, ui::FakeDialogs::Kind::MemoEdit);
+}
+
+TEST_P(NachschlageSeite, AFilledDiagnosisIsEditedInTheMemoWindow) {
+    erfassungsseite* s = neu();
+    QPlainTextEdit* diagnose = s->diagnose();
+    diagnose->setPlainText(QStringLiteral("Husten"));
+    diagnose->setOverwriteMode(true);
+    const QString vorher = textvon(fenster->logik().kontakte(), "diagnose");
+    ASSERT_EQ(vorher, QStringLiteral("Husten"));
+
+    // cancelled (or closed): the diagnosis stays as it was, in the field and in the contact
+    dialoge.clear();
+    dialoge.queueMemo(std::nullopt);
+    QTest::mouseClick(diagnose->viewport(), Qt::LeftButton);
+    ASSERT_NE(dialoge.last(), nullptr);
+    EXPECT_EQ(dialoge.last()->kind, ui::FakeDialogs::Kind::MemoEdit);
+    EXPECT_EQ(dialoge.last()->text, QStringLiteral("Husten"));
+    EXPECT_EQ(dialoge.last()->title, QStringLiteral("diagnose"));
+    EXPECT_FALSE(diagnose->overwriteMode());  // typing goes on in insert mode
+    EXPECT_FALSE(sichtbar(n->icd()));
+    EXPECT_EQ(diagnose->toPlainText(), QStringLiteral("Husten"));
+    EXPECT_EQ(textvon(fenster->logik().kontakte(), "diagnose"), vorher);
+
+    // OK: the edited text goes into the field and into the contact
+    dialoge.queueMemo(QStringLiteral("Husten\nFieber seit zwei Tagen"));
+    QTest::mouseClick(diagnose->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(dialoge.scriptsUsedUp());
+    EXPECT_EQ(diagnose->toPlainText(), QStringLiteral("Husten\nFieber seit zwei Tagen"));
+    EXPECT_EQ(textvon(fenster->logik().kontakte(), "diagnose"),
+              QStringLiteral("Husten\nFieber seit zwei Tagen"));
+    EXPECT_FALSE(sichtbar(n->icd()));
 }
 
 TEST_P(NachschlageSeite, LastDiagnosisOnceAfterATakeOver) {
@@ -607,7 +638,7 @@ TEST_F(Nachschlagefenster, ContactSearchPositionsTheListOnTheHit) {
     EXPECT_TRUE(suche->isEnabled());
     EXPECT_EQ(textvon(fenster->logik().kontakte(), "namen"), QStringLiteral("Krause"));
     // a search without hits leaves the list where it is
-    fenster->logik().kontakte().top();
+    ASSERT_TRUE(fenster->logik().kontakte().top().isOk());
     QTest::mouseClick(suche, Qt::LeftButton);
     p->text1()->setText(QStringLiteral("niemand"));
     klick(p, "Command4");

@@ -52,7 +52,7 @@ class Service : public ::testing::Test {
         tables::Workspace w(tables::Settings::unbuffered());
         auto c = w.use(db, "goae");
         QStringList r;
-        for ((*c)->top(); !(*c)->eof(); (*c)->skip()) r << textvon(**c, "ckey");
+        for (Status s = (*c)->top(); s && !(*c)->eof(); s = (*c)->skip()) r << textvon(**c, "ckey");
         return r;
     }
     QTemporaryDir tmp;
@@ -111,7 +111,8 @@ TEST_F(Service, RefusedWhileAnotherWorkstationHoldsATable) {
 TEST_F(Service, TheRecordEditorLeavesThePasswordOut) {
     tables::Workspace w(tables::Settings::unbuffered());
     auto p = w.use(db, "parameter");
-    (*p)->top();
+    ASSERT_TRUE(p.isOk());
+    ASSERT_TRUE((*p)->top().isOk());
     satzeditor e(**p, {"emailpassw"}, nullptr);
     EXPECT_EQ(e.feld("emailpassw"), nullptr);
     ASSERT_NE(e.feld("ct_punkt"), nullptr);

@@ -6,6 +6,7 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -146,6 +147,46 @@ TEST(QtDialogs, CalendarReturnsThePickedDateOrNothing) {
         w->findChild<QPushButton*>("abbrechen")->click();
     });
     EXPECT_EQ(d.calendar(QDate(2024, 12, 24)), std::nullopt);
+}
+
+TEST(QtDialogs, MemoWindowGivesTheEditedTextOnlyAfterOk) {
+    QtDialogs d;
+    QString title, opened;
+    QStringList misnamed;
+    onDialog(0, [&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        title = w->windowTitle();
+        misnamed = misnamedControls(w);
+        auto* editor = w->findChild<QPlainTextEdit*>("memotext");
+        ASSERT_NE(editor, nullptr);
+        opened = editor->toPlainText();
+        EXPECT_FALSE(editor->overwriteMode());
+        // several lines: Enter breaks the line and does not end the window
+        editor->moveCursor(QTextCursor::End);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, "Fieber");
+        ASSERT_TRUE(w->isVisible());
+        w->findChild<QPushButton*>("ok")->click();
+    });
+    EXPECT_EQ(d.memoEdit("diagnose", "Husten"), std::optional<QString>("Husten\nFieber"));
+    EXPECT_EQ(title, "diagnose");
+    EXPECT_EQ(opened, "Husten");
+    EXPECT_TRUE(misnamed.isEmpty()) << misnamed.join('\n').toStdString();
+
+    // typed, then cancelled, closed or left by Escape: nothing
+    const std::function<void(QWidget*)> ends[] = {
+        [](QWidget* w) { w->findChild<QPushButton*>("abbrechen")->click(); },
+        [](QWidget* w) { w->close(); },
+        [](QWidget* w) { QTest::keyClick(w->findChild<QPlainTextEdit*>("memotext"), Qt::Key_Escape); },
+    };
+    for (const auto& end : ends) {
+        onDialog(0, [&](QWidget* w) {
+            ASSERT_NE(w, nullptr);
+            QTest::keyClicks(w->findChild<QPlainTextEdit*>("memotext"), "xyz");
+            end(w);
+        });
+        EXPECT_EQ(d.memoEdit("diagnose", "Husten"), std::nullopt);
+    }
 }
 
 TEST(QtDialogs, DialogsBelongToTheActiveForm) {

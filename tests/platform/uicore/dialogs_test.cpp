@@ -11,15 +11,18 @@ TEST(FakeDialogs, RecordsWhatWasShownAndAnswersFromTheScript) {
     d.queueInput(QStringLiteral("ZRK"));
     d.queueDate(QDate(2024, 12, 24));
     d.queueFile(QStringLiteral("hilfe/index.htm"));
+    d.queueMemo(QStringLiteral("Husten\nFieber"));
 
     EXPECT_EQ(d.messageBox({"Datensatz wirklich löschen?", "-PV-", Buttons::YesNo, Icon::Question, 2}),
               Answer::No);
     EXPECT_EQ(d.inputBox("Kennzeichen", "Neu", "AB"), std::optional<QString>("ZRK"));
     EXPECT_EQ(d.calendar(QDate(2024, 1, 1)), std::optional<QDate>(QDate(2024, 12, 24)));
     EXPECT_EQ(d.openFile("Hilfe", {"HTM"}, "hilfe"), std::optional<QString>("hilfe/index.htm"));
+    EXPECT_FALSE(d.scriptsUsedUp());
+    EXPECT_EQ(d.memoEdit("diagnose", "Husten"), std::optional<QString>("Husten\nFieber"));
     EXPECT_TRUE(d.scriptsUsedUp());
 
-    ASSERT_EQ(d.shown().size(), 4);
+    ASSERT_EQ(d.shown().size(), 5);
     const auto& box = d.shown()[0];
     EXPECT_EQ(box.kind, Kind::MessageBox);
     EXPECT_EQ(box.text, "Datensatz wirklich löschen?");
@@ -31,6 +34,9 @@ TEST(FakeDialogs, RecordsWhatWasShownAndAnswersFromTheScript) {
     EXPECT_EQ(d.shown()[2].date, QDate(2024, 1, 1));
     EXPECT_EQ(d.shown()[3].extensions, QStringList{"HTM"});
     EXPECT_EQ(d.shown()[3].folder, "hilfe");
+    EXPECT_EQ(d.shown()[4].kind, Kind::MemoEdit);
+    EXPECT_EQ(d.shown()[4].title, "diagnose");
+    EXPECT_EQ(d.shown()[4].text, "Husten");  // the text the window opened with
 }
 
 TEST(FakeDialogs, UnscriptedCallsTakeTheDefaultOrCancel) {
@@ -55,6 +61,7 @@ TEST(FakeDialogs, UnscriptedCallsTakeTheDefaultOrCancel) {
     EXPECT_EQ(d.inputBox("p", "t", {}), std::nullopt);
     EXPECT_EQ(d.calendar(QDate(2024, 1, 1)), std::nullopt);
     EXPECT_EQ(d.openFile("t", {}, {}), std::nullopt);
+    EXPECT_EQ(d.memoEdit("diagnose", "Husten"), std::nullopt);
 }
 
 TEST(FakeDialogs, ExplainingMessagesStayUpLongEnoughToBeRead) {
