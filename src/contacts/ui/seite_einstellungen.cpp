@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include "contacts/pv_run_logik.h"
 #include "frame/context/globale.h"
@@ -20,7 +22,17 @@ namespace kalvera {
 seite_einstellungen::seite_einstellungen(pv_run_logik& logik, QWidget* parent)
     : QWidget(parent), logik_(logik) {
     ui::nameControl(this, QStringLiteral("Page5"), QStringLiteral("Einstellungen"));
-    auto* l = new QGridLayout(this);
+    // The settings are more rows than a window's height holds: they scroll at their natural height
+    // instead of being squeezed until their values cannot be read.
+    auto* aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    auto* rollbereich = ui::named(new QScrollArea(this), QStringLiteral("einstellungenrollbereich"),
+                                  QStringLiteral("Einstellungen"));
+    rollbereich->setFrameShape(QFrame::NoFrame);
+    rollbereich->setWidgetResizable(true);
+    aussen->addWidget(rollbereich);
+    auto* innen = new QWidget(rollbereich);
+    auto* l = new QGridLayout(innen);
     auto betrag = [&](const char* feld, int stellen) {
         auto* s = ui::named(new QDoubleSpinBox(this), QString::fromLatin1(feld));
         s->setDecimals(stellen);
@@ -130,6 +142,7 @@ seite_einstellungen::seite_einstellungen(pv_run_logik& logik, QWidget* parent)
     l->addWidget(betrag("abw_ab8", 2), z, 1);
     l->addWidget(new QLabel(QStringLiteral("sind nicht möglich!"), this), z++, 2);
     l->setRowStretch(z, 1);
+    rollbereich->setWidget(innen);
 }
 
 void seite_einstellungen::fuellen() {

@@ -548,6 +548,20 @@ TEST_F(PvRunVortrag, TheProgramValuesAreShownAndCannotBeChanged) {
     EXPECT_TRUE(g.autostr);
 }
 
+// In a window lower than all its rows, the settings keep the height their values need and scroll.
+TEST_F(PvRunEinstellungen, InALowWindowEveryValueKeepsItsHeight) {
+    fenster->resize(900, 500);
+    oeffnen();
+    QCoreApplication::processEvents();
+    const auto felder = fenster->seite5()->findChildren<QAbstractSpinBox*>();
+    ASSERT_FALSE(felder.isEmpty());
+    for (QAbstractSpinBox* f : felder)
+        EXPECT_GE(f->height(), f->minimumSizeHint().height()) << f->objectName().toStdString();
+    for (QLineEdit* e : fenster->seite5()->findChildren<QLineEdit*>())
+        if (e->isVisibleTo(fenster) && !qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+            EXPECT_GE(e->height(), e->minimumSizeHint().height()) << e->objectName().toStdString();
+}
+
 TEST_F(PvRunEinstellungen, MaskedPasswordRoundTrip) {
     oeffnen();
     auto* feld = control<QLineEdit>(fenster->seite5(), "emailpassw");
