@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "contacts/ebmauswahl.h"
+#include "contacts/ui/knoepfe.h"
 #include "contacts/ui/zeilenwahl.h"
 #include "platform/ui/accessible.h"
 
@@ -44,30 +45,17 @@ ebmauswahlfenster::ebmauswahlfenster(ebmauswahl& auswahl, QWidget* parent)
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
 
-    grid1_ = ui::named(new QTableView(this), QStringLiteral("Grid1"));
-    grid1_->setModel(modell_);
-    grid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid1_->verticalHeader()->hide();
-    grid1_->verticalHeader()->setDefaultSectionSize(18);
+    grid1_ = auswahlliste(this, modell_, [this](std::optional<int> z) { auswahl_.setAktuell(z); });
     grid1_->setFixedWidth(513);
     grid1_->setColumnWidth(0, 482);
     grid1_->installEventFilter(this);
     connect(grid1_, &QTableView::doubleClicked, this, [this] { emit uebernahme(); });
-    connect(grid1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& i) {
-                auswahl_.setAktuell(i.isValid() ? std::optional<int>(i.row()) : std::nullopt);
-            });
 
-    auto* uebernahmeknopf = ui::named(new QPushButton(QStringLiteral("Übernahme"), this),
-                                      QStringLiteral("Command1"), QStringLiteral("Übernahme"));
-    auto* neuknopf = ui::named(new QPushButton(QStringLiteral("Neu"), this), QStringLiteral("Command2"),
-                               QStringLiteral("Neu"));
-    neuknopf->setToolTip(QStringLiteral("Neuen Eintragung hinzufügen"));
-    auto* abbrechenknopf = ui::named(new QPushButton(QStringLiteral("Abbrechen"), this),
-                                     QStringLiteral("Command3"), QStringLiteral("Abbrechen"));
-    abbrechenknopf->setToolTip(QStringLiteral("Auswahl nicht übernehmen"));
+    auto* uebernahmeknopf = knopf(this, "Command1", QStringLiteral("Übernahme"));
+    auto* neuknopf =
+        knopf(this, "Command2", QStringLiteral("Neu"), QStringLiteral("Neuen Eintragung hinzufügen"));
+    auto* abbrechenknopf =
+        knopf(this, "Command3", QStringLiteral("Abbrechen"), QStringLiteral("Auswahl nicht übernehmen"));
     connect(uebernahmeknopf, &QPushButton::clicked, this, [this] { emit uebernahme(); });
     connect(neuknopf, &QPushButton::clicked, this, [this] { emit neu(); });
     connect(abbrechenknopf, &QPushButton::clicked, this, [this] { emit abbrechen(); });
@@ -79,20 +67,7 @@ ebmauswahlfenster::ebmauswahlfenster(ebmauswahl& auswahl, QWidget* parent)
     such_->setToolTip(QStringLiteral("gesuchter EBM-Schlüssel"));
     such_->setFixedWidth(60);
 
-    auto* tasten = new QGridLayout;
-    tasten->setSpacing(1);
-    int nummer = 4;
-    for (int reihe = 1; reihe <= 3; ++reihe) {
-        for (int i = 0; i < 10; ++i, ++nummer) {
-            const int ziffer = (i + 1) % 10;
-            auto* k = ui::named(new QPushButton(QString::number(ziffer), this),
-                                QStringLiteral("Command%1").arg(nummer), QString::number(ziffer));
-            k->setFixedSize(22, 20);
-            k->setFocusPolicy(Qt::NoFocus);
-            connect(k, &QPushButton::clicked, this, [this, reihe, ziffer] { taste(reihe, ziffer); });
-            tasten->addWidget(k, reihe - 1, i);
-        }
-    }
+    auto* tasten = ziffernblock(this, [this](int reihe, int ziffer) { taste(reihe, ziffer); });
 
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(uebernahmeknopf);

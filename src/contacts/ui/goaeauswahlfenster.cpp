@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "contacts/goaeauswahl.h"
+#include "contacts/ui/knoepfe.h"
 #include "contacts/ui/zeilenwahl.h"
 #include "platform/ui/accessible.h"
 
@@ -55,44 +56,24 @@ class goaekatalogmodell : public QAbstractTableModel {
     const goaeauswahl& a_;
 };
 
-namespace {
-
-QPushButton* knopf(QWidget* parent, const QString& name, const QString& text, const QString& tooltip = {}) {
-    auto* b = ui::named(new QPushButton(text, parent), name, text);
-    if (!tooltip.isEmpty()) b->setToolTip(tooltip);
-    return b;
-}
-
-}  // namespace
-
 goaeauswahlfenster::goaeauswahlfenster(goaeauswahl& auswahl, QWidget* parent)
     : QFrame(parent), auswahl_(auswahl), modell_(new goaekatalogmodell(auswahl, this)) {
     ui::nameControl(this, QStringLiteral("goae"));
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
 
-    grid1_ = ui::named(new QTableView(this), QStringLiteral("Grid1"));
-    grid1_->setModel(modell_);
-    grid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid1_->verticalHeader()->hide();
-    grid1_->verticalHeader()->setDefaultSectionSize(18);
+    grid1_ = auswahlliste(this, modell_, [this](std::optional<int> z) { auswahl_.setAktuell(z); });
     grid1_->setMinimumSize(560, 200);
     for (auto [spalte, breite] : {std::pair{0, 50}, {1, 340}, {2, 45}, {3, 55}, {4, 45}})
         grid1_->setColumnWidth(spalte, breite);
     grid1_->installEventFilter(this);
     connect(grid1_, &QTableView::doubleClicked, this, [this] { emit uebernahme(); });
-    connect(grid1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& i) {
-                auswahl_.setAktuell(i.isValid() ? std::optional<int>(i.row()) : std::nullopt);
-            });
 
-    auto* uebernahmeknopf = knopf(this, QStringLiteral("Command1"), QStringLiteral("Übernahme"));
-    auto* individuellknopf = knopf(this, QStringLiteral("Command2"), QStringLiteral("individuell"),
-                                   QStringLiteral("Neuen Eintragung hinzufügen"));
-    auto* abbrechenknopf = knopf(this, QStringLiteral("Command3"), QStringLiteral("Abbrechen"),
-                                 QStringLiteral("Auswahl nicht übernehmen"));
+    auto* uebernahmeknopf = knopf(this, "Command1", QStringLiteral("Übernahme"));
+    auto* individuellknopf =
+        knopf(this, "Command2", QStringLiteral("individuell"), QStringLiteral("Neuen Eintragung hinzufügen"));
+    auto* abbrechenknopf =
+        knopf(this, "Command3", QStringLiteral("Abbrechen"), QStringLiteral("Auswahl nicht übernehmen"));
     connect(uebernahmeknopf, &QPushButton::clicked, this, [this] { emit uebernahme(); });
     connect(individuellknopf, &QPushButton::clicked, this, [this] { emit individuell(); });
     connect(abbrechenknopf, &QPushButton::clicked, this, [this] { emit abbrechen(); });
@@ -104,24 +85,14 @@ goaeauswahlfenster::goaeauswahlfenster(goaeauswahl& auswahl, QWidget* parent)
     such_->setToolTip(QStringLiteral("gesuchter EBM-Schlüssel"));
     such_->setFixedWidth(60);
 
-    auto* tasten = new QGridLayout;
-    tasten->setSpacing(1);
-    int nummer = 4;
-    for (int reihe = 1; reihe <= 3; ++reihe) {
-        for (int i = 0; i < 10; ++i, ++nummer) {
-            const int ziffer = (i + 1) % 10;
-            auto* k = knopf(this, QStringLiteral("Command%1").arg(nummer), QString::number(ziffer));
-            k->setFixedSize(22, 20);
-            k->setFocusPolicy(Qt::NoFocus);
-            // no GOÄ key begins with 0
-            if (reihe == 1 && ziffer == 0) k->setEnabled(false);
-            connect(k, &QPushButton::clicked, this, [this, reihe, ziffer] {
-                auswahl_.taste(reihe, ziffer);
-                gesucht();
-            });
-            tasten->addWidget(k, reihe - 1, i);
-        }
-    }
+    // no GOÄ key begins with 0
+    auto* tasten = ziffernblock(
+        this,
+        [this](int reihe, int ziffer) {
+            auswahl_.taste(reihe, ziffer);
+            gesucht();
+        },
+        false);
     const struct {
         int nummer;
         const char* text;
@@ -132,8 +103,8 @@ goaeauswahlfenster::goaeauswahlfenster(goaeauswahl& auswahl, QWidget* parent)
                     {36, "Ausl.", "Auslagen", '_'}};
     for (int i = 0; i < 3; ++i) {
         const auto& s = spruenge[i];
-        auto* k = knopf(this, QStringLiteral("Command%1").arg(s.nummer), QString::fromUtf8(s.text),
-                        QString::fromUtf8(s.tooltip));
+        const QByteArray name = "Command" + QByteArray::number(s.nummer);
+        auto* k = knopf(this, name.constData(), QString::fromUtf8(s.text), QString::fromUtf8(s.tooltip));
         k->setFocusPolicy(Qt::NoFocus);
         connect(k, &QPushButton::clicked, this, [this, a = QLatin1Char(s.anfang)] {
             auswahl_.springen(a);
