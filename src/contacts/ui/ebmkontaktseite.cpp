@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +22,7 @@
 #include "contacts/pv_run_logik.h"
 #include "contacts/ui/ebmauswahlfenster.h"
 #include "contacts/ui/knoepfe.h"
+#include "contacts/ui/positionenbearbeitung.h"
 #include "contacts/ui/positionscontainer.h"
 #include "frame/context/globale.h"
 #include "frame/forms/datumcont.h"
@@ -37,47 +37,24 @@ namespace kalvera {
 
 // The positions grid of the EBM page lets the text and the count be typed; the rows go back into the
 // working table, and a new count recalculates them.
-class ebmpositionenbearbeitung : public QIdentityProxyModel {
+class ebmpositionenbearbeitung : public positionenbearbeitung {
   public:
     static constexpr int textspalte = 2;
     static constexpr int anzahlspalte = 3;
+    using positionenbearbeitung::positionenbearbeitung;
 
-    using QIdentityProxyModel::QIdentityProxyModel;
-    std::function<void(const positionszeile&, bool neuberechnen)> geaendert;
-
-    Qt::ItemFlags flags(const QModelIndex& i) const override {
-        Qt::ItemFlags f = QIdentityProxyModel::flags(i);
-        if (i.column() == textspalte || i.column() == anzahlspalte) f |= Qt::ItemIsEditable;
-        return f;
-    }
-    QVariant data(const QModelIndex& i, int role) const override {
-        // typed as text: the count's two digits are checked when the row is written
-        if (role == Qt::EditRole) return QIdentityProxyModel::data(i, Qt::DisplayRole).toString();
-        return QIdentityProxyModel::data(i, role);
-    }
-    bool setData(const QModelIndex& i, const QVariant& v, int role) override {
-        auto* quelle = static_cast<positionsmodell*>(sourceModel());
-        if (role != Qt::EditRole || !i.isValid() || i.row() >= static_cast<int>(quelle->zeilen().size()))
-            return false;
-        positionszeile z = quelle->zeilen()[static_cast<size_t>(i.row())];
-        if (i.column() == textspalte) {
-            z.postext = v.toString();
-        } else if (i.column() == anzahlspalte) {
-            bool ok = false;
-            const int n = v.toString().trimmed().toInt(&ok);
-            if (!ok || n < 0 || n > 99) return false;  // two digits
-            z.anz = n;
-        } else {
-            return false;
+  protected:
+    bool editierbar(int spalte) const override { return spalte == textspalte || spalte == anzahlspalte; }
+    bool eintragen(positionszeile& z, int spalte, const QVariant& wert) const override {
+        if (spalte == textspalte) {
+            z.postext = wert.toString();
+            return true;
         }
-        // after the grid has closed its editor: writing the row shows the positions anew
-        const bool neu = i.column() == anzahlspalte;
-        QMetaObject::invokeMethod(
-            this,
-            [this, z, neu] {
-                if (geaendert) geaendert(z, neu);
-            },
-            Qt::QueuedConnection);
+        // typed as text: the count's two digits are checked when the row is written
+        bool ok = false;
+        const int n = wert.toString().trimmed().toInt(&ok);
+        if (!ok || n < 0 || n > 99) return false;  // two digits
+        z.anz = n;
         return true;
     }
 };
@@ -122,13 +99,10 @@ void ebmkontaktseite::containerergaenzen() {
     // text and count typed in the grid
     QTableView* grid = c->grid();
     bearbeitung_ = new ebmpositionenbearbeitung(this);
-    bearbeitung_->setSourceModel(grid->model());
-    grid->setModel(bearbeitung_);
-    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                          QAbstractItemView::AnyKeyPressed);
-    bearbeitung_->geaendert = [this](const positionszeile& z, bool neu) {
+    bearbeitung_->anschliessen(grid);
+    bearbeitung_->geaendert = [this](const positionszeile& z, int spalte) {
         logik_.gemeldet(logik_.positionen().schreiben({z}), QStringLiteral("positionen schreiben"));
-        if (neu) {
+        if (spalte == ebmpositionenbearbeitung::anzahlspalte) {
             berechnen();
         } else {
             positionenzeigen();

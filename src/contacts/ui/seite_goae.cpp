@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 #include "contacts/pv_run_logik.h"
 #include "contacts/ui/goaeauswahlfenster.h"
 #include "contacts/ui/goaeneufenster.h"
+#include "contacts/ui/positionenbearbeitung.h"
 #include "contacts/ui/positionscontainer.h"
 #include "frame/context/globale.h"
 #include "frame/forms/datumcont.h"
@@ -27,68 +27,47 @@ namespace kalvera {
 
 // The GOÄ grid's typed cells: text, count, multiplier, expenses, percentage and `ergebnis2`. Leaving a
 // changed cell stores the row and recalculates.
-class goaepositionenbearbeitung : public QIdentityProxyModel {
+class goaepositionenbearbeitung : public positionenbearbeitung {
   public:
     enum spalte { postext = 2, anz = 3, faktor = 6, auslagen = 8, abzugproz = 9, ergebnis2 = 10 };
-    using QIdentityProxyModel::QIdentityProxyModel;
-    std::function<void(const positionszeile&)> geaendert;
+    using positionenbearbeitung::positionenbearbeitung;
 
-    static bool editierbar(int spalte) {
+  protected:
+    bool editierbar(int spalte) const override {
         return spalte == postext || spalte == anz || spalte == faktor || spalte == auslagen ||
                spalte == abzugproz || spalte == ergebnis2;
     }
-    Qt::ItemFlags flags(const QModelIndex& i) const override {
-        Qt::ItemFlags f = QIdentityProxyModel::flags(i);
-        if (editierbar(i.column())) f |= Qt::ItemIsEditable;
-        return f;
-    }
-    QVariant data(const QModelIndex& i, int role) const override {
-        if (role == Qt::EditRole) return QIdentityProxyModel::data(i, Qt::DisplayRole).toString();
-        return QIdentityProxyModel::data(i, role);
-    }
-    bool setData(const QModelIndex& i, const QVariant& v, int role) override {
-        auto* quelle = static_cast<positionsmodell*>(sourceModel());
-        if (role != Qt::EditRole || !i.isValid() || i.row() >= static_cast<int>(quelle->zeilen().size()))
-            return false;
-        positionszeile z = quelle->zeilen()[static_cast<size_t>(i.row())];
-        if (i.column() == postext) {
-            z.postext = v.toString();
-        } else {
-            // a decimal comma or point, the same in every locale
-            QString t = v.toString().trimmed();
-            t.replace(QLatin1Char(','), QLatin1Char('.'));
-            bool ok = false;
-            const double x = t.toDouble(&ok);
-            if (!ok) return false;
-            switch (i.column()) {
-                case anz:
-                    if (x < 0 || x > 99 || x != static_cast<int>(x)) return false;  // two digits
-                    z.anz = static_cast<int>(x);
-                    break;
-                case faktor:
-                    z.faktor = x;
-                    break;
-                case auslagen:
-                    z.auslagen = x;
-                    break;
-                case abzugproz:
-                    z.abzugproz = x;
-                    break;
-                case ergebnis2:
-                    z.ergebnis2 = x;
-                    break;
-                default:
-                    return false;
-            }
+    bool eintragen(positionszeile& z, int spalte, const QVariant& wert) const override {
+        if (spalte == postext) {
+            z.postext = wert.toString();
+            return true;
         }
-        // after the grid has closed its editor: writing the row shows the positions anew
-        QMetaObject::invokeMethod(
-            this,
-            [this, z] {
-                if (geaendert) geaendert(z);
-            },
-            Qt::QueuedConnection);
-        return true;
+        // a decimal comma or point, the same in every locale
+        QString t = wert.toString().trimmed();
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double x = t.toDouble(&ok);
+        if (!ok) return false;
+        switch (spalte) {
+            case anz:
+                if (x < 0 || x > 99 || x != static_cast<int>(x)) return false;  // two digits
+                z.anz = static_cast<int>(x);
+                return true;
+            case faktor:
+                z.faktor = x;
+                return true;
+            case auslagen:
+                z.auslagen = x;
+                return true;
+            case abzugproz:
+                z.abzugproz = x;
+                return true;
+            case ergebnis2:
+                z.ergebnis2 = x;
+                return true;
+            default:
+                return false;
+        }
     }
 };
 
@@ -140,12 +119,9 @@ void seite_goae::containerergaenzen() {
     auto* l = static_cast<QGridLayout*>(c->layout());
     QTableView* grid = c->grid();
     bearbeitung_ = new goaepositionenbearbeitung(this);
-    bearbeitung_->setSourceModel(grid->model());
-    grid->setModel(bearbeitung_);
-    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                          QAbstractItemView::AnyKeyPressed);
-    bearbeitung_->geaendert = [this](const positionszeile& z) {
-        (void)logik_.positionen().schreiben({z});
+    bearbeitung_->anschliessen(grid);
+    bearbeitung_->geaendert = [this](const positionszeile& z, int) {
+        logik_.gemeldet(logik_.positionen().schreiben({z}), QStringLiteral("positionen schreiben"));
         berechnen();
     };
 
