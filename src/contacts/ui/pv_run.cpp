@@ -341,13 +341,13 @@ void pv_run::kkassenverbinden() {
     connect(seite2_, &ebmkontaktseite::kassenliste, this, oeffnen);
     connect(seite3_, &seite_goae::kassenliste, this, oeffnen);
     connect(kkassen_, &kkassenfenster::gewaehlt, this, [this](const kkassenwahl& w) {
-        (void)logik_->kkassenuebernommen(w);
+        logik_->gemeldet(logik_->kkassenuebernommen(w), QStringLiteral("kkasse übernehmen"));
         kkassenfehlt_ = false;
         if (erfassungsseite* s = erfassung()) s->fuellen();
     });
     connect(kkassen_, &kkassenfenster::geschlossen, this, [this] {
         // the list was offered because the contact's insurer is missing: look it up again
-        if (kkassenfehlt_) (void)logik_->kkassenfaktorneu();
+        if (kkassenfehlt_) logik_->gemeldet(logik_->kkassenfaktorneu(), QStringLiteral("kkasse faktor"));
         kkassenfehlt_ = false;
         if (erfassungsseite* s = erfassung()) s->positionenzeigen();
     });

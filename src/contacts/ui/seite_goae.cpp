@@ -158,7 +158,7 @@ void seite_goae::containerergaenzen() {
             goaeneu_->posten()->zeile(), zeilen ? *zeilen : std::vector<positionszeile>{}, *g_.dialoge);
         if (e.neuezeile) {
             logik_.lastcgoaekey = e.neuezeile->ckey;
-            (void)logik_.positionanfuegen(*e.neuezeile);
+            logik_.gemeldet(logik_.positionanfuegen(*e.neuezeile), QStringLiteral("position anfügen"));
         }
         positionenzeigen();
         pickerzeigen();
@@ -217,7 +217,7 @@ void seite_goae::goaeuebernahme(int satznr) {
         auswahl_.uebernahme(zeilen ? *zeilen : std::vector<positionszeile>{}, *g_.dialoge);
     if (e.neuezeile) {
         logik_.lastcgoaekey = e.neuezeile->ckey;
-        (void)logik_.positionanfuegen(*e.neuezeile);
+        logik_.gemeldet(logik_.positionanfuegen(*e.neuezeile), QStringLiteral("position anfügen"));
     }
     positionenzeigen();
     // the picker opens again on the row after the key just taken
@@ -247,7 +247,7 @@ void seite_goae::berechnen() {
     QTableView* grid = container()->grid();
     const int zeile = grid->currentIndex().row();
     const int spalte = std::max(0, grid->currentIndex().column());
-    (void)logik_.positionenneuberechnen();
+    logik_.gemeldet(logik_.positionenneuberechnen(), QStringLiteral("positionen neu berechnen"));
     positionenzeigen();
     if (zeile >= 0 && zeile < grid->model()->rowCount())
         grid->setCurrentIndex(grid->model()->index(zeile, spalte));
